@@ -1,0 +1,32 @@
+#pragma once
+// The equation as the window draws it: Peukert's formula with the user's
+// numbers put in. In a marked text "/" switches to red and "\" back to black;
+// the markers themselves are not drawn.
+
+#include <string>
+#include <string_view>
+
+namespace Voltmere {
+
+// The field texts the equation is built from; Result is the result field's.
+struct TFieldTexts {
+    std::string T1, C1, T2, C2, Result;
+};
+
+struct TEquationTexts {
+    std::string T1, T2, I1, I2; // the numbers, or their placeholders
+    std::string P;              // "Peukert's exponent n = "
+    std::string N, D;           // plain numerator and denominator, for measuring
+    std::string R;              // " = " and the result, or " ="
+    std::string MN, MD;         // marked numerator and denominator, for drawing
+};
+
+// Built afresh on every paint. Fails when a row's current cannot be computed
+// (a text that does not convert, a zero time, a current beyond 64 bits).
+TEquationTexts EquationTexts(const TFieldTexts& Fields);
+
+// One line for reading aloud or printing:
+// "n = (log 20 - log 5) / (log 20 - log 6) = 1.15".
+std::string PlainEquation(const TEquationTexts& Texts, std::string_view Result);
+
+} // namespace Voltmere

@@ -1,0 +1,100 @@
+#include "Exponent.h"
+
+#include "Fields.h"
+#include "NumberText.h"
+#include "Platform/Failure.h"
+#include "Platform/FloatMath.h"
+
+namespace Voltmere {
+
+namespace {
+
+enum class TExactness { Equal, Different, Unknown };
+
+struct TExactProduct {
+    unsigned __int128 Digits = 0;
+    long Exponent = 0;
+    bool Negative = false;
+};
+
+TExactProduct Multiply(const TFloatText& A, const TFloatText& B)
+{
+    TExactProduct P;
+    P.Digits = static_cast<unsigned __int128>(A.Digits) * B.Digits;
+    P.Exponent = static_cast<long>(A.Exponent) + B.Exponent;
+    P.Negative = A.Negative != B.Negative;
+    // Each factor ends in a non-zero digit, so only a few zeros can appear.
+    while (P.Digits != 0 && P.Digits % 10 == 0) {
+        P.Digits /= 10;
+        ++P.Exponent;
+    }
+    return P;
+}
+
+// A * B against C * D on the exact decimal values of the texts.
+TExactness CompareProducts(const TFloatText& A, const TFloatText& B, const TFloatText& C, const TFloatText& D)
+{
+    if (!A.Exact || !B.Exact || !C.Exact || !D.Exact)
+        return TExactness::Unknown;
+    const TExactProduct Left = Multiply(A, B);
+    const TExactProduct Right = Multiply(C, D);
+    if (Left.Digits == 0 || Right.Digits == 0)
+        return Left.Digits == Right.Digits ? TExactness::Equal : TExactness::Different;
+    return Left.Digits == Right.Digits && Left.Exponent == Right.Exponent && Left.Negative == Right.Negative
+               ? TExactness::Equal
+               : TExactness::Different;
+}
+
+bool SameValue(const TFloatText& A, const TFloatText& B)
+{
+    if (A.Exact && B.Exact)
+        return (A.Digits == 0 && B.Digits == 0)
+            || (A.Digits == B.Digits && A.Exponent == B.Exponent && A.Negative == B.Negative);
+    return A.Value == B.Value;
+}
+
+} // namespace
+
+double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)
+{
+    const TFloatText Time2 = FieldToFloat(T2);
+    const long double LogTime2 = CheckedLog10(Time2.Value);
+    const TFloatText Time1 = FieldToFloat(T1);
+    const long double Numerator = LogTime2 - CheckedLog10(Time1.Value);
+
+    const TFloatText Capacity1 = FieldToFloat(C1);
+    const long double Log1 = CheckedLog10(CheckedDivide(Capacity1.Value, Time1.Value));
+    const TFloatText Capacity2 = FieldToFloat(C2);
+    const long double Log2 = CheckedLog10(CheckedDivide(Capacity2.Value, Time2.Value));
+
+    // Currents equal in decimal can differ in the last bit as floats and give
+    // a huge meaningless quotient; equal currents always mean no exponent.
+    if (CompareProducts(Capacity1, Time2, Capacity2, Time1) == TExactness::Equal) {
+        if (SameValue(Time1, Time2))
+            RaiseInvalidOp();
+        RaiseZeroDivide();
+    }
+    return StoreDouble(CheckedDivide(Numerator, Log1 - Log2));
+}
+
+std::string ExponentText(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)
+{
+    if (T1.empty() || T2.empty() || C1.empty() || C2.empty())
+        return {};
+    // A double times 100 is exact in the extended mantissa.
+    const long double Hundredfold = static_cast<long double>(Exponent(T1, C1, T2, C2)) * 100.0L;
+    return ScaledToStr(2, RoundAway(Hundredfold));
+}
+
+std::string CurrentText(std::string_view Time, std::string_view Capacity, std::string_view Placeholder)
+{
+    if (Time.empty() || Capacity.empty())
+        return std::string(Placeholder);
+    const long double C = FieldToFloat(Capacity).Value;
+    const long double T = FieldToFloat(Time).Value;
+    std::string Text = ScaledToStr(1, RoundAway(CheckedMultiply(CheckedDivide(C, T), 10)));
+    DropTrailingZero(Text);
+    return Text;
+}
+
+} // namespace Voltmere

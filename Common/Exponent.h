@@ -1,0 +1,25 @@
+#pragma once
+// Peukert's exponent from two capacity ratings, read from the field texts:
+//   I1 = C1 / t1, I2 = C2 / t2, n = (log t2 - log t1) / (log I1 - log I2)
+// in extended precision, stored once as a double, shown with two decimals.
+
+#include <string>
+#include <string_view>
+
+namespace Voltmere {
+
+// The exponent at full (double) precision. Fails with the floating-point
+// fault of the step that cannot be done: the logarithm of a zero capacity,
+// equal currents (decided exactly, not on rounded floats), a text that does
+// not convert.
+double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2);
+
+// The result field's text: the exponent with two decimals ('1.15', '-1.71',
+// '0.00'), or empty while any of the four fields is empty.
+std::string ExponentText(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2);
+
+// A discharge current I = C / t with one decimal after the trailing-zero rule
+// ('20', '33.3'), or Placeholder ("I1", "I2") while either field is empty.
+std::string CurrentText(std::string_view Time, std::string_view Capacity, std::string_view Placeholder);
+
+} // namespace Voltmere

@@ -1,0 +1,52 @@
+#include "Fields.h"
+
+#include "NumberText.h"
+#include "Platform/Failure.h"
+
+namespace Voltmere {
+
+namespace {
+
+std::string NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t Max)
+{
+    std::string S = RemoveSpaces(Text);
+    if (S.empty())
+        return S;
+    S = ScaledToStr(1, LimitScaled(StrToScaled(S, 1), Min, Max));
+    DropTrailingZero(S);
+    return S;
+}
+
+} // namespace
+
+std::string NormaliseTime(std::string_view Text)
+{
+    return NormaliseField(Text, MinTime, MaxTime);
+}
+
+std::string NormaliseCapacity(std::string_view Text)
+{
+    return NormaliseField(Text, MinCapacity, MaxCapacity);
+}
+
+std::string RatingCaption(std::string_view NormalisedTime)
+{
+    if (NormalisedTime.empty())
+        return "C? rating :";
+    std::string Caption = "C";
+    Caption += NormalisedTime;
+    Caption += " rating :";
+    return Caption;
+}
+
+TFloatText FieldToFloat(std::string_view Text)
+{
+    TFloatText Converted;
+    if (TryTextToFloat(Text, DecimalSeparator, Converted))
+        return Converted;
+    if (DecimalSeparator != '.' && TryTextToFloat(Text, '.', Converted))
+        return Converted;
+    RaiseInvalidFloat(Text);
+}
+
+} // namespace Voltmere

@@ -1,0 +1,35 @@
+#pragma once
+// The input fields: leaving a field cleans, clamps and rounds its text into a
+// canonical one (empty, or digits with at most one "." and never a trailing
+// ".0"). A canonical text maps onto itself, so leaving a field twice changes
+// nothing.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Platform/FloatText.h"
+
+namespace Voltmere {
+
+// Scaled ranges with one decimal: 0.1 to 200 hours, 0 to 9999.9 ampere-hours.
+inline constexpr std::int64_t MinTime = 1;
+inline constexpr std::int64_t MaxTime = 2000;
+inline constexpr std::int64_t MinCapacity = 0;
+inline constexpr std::int64_t MaxCapacity = 99999;
+
+// The canonical text of a time field (t1, t2); fails as StrToScaled does.
+std::string NormaliseTime(std::string_view Text);
+// The canonical text of a capacity field (C1, C2).
+std::string NormaliseCapacity(std::string_view Text);
+
+// The label in front of a rating's capacity: 'C5 rating :', or "C? rating :"
+// while the time field is empty.
+std::string RatingCaption(std::string_view NormalisedTime);
+
+// A field text as the arithmetic reads it. The program writes its own texts
+// with "."; a text the user left with the system separator converts too.
+// Fails with "'Text' is not a valid floating point value".
+TFloatText FieldToFloat(std::string_view Text);
+
+} // namespace Voltmere

@@ -1,0 +1,141 @@
+#include "NumberText.h"
+
+#include "Platform/Failure.h"
+#include "Platform/FloatMath.h"
+#include "Platform/FloatText.h"
+
+#include <cmath>
+
+namespace Voltmere {
+
+char SystemDecimalChar = 0;
+
+std::string ScaledToStr(int Decimals, std::int64_t Value)
+{
+    const bool Negative = Value < 0;
+    // Value is above INT64_MIN, so its magnitude fits.
+    std::uint64_t Magnitude = Negative ? static_cast<std::uint64_t>(-Value)
+                                       : static_cast<std::uint64_t>(Value);
+    char Digits[24];
+    int Count = 0;
+    do {
+        Digits[Count++] = static_cast<char>('0' + Magnitude % 10);
+        Magnitude /= 10;
+    } while (Magnitude != 0);
+
+    std::string Text;
+    Text.reserve(static_cast<std::size_t>(Count > Decimals ? Count : Decimals) + 3);
+    if (Negative)
+        Text += '-';
+    if (Count > Decimals) {
+        for (int I = Count - 1; I >= Decimals; --I)
+            Text += Digits[I];
+        Text += '.';
+        for (int I = Decimals - 1; I >= 0; --I)
+            Text += Digits[I];
+    } else {
+        Text += "0.";
+        Text.append(static_cast<std::size_t>(Decimals - Count), '0');
+        for (int I = Count - 1; I >= 0; --I)
+            Text += Digits[I];
+    }
+    return Text;
+}
+
+std::int64_t StrToScaled(std::string_view Text, int Decimals)
+{
+    std::string Normalised;
+    Normalised.reserve(Text.size() < 32 ? 32 : Text.size());
+    bool MarkSeen = false;
+    for (const char C : Text) {
+        if (C >= '0' && C <= '9') {
+            Normalised += C;
+        } else if ((C == '.' || C == ',') && !MarkSeen) {
+            Normalised += SystemDecimalChar;
+            MarkSeen = true;
+        }
+    }
+    if (Normalised.empty())
+        Normalised = "0";
+
+    const long double Value = StrToFloat(Normalised);
+    long double Scale = 1;
+    if (Decimals <= 27)
+        for (int I = 0; I < Decimals; ++I)
+            Scale *= 10; // exact: every power up to 10^27 fits the mantissa
+    else
+        Scale = powl(10.0L, Decimals);
+    return RoundAway(CheckedMultiply(Value, Scale));
+}
+
+std::int64_t RoundAway(long double X)
+{
+    if (!(X < 0)) {
+        // Not negative, negative zero and NaN included (NaN fails the truncation).
+        const std::int64_t Whole = TruncToInt64(X);
+        if (X - truncl(X) >= 0.5L) {
+            // Just below 2^63 the next whole number no longer fits.
+            if (Whole == INT64_MAX)
+                RaiseInvalidOp();
+            return Whole + 1;
+        }
+        return Whole;
+    }
+    const long double Magnitude = -X;
+    if (Magnitude - truncl(Magnitude) < 0.5L)
+        return -TruncToInt64(Magnitude);
+    return -TruncToInt64(Magnitude + 1);
+}
+
+std::int64_t LimitScaled(std::int64_t Value, std::int64_t Min, std::int64_t Max)
+{
+    if (Value < Min)
+        return Min;
+    if (Value > Max)
+        return Max;
+    return Value;
+}
+
+std::string RemoveSpaces(std::string_view Text)
+{
+    std::string Result;
+    Result.reserve(Text.size());
+    for (const char C : Text)
+        if (C != ' ')
+            Result += C;
+    return Result;
+}
+
+bool HasSubString(std::string_view SubStr, std::string_view Text)
+{
+    if (SubStr.empty())
+        return false;
+    std::size_t P = 0;
+    std::size_t I = 0;
+    bool Found = false;
+    while (I < Text.size()) {
+        if (Text[I] == SubStr[P]) {
+            ++I;
+            ++P;
+            if (P == SubStr.size()) {
+                Found = true;
+                P = 0;
+            }
+        } else {
+            // A broken partial match is retried from the first pattern
+            // character at the same text position.
+            if (P == 0)
+                ++I;
+            P = 0;
+        }
+    }
+    return Found;
+}
+
+void DropTrailingZero(std::string& Text)
+{
+    if (HasSubString(".0", Text))
+        Text.resize(Text.size() - 2);
+}
+
+} // namespace Voltmere

@@ -1,0 +1,33 @@
+#pragma once
+// The one failure type of the program. The core raises it with the exact text
+// a user is shown; only the front ends catch it (the window's default error
+// report, the command-line tool's main) and decide how to present it.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Voltmere {
+
+inline constexpr std::string_view MsgZeroDivide = "Floating point division by zero";
+inline constexpr std::string_view MsgInvalidOp = "Invalid floating point operation";
+inline constexpr std::string_view MsgOverflow = "Floating point overflow";
+inline constexpr std::string_view MsgInvalidCast = "Invalid class typecast";
+
+class TFailure : public std::runtime_error {
+public:
+    explicit TFailure(const std::string& Message) : std::runtime_error(Message) {}
+    explicit TFailure(std::string_view Message) : std::runtime_error(std::string(Message)) {}
+};
+
+// "'Text' is not a valid floating point value": the conversion failure.
+[[noreturn]] void RaiseInvalidFloat(std::string_view Text);
+[[noreturn]] void RaiseZeroDivide();
+[[noreturn]] void RaiseInvalidOp();
+[[noreturn]] void RaiseOverflow();
+
+// The text of the default error report: a message whose last character sorts
+// after "." gets a full stop, so "...value'" or "...!" are left alone.
+std::string ReportText(std::string_view Message);
+
+} // namespace Voltmere

@@ -1,0 +1,24 @@
+#include "Locale.h"
+
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace Voltmere {
+
+char DecimalSeparatorOf(const char* LocaleName)
+{
+    locale_t Locale = newlocale(LC_NUMERIC_MASK, LocaleName, locale_t(0));
+    if (Locale == locale_t(0))
+        return '.';
+    const char* Radix = nl_langinfo_l(RADIXCHAR, Locale);
+    char Result = '.';
+    if (Radix == nullptr || Radix[0] == '\0')
+        Result = NoSeparator;
+    else if (std::strlen(Radix) == 1)
+        Result = Radix[0];
+    freelocale(Locale);
+    return Result;
+}
+
+} // namespace Voltmere
