@@ -1,0 +1,39 @@
+#pragma once
+// The single-shot modes of the command-line tool: four values taken as if
+// typed into the window's fields and the fields left, then the window's
+// result, its equation in words, or a runtime at a given load. Plain C++;
+// failures are TFailure, reported by the tool's main.
+
+#include <string>
+#include <string_view>
+
+namespace Voltmere {
+
+// The four values in the order the tool takes them: t1 C1 t2 C2.
+struct TRatings {
+    std::string T1, C1, T2, C2;
+};
+
+inline constexpr const char* RatingNames[4] = {"t1", "C1", "t2", "C2"};
+
+// The name of the first value that holds nothing but spaces, or empty. Such
+// a field gives the window no result, which a script must not mistake for one.
+std::string_view EmptyRating(const TRatings& Typed);
+
+// Each value normalised as its field would be, in the order t1, C1, t2, C2;
+// the first that fails ends it.
+TRatings NormaliseRatings(const TRatings& Typed);
+
+// A load current as the user wrote it ('2', '0.5', '2,5'); false for
+// anything that is not a number above zero.
+bool TryLoadFromText(std::string_view Text, long double& Amperes);
+
+// The lines the tool prints; each ends with a line break. The ratings are
+// normalised ones.
+std::string ResultLines(const TRatings& Ratings);
+std::string ExplainLines(const TRatings& Ratings);
+// Runtime and delivered capacity at a constant load by Peukert's law through
+// the second rating, t = t2 * (C2 / (I * t2))^n, with n unrounded.
+std::string LoadLines(const TRatings& Ratings, long double Amperes);
+
+} // namespace Voltmere
