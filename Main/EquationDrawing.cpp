@@ -1,16 +1,80 @@
 #include "EquationDrawing.h"
 
-// First cut: an empty area in the face colour until the drawing lands.
-int DrawMarkedText(QPainter&, int, int, std::string_view)
+#include <QFontMetrics>
+#include <QString>
+
+#include <cstdlib>
+
+namespace {
+
+QString ToQString(std::string_view Text)
 {
-    return 0;
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
-QImage RenderEquation(const Voltmere::TEquationTexts&, const QFont&, QSize Size, qreal DevicePixelRatio,
-                      const QColor& Face, const QColor&)
+// The layout places texts by their top-left corner; Qt draws on the baseline.
+void TextOut(QPainter& Canvas, int X, int Y, const QString& Text)
 {
+    Canvas.drawText(X, Y + Canvas.fontMetrics().ascent(), Text);
+}
+
+} // namespace
+
+int DrawMarkedText(QPainter& Canvas, int X, int Y, std::string_view Marked)
+{
+    const QFontMetrics Metrics = Canvas.fontMetrics();
+    int Advance = 0;
+    std::string_view::size_type Start = 0;
+    // A marker ends the segment before it; whatever trails the last marker is
+    // never flushed, which is how the closing space of a line stays undrawn
+    // while still counting in the width the bar is measured from.
+    for (std::string_view::size_type I = 0; I < Marked.size(); ++I) {
+        const char C = Marked[I];
+        if (C != '/' && C != '\\')
+            continue;
+        const QString Segment = ToQString(Marked.substr(Start, I - Start));
+        TextOut(Canvas, X + Advance, Y, Segment);
+        Advance += Metrics.horizontalAdvance(Segment);
+        Canvas.setPen(C == '/' ? QColor(Qt::red) : QColor(Qt::black));
+        Start = I + 1;
+    }
+    return Advance;
+}
+
+QImage RenderEquation(const Voltmere::TEquationTexts& Texts, const QFont& Font, QSize Size, qreal DevicePixelRatio,
+                      const QColor& Face, const QColor& Text)
+{
+    // Drawn at the device's own resolution rather than enlarged afterwards, so
+    // the text and the one-pixel bar stay sharp on a scaled display.
     QImage Image(Size * DevicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     Image.setDevicePixelRatio(DevicePixelRatio);
     Image.fill(Face);
+
+    QPainter Canvas(&Image);
+    Canvas.setFont(Font);
+    // One font both measures and draws, so the bar and the centring match the
+    // lines exactly as they appear.
+    const QFontMetrics Metrics = Canvas.fontMetrics();
+    const int WidthN = Metrics.horizontalAdvance(ToQString(Texts.N));
+    const int WidthD = Metrics.horizontalAdvance(ToQString(Texts.D));
+    const int Half = (WidthN - WidthD) / 2; // C++ division truncates toward zero
+    int NumeratorOffset = 0, DenominatorOffset = 0, BarWidth = 0;
+    if (WidthN - WidthD < 0) {
+        NumeratorOffset = std::abs(Half);
+        BarWidth = WidthD;
+    } else {
+        DenominatorOffset = Half;
+        BarWidth = WidthN;
+    }
+
+    const int X0 = 8 + Metrics.horizontalAdvance(ToQString(Texts.P));
+    Canvas.setPen(Text);
+    TextOut(Canvas, 8, 19, ToQString(Texts.P));
+    DrawMarkedText(Canvas, X0 + NumeratorOffset, 10, Texts.MN);
+    Canvas.fillRect(X0, 26, BarWidth, 1, Qt::black);
+    DrawMarkedText(Canvas, X0 + DenominatorOffset, 30, Texts.MD);
+    // R carries no markers: a "/" in the result is an ordinary character.
+    Canvas.setPen(Qt::black);
+    TextOut(Canvas, X0 + BarWidth, 19, ToQString(Texts.R));
     return Image;
 }
