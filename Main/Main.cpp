@@ -1,0 +1,269 @@
+#include "Main.h"
+#include "EquationDrawing.h"
+#include "PaintBox.h"
+
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <string>
+
+#include "Common/Equation.h"
+#include "Common/Exponent.h"
+#include "Common/Fields.h"
+#include "Common/NumberText.h"
+#include "Platform/FloatText.h"
+#include "Platform/Gui/FailureReport.h"
+#include "Platform/Locale.h"
+
+using Voltmere::Guarded;
+
+namespace {
+
+// Texts cross between the window and the core as UTF-8.
+std::string TextOf(const QLineEdit* Edit)
+{
+    return Edit->text().toStdString();
+}
+
+QString ToQString(const std::string& Text)
+{
+    return QString::fromStdString(Text);
+}
+
+} // namespace
+
+TMain::TMain(QWidget* Parent) : QWidget(Parent)
+{
+    CreateControls();
+    WireEvents();
+    Guarded(this, [this] { FormCreate(this); });
+}
+
+void TMain::WireEvents()
+{
+    for (QWidget* Control : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Button1,
+                                                            Button2, TabbedNotebook1->tabBar()})
+        Control->installEventFilter(this);
+    PaintBox1->OnPaint = [this](QObject* Sender) { PaintBox1Paint(Sender); };
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded(this, [this] { Button1Click(Button1); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded(this, [this] { Button2Click(Button2); }); });
+    // "&Close" is the cancel button: Esc without modifiers presses it from anywhere in the window.
+    auto* Cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    Cancel->setContext(Qt::WindowShortcut);
+    connect(Cancel, &QShortcut::activated, Button2, &QPushButton::click);
+}
+
+bool TMain::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) {
+        // The window losing or regaining activation (an error box over it,
+        // another program, a context menu) moves no focus between controls:
+        // neither an exit nor an enter. Otherwise a failing field would raise
+        // its box again each time a box takes the focus.
+        const Qt::FocusReason Reason = static_cast<QFocusEvent*>(Event)->reason();
+        const bool ActivationOnly = Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason;
+        if (Event->type() == QEvent::FocusIn)
+            ControlEntered(Watched);
+        else if (!ActivationOnly)
+            ControlLeft(Watched);
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+// A focus arriving on the control that had it before is the window coming
+// back; one arriving elsewhere while the window was inactive (a SetFocus from
+// code, the first showing) still leaves the old control and enters the new.
+void TMain::ControlEntered(QObject* Control)
+{
+    if (Control == ActiveControl)
+        return;
+    QPointer<QObject> Previous = ActiveControl;
+    ActiveControl = Control;
+    if (Previous)
+        RunExit(Previous);
+    RunEnter(Control);
+}
+
+void TMain::ControlLeft(QObject* Control)
+{
+    if (Control != ActiveControl)
+        return;
+    ActiveControl = nullptr;
+    RunExit(Control);
+}
+
+void TMain::RunEnter(QObject* Control)
+{
+    Guarded(this, [this, Control] {
+        if (Control == Edit1)
+            Edit1Enter(Control);
+        else if (Control == Edit2)
+            Edit2Enter(Control);
+        else if (Control == Edit3)
+            Edit3Enter(Control);
+        else if (Control == Edit4)
+            Edit4Enter(Control);
+        else if (Control == Edit5)
+            Edit5Enter(Control);
+        else if (Control == Edit6)
+            Edit6Enter(Control);
+    });
+}
+
+void TMain::RunExit(QObject* Control)
+{
+    Guarded(this, [this, Control] {
+        if (Control == Edit1 || Control == Edit2)
+            Edit1Exit(Control);
+        else if (Control == Edit3 || Control == Edit4)
+            Edit3Exit(Control);
+    });
+}
+
+void TMain::showEvent(QShowEvent* Event)
+{
+    QWidget::showEvent(Event);
+    if (Event->spontaneous())
+        return;
+    if (!Centred) {
+        // Centred once, on the outer size, and never off the top or left edge.
+        Centred = true;
+        if (QScreen* Screen = screen()) {
+            const QRect Area = Screen->availableGeometry();
+            const QSize Outer(330, 436);
+            move(Area.x() + std::max(0, (Area.width() - Outer.width()) / 2),
+                 Area.y() + std::max(0, (Area.height() - Outer.height()) / 2));
+        }
+    }
+    Guarded(this, [this] { FormShow(this); });
+}
+
+char TMain::ReadDecimalSeparator()
+{
+    return Voltmere::SystemDecimalSeparator();
+}
+
+void TMain::FormCreate(QObject*)
+{
+    const char Separator = ReadDecimalSeparator();
+    Voltmere::SystemDecimalChar = Separator;
+    Voltmere::DecimalSeparator = Separator;
+    if (Separator == Voltmere::NoSeparator)
+        Halt = true;
+}
+
+void TMain::FormShow(QObject*)
+{
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TMain::Edit1Enter(QObject*)
+{
+    Comment1->setText(QStringLiteral("Type the time in hours of the first C-rating. For example type 5 if this rating "
+                                     "is a C5-rating or 10 when this is a C10-rating :"));
+}
+
+void TMain::Edit2Enter(QObject*)
+{
+    Comment1->setText(QStringLiteral("Type the time in hours of the second C-rating. For example type 10 if this "
+                                     "rating is a C10-rating or 20 when this is a C20-rating :"));
+}
+
+void TMain::Edit3Enter(QObject*)
+{
+    if (Edit1->text().isEmpty())
+        Comment1->setText(QStringLiteral("First type the time of this C-rating in the 't1' edit-box!"));
+    else
+        Comment1->setText(QStringLiteral("Type the battery capacity for the ") + Edit1->text()
+                          + QStringLiteral("hr discharge rate :"));
+}
+
+void TMain::Edit4Enter(QObject*)
+{
+    if (Edit2->text().isEmpty())
+        Comment1->setText(QStringLiteral("First type the time of this C-rating in the 't2' edit-box!"));
+    else
+        Comment1->setText(QStringLiteral("Type the battery capacity for the ") + Edit2->text()
+                          + QStringLiteral("hr discharge rate :"));
+}
+
+void TMain::Edit5Enter(QObject*)
+{
+    Comment1->clear();
+}
+
+void TMain::Edit6Enter(QObject*)
+{
+    Comment1->clear();
+}
+
+// Serves both time fields; the sender's name tells which rating label follows.
+void TMain::Edit1Exit(QObject* Sender)
+{
+    auto* Edit = qobject_cast<QLineEdit*>(Sender);
+    if (Edit == nullptr)
+        throw Voltmere::TFailure(Voltmere::MsgInvalidCast);
+    const std::string Text = Voltmere::NormaliseTime(TextOf(Edit));
+    Edit->setText(ToQString(Text));
+    QLabel* Rating = Edit->objectName() == QLatin1String("Edit1") ? Label3 : Label4;
+    Rating->setText(ToQString(Voltmere::RatingCaption(Text)));
+    AutoSizeLabel(Rating);
+    UpdateResult();
+}
+
+void TMain::Edit3Exit(QObject* Sender)
+{
+    auto* Edit = qobject_cast<QLineEdit*>(Sender);
+    if (Edit == nullptr)
+        throw Voltmere::TFailure(Voltmere::MsgInvalidCast);
+    Edit->setText(ToQString(Voltmere::NormaliseCapacity(TextOf(Edit))));
+    UpdateResult();
+}
+
+// A failure leaves Edit6 as it was and asks for no repaint.
+void TMain::UpdateResult()
+{
+    Edit6->setText(ToQString(Voltmere::ExponentText(TextOf(Edit1), TextOf(Edit3), TextOf(Edit2), TextOf(Edit4))));
+    PaintBox1->repaint();
+}
+
+// Paints never raise a box: an equation that cannot be built leaves the area
+// empty until the fields change.
+void TMain::PaintBox1Paint(QObject*)
+{
+    try {
+        const Voltmere::TEquationTexts Texts = Voltmere::EquationTexts(Voltmere::TFieldTexts{
+            .T1 = TextOf(Edit1), .C1 = TextOf(Edit3), .T2 = TextOf(Edit2), .C2 = TextOf(Edit4), .Result = TextOf(Edit6)});
+        const QPalette& Colours = PaintBox1->palette();
+        const QImage Equation =
+            RenderEquation(Texts, PaintBox1->font(), PaintBox1->size(), PaintBox1->devicePixelRatioF(),
+                           Colours.color(QPalette::Window), Colours.color(QPalette::WindowText));
+        QPainter Canvas(PaintBox1);
+        Canvas.drawImage(QPoint(0, 0), Equation);
+    } catch (const Voltmere::TFailure&) {
+    }
+}
+
+// "Calculate" only moves the focus: leaving the field being edited has
+// already recomputed the result.
+void TMain::Button1Click(QObject*)
+{
+    for (QLineEdit* Edit : {Edit1, Edit3, Edit2, Edit4}) {
+        if (Edit->text().isEmpty()) {
+            Edit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void TMain::Button2Click(QObject*)
+{
+    close();
+}

@@ -1,0 +1,167 @@
+// The window's controls at their design positions, in layout pixels. Nothing
+// follows the frame: a smaller client area scrolls instead.
+
+#include "Main.h"
+#include "PaintBox.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A field takes what a user pastes; the core reads texts of up to 65535 characters.
+constexpr int FieldMaxLength = 65535;
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, int Left, int Top, int Width, int Height, const char* Caption)
+{
+    auto* Label = new QLabel(QString::fromUtf8(Caption), Parent);
+    Label->setObjectName(QLatin1String(Name));
+    Label->setTextFormat(Qt::PlainText);
+    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label->setGeometry(Left, Top, Width, Height);
+    return Label;
+}
+
+QLineEdit* MakeEdit(QWidget* Parent, const char* Name, int Left, int Top)
+{
+    auto* Edit = new QLineEdit(Parent);
+    Edit->setObjectName(QLatin1String(Name));
+    Edit->setGeometry(Left, Top, 41, 21);
+    Edit->setMaxLength(FieldMaxLength);
+    return Edit;
+}
+
+QPushButton* MakeButton(QWidget* Parent, const char* Name, int Left, int Top, const char* Caption)
+{
+    auto* Button = new QPushButton(QString::fromUtf8(Caption), Parent);
+    Button->setObjectName(QLatin1String(Name));
+    Button->setGeometry(Left, Top, 75, 25);
+    Button->setAutoDefault(false);
+    return Button;
+}
+
+// A lowered line along the top edge, as a separator between the sections.
+QFrame* MakeBevel(QWidget* Parent, const char* Name, int Top)
+{
+    auto* Bevel = new QFrame(Parent);
+    Bevel->setObjectName(QLatin1String(Name));
+    Bevel->setFrameShape(QFrame::HLine);
+    Bevel->setFrameShadow(QFrame::Sunken);
+    Bevel->setGeometry(8, Top, 297, 2);
+    return Bevel;
+}
+
+} // namespace
+
+QFont TMain::DesignFont()
+{
+    // Liberation Sans has the widths of the classic Windows sans faces closely
+    // enough that the longest rating caption, 'C200 rating :', still ends
+    // before the capacity field.
+    QFont Font(QStringLiteral("Liberation Sans"));
+    Font.setStyleHint(QFont::SansSerif);
+    Font.setPixelSize(11);
+    return Font;
+}
+
+QSize TMain::DesignClientSize()
+{
+    return QSize(322, 409);
+}
+
+void TMain::AutoSizeLabel(QLabel* Label)
+{
+    const QSize Hint = Label->sizeHint();
+    Label->resize(Hint.width(), std::max(Label->height(), Hint.height()));
+}
+
+void TMain::CreateControls()
+{
+    setWindowTitle(QStringLiteral("Calculate Peukert's Exponent"));
+    setWindowIcon(QIcon(QStringLiteral(":/voltmere/voltmere-32.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(DesignFont());
+    resize(DesignClientSize());
+
+    ScrollBox = new QScrollArea(this);
+    ScrollBox->setFrameShape(QFrame::NoFrame);
+    ScrollBox->setFocusPolicy(Qt::NoFocus);
+    ScrollBox->setWidgetResizable(true);
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(ScrollBox);
+
+    auto* Client = new QWidget;
+    ScrollBox->setWidget(Client);
+
+    TabbedNotebook1 = new QTabWidget(Client);
+    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
+    TabbedNotebook1->setGeometry(0, 0, 321, 361);
+    // The page wears the window's face colour, as the equation area does.
+    auto* Page = new QWidget;
+    Page->setAutoFillBackground(true);
+    Page->setBackgroundRole(QPalette::Window);
+    TabbedNotebook1->addTab(Page, QStringLiteral("With 'C-ratings'"));
+
+    Comment1 = MakeLabel(Page, "Comment1", 8, 8, 297, 41, "");
+    Comment1->setWordWrap(true);
+
+    Label1 = MakeLabel(Page, "Label1", 16, 60, 15, 13, "t1 :");
+    Edit1 = MakeEdit(Page, "Edit1", 80, 56);
+    Label8 = MakeLabel(Page, "Label8", 128, 60, 14, 13, "hrs");
+    Label3 = MakeLabel(Page, "Label3", 176, 60, 48, 13, "C? rating :");
+    Edit3 = MakeEdit(Page, "Edit3", 240, 56);
+    Label5 = MakeLabel(Page, "Label5", 288, 60, 13, 13, "Ah");
+
+    Label2 = MakeLabel(Page, "Label2", 16, 92, 15, 13, "t2 :");
+    Edit2 = MakeEdit(Page, "Edit2", 80, 88);
+    Label9 = MakeLabel(Page, "Label9", 128, 92, 14, 13, "hrs");
+    Label4 = MakeLabel(Page, "Label4", 176, 92, 48, 13, "C? rating :");
+    Edit4 = MakeEdit(Page, "Edit4", 240, 88);
+    Label6 = MakeLabel(Page, "Label6", 288, 92, 13, 13, "Ah");
+
+    Button1 = MakeButton(Page, "Button1", 224, 120, "Calculate");
+    Bevel1 = MakeBevel(Page, "Bevel1", 152);
+    Label12 = MakeLabel(Page, "Label12", 8, 160, 48, 13, "Equation :");
+    PaintBox1 = new TPaintBox(Page);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setGeometry(8, 176, 297, 49);
+    Bevel2 = MakeBevel(Page, "Bevel2", 240);
+    Label13 = MakeLabel(Page, "Label13", 8, 248, 91, 13, "Calculation results :");
+
+    // The C20 row stays greyed: nothing ever writes to it.
+    Label7 = MakeLabel(Page, "Label7", 16, 276, 54, 13, "C20 rating :");
+    Label7->setEnabled(false);
+    Edit5 = MakeEdit(Page, "Edit5", 240, 272);
+    Edit5->setEnabled(false);
+    Label10 = MakeLabel(Page, "Label10", 288, 276, 13, 13, "Ah");
+    Label10->setEnabled(false);
+
+    Label11 = MakeLabel(Page, "Label11", 16, 308, 97, 13, "Peukert's exponent :");
+    Edit6 = MakeEdit(Page, "Edit6", 240, 304);
+
+    Button2 = MakeButton(Client, "Button2", 240, 376, "&Close");
+
+    for (QLabel* Label : Page->findChildren<QLabel*>())
+        if (Label != Comment1)
+            AutoSizeLabel(Label);
+
+    // The ring of the Tab key: the notebook's tab, the fields in the order of
+    // typing (time and capacity of the first rating, then of the second), the
+    // result, "Calculate", "&Close".
+    QWidget* Ring[] = {TabbedNotebook1, Edit1, Edit3, Edit2, Edit4, Edit5, Edit6, Button1, Button2};
+    for (std::size_t I = 1; I < std::size(Ring); ++I)
+        setTabOrder(Ring[I - 1], Ring[I]);
+
+    // Scroll bars appear once the client area is smaller than the controls.
+    const QRect Extent = TabbedNotebook1->geometry().united(Button2->geometry());
+    Client->setMinimumSize(Extent.right() + 1, Extent.bottom() + 1);
+}
