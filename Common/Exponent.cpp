@@ -9,6 +9,9 @@ namespace Voltmere {
 
 namespace {
 
+// Far wider than the rounding of two quotients of correctly rounded inputs.
+constexpr long double NearlyEqualLogs = 1e-12L;
+
 enum class TExactness { Equal, Different, Unknown };
 
 struct TExactProduct {
@@ -69,12 +72,15 @@ double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, s
 
     // Currents equal in decimal can differ in the last bit as floats and give
     // a huge meaningless quotient; equal currents always mean no exponent.
-    if (CompareProducts(Capacity1, Time2, Capacity2, Time1) == TExactness::Equal) {
+    // Only logarithms a few bits apart can belong to equal currents.
+    const long double Difference = Log1 - Log2;
+    if ((Difference < NearlyEqualLogs && Difference > -NearlyEqualLogs)
+        && CompareProducts(Capacity1, Time2, Capacity2, Time1) == TExactness::Equal) {
         if (SameValue(Time1, Time2))
             RaiseInvalidOp();
         RaiseZeroDivide();
     }
-    return StoreDouble(CheckedDivide(Numerator, Log1 - Log2));
+    return StoreDouble(CheckedDivide(Numerator, Difference));
 }
 
 std::string ExponentText(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)

@@ -9,10 +9,11 @@ namespace {
 
 std::string NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t Max)
 {
-    std::string S = RemoveSpaces(Text);
-    if (S.empty())
-        return S;
-    S = ScaledToStr(1, LimitScaled(StrToScaled(S, 1), Min, Max));
+    // A text of spaces alone empties the field. Otherwise the spaces need no
+    // removing first: StrToScaled drops them like any other character.
+    if (Text.find_first_not_of(' ') == std::string_view::npos)
+        return {};
+    std::string S = ScaledToStr(1, LimitScaled(StrToScaled(Text, 1), Min, Max));
     DropTrailingZero(S);
     return S;
 }

@@ -44,21 +44,28 @@ std::string ScaledToStr(int Decimals, std::int64_t Value)
 
 std::int64_t StrToScaled(std::string_view Text, int Decimals)
 {
-    std::string Normalised;
-    Normalised.reserve(Text.size() < 32 ? 32 : Text.size());
+    // Field texts are short: keep the normalised copy on the stack.
+    char Buffer[64];
+    std::string Long;
+    char* Normalised = Buffer;
+    if (Text.size() > sizeof Buffer) {
+        Long.resize(Text.size());
+        Normalised = Long.data();
+    }
+    std::size_t Length = 0;
     bool MarkSeen = false;
     for (const char C : Text) {
         if (C >= '0' && C <= '9') {
-            Normalised += C;
+            Normalised[Length++] = C;
         } else if ((C == '.' || C == ',') && !MarkSeen) {
-            Normalised += SystemDecimalChar;
+            Normalised[Length++] = SystemDecimalChar;
             MarkSeen = true;
         }
     }
-    if (Normalised.empty())
-        Normalised = "0";
+    if (Length == 0)
+        Normalised[Length++] = '0';
 
-    const long double Value = StrToFloat(Normalised);
+    const long double Value = StrToFloat(std::string_view(Normalised, Length));
     long double Scale = 1;
     if (Decimals <= 27)
         for (int I = 0; I < Decimals; ++I)
@@ -73,7 +80,7 @@ std::int64_t RoundAway(long double X)
     if (!(X < 0)) {
         // Not negative, negative zero and NaN included (NaN fails the truncation).
         const std::int64_t Whole = TruncToInt64(X);
-        if (X - truncl(X) >= 0.5L) {
+        if (X - static_cast<long double>(Whole) >= 0.5L) {
             // Just below 2^63 the next whole number no longer fits.
             if (Whole == INT64_MAX)
                 RaiseInvalidOp();
@@ -82,8 +89,9 @@ std::int64_t RoundAway(long double X)
         return Whole;
     }
     const long double Magnitude = -X;
-    if (Magnitude - truncl(Magnitude) < 0.5L)
-        return -TruncToInt64(Magnitude);
+    const std::int64_t Whole = TruncToInt64(Magnitude);
+    if (Magnitude - static_cast<long double>(Whole) < 0.5L)
+        return -Whole;
     return -TruncToInt64(Magnitude + 1);
 }
 

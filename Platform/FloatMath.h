@@ -1,19 +1,70 @@
 #pragma once
 // Extended-precision arithmetic whose faults are not masked: each operation
 // that would give an infinity or a NaN raises the failure the user is shown.
+// Inline, since the exponent is a handful of them in a row.
 
+#include <cmath>
 #include <cstdint>
+
+#include "Failure.h"
 
 namespace Voltmere {
 
+namespace Detail {
+inline long double CheckResult(long double R)
+{
+    if (std::isnan(R))
+        RaiseInvalidOp();
+    if (std::isinf(R))
+        RaiseOverflow();
+    return R;
+}
+} // namespace Detail
+
 // log10 of 0 is a division by zero; of a negative number or NaN, invalid.
-long double CheckedLog10(long double X);
+inline long double CheckedLog10(long double X)
+{
+    if (X == 0)
+        RaiseZeroDivide();
+    if (!(X > 0))
+        RaiseInvalidOp();
+    return log10l(X);
+}
+
 // X / 0 is a division by zero, 0 / 0 invalid, a result beyond range an overflow.
-long double CheckedDivide(long double A, long double B);
-long double CheckedMultiply(long double A, long double B);
+inline long double CheckedDivide(long double A, long double B)
+{
+    if (B == 0) {
+        if (A == 0 || std::isnan(A))
+            RaiseInvalidOp();
+        RaiseZeroDivide();
+    }
+    return Detail::CheckResult(A / B);
+}
+
+inline long double CheckedMultiply(long double A, long double B)
+{
+    return Detail::CheckResult(A * B);
+}
+
 // Storing into a 64-bit double overflows when the value lies beyond its range.
-double StoreDouble(long double X);
+inline double StoreDouble(long double X)
+{
+    const double D = static_cast<double>(X);
+    if (std::isinf(D) && !std::isinf(X))
+        RaiseOverflow();
+    if (std::isnan(D))
+        RaiseInvalidOp();
+    return D;
+}
+
 // Truncation toward zero; a value outside the signed 64-bit range is invalid.
-std::int64_t TruncToInt64(long double X);
+inline std::int64_t TruncToInt64(long double X)
+{
+    // Both bounds are exact in a 64-bit mantissa; NaN fails both tests.
+    if (!(X > -9223372036854775809.0L && X < 9223372036854775808.0L))
+        RaiseInvalidOp();
+    return static_cast<std::int64_t>(X);
+}
 
 } // namespace Voltmere

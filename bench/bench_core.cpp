@@ -1,0 +1,84 @@
+// The cost of the calculator's core against the bare arithmetic it wraps:
+// one field normalisation against one strtold, one exponent from four texts
+// against four strtold and four log10l. Run both halves in one process so the
+// ratios come from the same machine state.
+
+#include <benchmark/benchmark.h>
+
+#include "Common/Exponent.h"
+#include "Common/Fields.h"
+#include "Common/NumberText.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Texts as users type them and as the fields hold them.
+constexpr std::array<const char*, 8> Typed = {"5", "20", "7.25", "100", "120.5", "0.3", "9999.9", "85"};
+
+struct TRating {
+    const char* T1;
+    const char* C1;
+    const char* T2;
+    const char* C2;
+};
+constexpr std::array<TRating, 4> Ratings = {{
+    {"5", "100", "20", "120"},
+    {"10", "100", "20", "110"},
+    {"5", "85", "20", "100"},
+    {"5", "100", "10", "300"},
+}};
+
+void BM_Strtold(benchmark::State& State)
+{
+    std::size_t I = 0;
+    for (auto _ : State) {
+        long double Value = strtold(Typed[I++ % Typed.size()], nullptr);
+        benchmark::DoNotOptimize(Value);
+    }
+}
+BENCHMARK(BM_Strtold);
+
+void BM_NormaliseTime(benchmark::State& State)
+{
+    Voltmere::SystemDecimalChar = '.';
+    std::size_t I = 0;
+    for (auto _ : State) {
+        std::string Text = Voltmere::NormaliseTime(Typed[I++ % Typed.size()]);
+        benchmark::DoNotOptimize(Text);
+    }
+}
+BENCHMARK(BM_NormaliseTime);
+
+void BM_BareExponent(benchmark::State& State)
+{
+    std::size_t I = 0;
+    for (auto _ : State) {
+        const TRating& R = Ratings[I++ % Ratings.size()];
+        const long double T1 = strtold(R.T1, nullptr);
+        const long double C1 = strtold(R.C1, nullptr);
+        const long double T2 = strtold(R.T2, nullptr);
+        const long double C2 = strtold(R.C2, nullptr);
+        const long double N = log10l(T2) - log10l(T1);
+        const long double Exponent = N / (log10l(C1 / T1) - log10l(C2 / T2));
+        benchmark::DoNotOptimize(Exponent);
+    }
+}
+BENCHMARK(BM_BareExponent);
+
+void BM_ExponentText(benchmark::State& State)
+{
+    std::size_t I = 0;
+    for (auto _ : State) {
+        const TRating& R = Ratings[I++ % Ratings.size()];
+        std::string Text = Voltmere::ExponentText(R.T1, R.C1, R.T2, R.C2);
+        benchmark::DoNotOptimize(Text);
+    }
+}
+BENCHMARK(BM_ExponentText);
+
+} // namespace
+
+BENCHMARK_MAIN();
