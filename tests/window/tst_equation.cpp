@@ -14,6 +14,7 @@
 
 #include "Common/Equation.h"
 #include "Main/EquationDrawing.h"
+#include "Main/Main.h"
 #include "Platform/Failure.h"
 
 using Voltmere::TFieldTexts;
@@ -25,11 +26,10 @@ const QColor Face(0xef, 0xef, 0xef);
 // Not black, so the leading words can be told from the fraction's.
 const QColor WindowText(0x00, 0x00, 0x80);
 
+// The window's own font: the widths below are the ones a user sees.
 QFont EquationFont()
 {
-    QFont Font(QStringLiteral("Liberation Sans"));
-    Font.setPixelSize(11);
-    return Font;
+    return TMain::DesignFont();
 }
 
 enum class TInk { None, Red, Black, Other };
@@ -154,9 +154,9 @@ private slots:
 
 void TEquationTest::initTestCase()
 {
-    // The pixel checks assume the window's face; a substituted font would
-    // still pass them, but the packaged one keeps the widths the same on
-    // every machine.
+    // The pixel checks measure whatever face is found, but the centring rows
+    // are picked for the widths of the packaged one; a substitute would leave
+    // them showing something else.
     QVERIFY(QFontInfo(EquationFont()).family().contains(QStringLiteral("Liberation Sans")));
 }
 
