@@ -4,7 +4,6 @@
 #include "Common/Fields.h"
 #include "Common/NumberText.h"
 #include "Platform/Failure.h"
-#include "Platform/FloatText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,11 +22,13 @@ bool IsBlank(std::string_view Field)
     return Field.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// A spreadsheet may write a decimal comma or point, whatever this system uses.
-bool IsNumber(std::string_view Field)
+// Column names hold letters; the values of a datasheet table do not.
+bool HasLetter(std::string_view Field)
 {
-    TFloatText Converted;
-    return TryTextToFloat(Field, '.', Converted) || TryTextToFloat(Field, ',', Converted);
+    for (const char C : Field)
+        if ((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'))
+            return true;
+    return false;
 }
 
 // Fields a spreadsheet pads a short row with do not count.
@@ -41,7 +42,10 @@ std::size_t ValueCount(const TCsvReader::TRow& Row)
 
 } // namespace
 
-TCsvTable::TCsvTable() : Reader(OnRow, this)
+TCsvTable::TCsvTable()
+    : Reader(OnRow, this)
+    , Normalised{TTextMemo(4096), TTextMemo(4096), TTextMemo(4096), TTextMemo(4096)}
+    , Currents{TTextMemo(1024), TTextMemo(1024)}
 {
     Out.reserve(BlockSize * 2);
 }
@@ -91,12 +95,13 @@ void TCsvTable::ConvertRow(const TCsvReader::TRow& Row)
     }
 
     // Only the first row with values can name the columns; it does so when
-    // one of its fields is not a number.
+    // one of its fields holds a letter. Any later row is data, whatever it
+    // holds, so no row is ever skipped.
     if (!SeenValues) {
         SeenValues = true;
         bool Header = false;
         for (std::size_t I = 0; I < Row.Kept && !Header; ++I)
-            Header = !IsBlank(Row.Fields[I]) && !IsNumber(Row.Fields[I]);
+            Header = HasLetter(Row.Fields[I]);
         if (Header) {
             Columns[4] = "I1";
             Columns[5] = "I2";
@@ -119,12 +124,20 @@ void TCsvTable::ConvertRow(const TCsvReader::TRow& Row)
         // then the currents and the exponent. A row's failure is that row's
         // result; the rows after it go on.
         try {
-            Columns[0] = NormaliseTime(Columns[0]);
-            Columns[1] = NormaliseCapacity(Columns[1]);
-            Columns[2] = NormaliseTime(Columns[2]);
-            Columns[3] = NormaliseCapacity(Columns[3]);
-            Columns[4] = CurrentText(Columns[0], Columns[1], "I1");
-            Columns[5] = CurrentText(Columns[2], Columns[3], "I2");
+            for (std::size_t I = 0; I < 4; ++I) {
+                Key = Columns[I];
+                Normalised[I].Get(Key, Columns[I], [&](std::string& Out) {
+                    Out = I % 2 == 0 ? NormaliseTime(Key) : NormaliseCapacity(Key);
+                });
+            }
+            for (std::size_t I = 0; I < 2; ++I) {
+                const std::string& Time = Columns[2 * I];
+                const std::string& Capacity = Columns[2 * I + 1];
+                Key.assign(Time).append(1, ',').append(Capacity);
+                Currents[I].Get(Key, Columns[4 + I], [&](std::string& Out) {
+                    Out = CurrentText(Time, Capacity, I == 0 ? "I1" : "I2");
+                });
+            }
             Result = ExponentText(Columns[0], Columns[1], Columns[2], Columns[3]);
         } catch (const TFailure& Failure) {
             Result = ReportText(Failure.what());

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CsvReader.h"
+#include "TextMemo.h"
 
 namespace Voltmere {
 
@@ -41,6 +42,10 @@ private:
     std::size_t FailedCount = 0;
     // t1, C1, t2, C2, I1, I2, n of the row at hand; kept to reuse their storage.
     std::string Columns[7];
+    std::string Key;
+    // One memo per value column, one per current.
+    TTextMemo Normalised[4];
+    TTextMemo Currents[2];
 };
 
 // What went wrong with the stream as a whole, apart from failed rows.
