@@ -21,10 +21,8 @@ private slots:
     void Computes();
     void SwappedRatingsGiveTheSameExponent_data();
     void SwappedRatingsGiveTheSameExponent();
-    void Fails_data();
-    void Fails();
-    void EqualCurrentsAreDecidedExactly_data();
-    void EqualCurrentsAreDecidedExactly();
+    void FailsOrComputes_data();
+    void FailsOrComputes();
     void ComputesOnACommaSystem();
     void CurrentTexts_data();
     void CurrentTexts();
@@ -102,7 +100,7 @@ void TExponentTest::SwappedRatingsGiveTheSameExponent()
     QCOMPARE(ExponentText(t2, c2, t1, c1), ExponentText(t1, c1, t2, c2));
 }
 
-void TExponentTest::Fails_data()
+void TExponentTest::FailsOrComputes_data()
 {
     QTest::addColumn<QString>("T1");
     QTest::addColumn<QString>("C1");
@@ -123,28 +121,8 @@ void TExponentTest::Fails_data()
                                        << "Invalid floating point operation";
     QTest::newRow("exponent too large for 64 bits once scaled")
         << "0.1" << "0.1" << "1e4000" << "1.0000000000000001e4000" << "Invalid floating point operation";
-}
 
-void TExponentTest::Fails()
-{
-    QFETCH(QString, T1);
-    QFETCH(QString, C1);
-    QFETCH(QString, T2);
-    QFETCH(QString, C2);
-    QFETCH(QString, Message);
-    QCOMPARE(FailureOf([&] {
-                 ExponentText(T1.toStdString(), C1.toStdString(), T2.toStdString(), C2.toStdString());
-             }),
-             Message);
-}
-
-void TExponentTest::EqualCurrentsAreDecidedExactly_data()
-{
-    QTest::addColumn<QString>("T1");
-    QTest::addColumn<QString>("C1");
-    QTest::addColumn<QString>("T2");
-    QTest::addColumn<QString>("C2");
-    QTest::addColumn<QString>("Message");
+    // Equal currents are decided on the exact decimal values.
     // 0.9 / 0.3 and 0.3 / 0.1 are both 3 A, but not as binary floats.
     QTest::newRow("3 A twice, floats differ in the last bit")
         << "0.3" << "0.9" << "0.1" << "0.3" << "Floating point division by zero";
@@ -157,7 +135,7 @@ void TExponentTest::EqualCurrentsAreDecidedExactly_data()
     QTest::newRow("close but different currents compute") << "0.3" << "0.9" << "0.1" << "0.3000001" << "";
 }
 
-void TExponentTest::EqualCurrentsAreDecidedExactly()
+void TExponentTest::FailsOrComputes()
 {
     QFETCH(QString, T1);
     QFETCH(QString, C1);
