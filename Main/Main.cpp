@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "Accessibility.h"
 #include "EquationDrawing.h"
 #include "PaintBox.h"
 
@@ -43,6 +44,7 @@ TMain::TMain(QWidget* Parent) : QWidget(Parent)
 {
     CreateControls();
     WireEvents();
+    DescribeForScreenReaders(*this);
     Guarded(this, [this] { FormCreate(this); });
 }
 
@@ -214,7 +216,7 @@ void TMain::Edit1Exit(QObject* Sender)
     Edit->setText(ToQString(Text));
     QLabel* Rating = Edit->objectName() == QLatin1String("Edit1") ? Label3 : Label4;
     Rating->setText(ToQString(Voltmere::RatingCaption(Text)));
-    AutoSizeLabel(Rating);
+    PlaceRatingLabel(Rating);
     UpdateResult();
 }
 
@@ -247,7 +249,9 @@ void TMain::PaintBox1Paint(QObject*)
                            Colours.color(QPalette::Window), Colours.color(QPalette::WindowText));
         QPainter Canvas(PaintBox1);
         Canvas.drawImage(QPoint(0, 0), Equation);
+        SetEquationText(*PaintBox1, Voltmere::PlainEquation(Texts, TextOf(Edit6)));
     } catch (const Voltmere::TFailure&) {
+        SetEquationText(*PaintBox1, std::string());
     }
 }
 

@@ -98,6 +98,7 @@ private:
     void RunEnter(QObject* Control);
     void RunExit(QObject* Control);
     void AutoSizeLabel(QLabel* Label);
+    void PlaceRatingLabel(QLabel* Label);
 
     QScrollArea* ScrollBox = nullptr;
     // The control that last received the focus from within this window; a

@@ -14,10 +14,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A field takes what a user pastes; the core reads texts of up to 65535 characters.
 constexpr int FieldMaxLength = 65535;
+constexpr int RatingLabelLeft = 176;
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, int Left, int Top, int Width, int Height, const char* Caption)
 {
@@ -82,6 +85,19 @@ void TMain::AutoSizeLabel(QLabel* Label)
     Label->resize(Hint.width(), std::max(Label->height(), Hint.height()));
 }
 
+// A rating label stands at its design place while its caption fits there. The
+// times with a decimal and three digits ('C100.5 rating :') are wider than the
+// room before the capacity field; such a caption moves left into the gap after
+// "hrs" rather than run under the field.
+void TMain::PlaceRatingLabel(QLabel* Label)
+{
+    AutoSizeLabel(Label);
+    const QWidget* Capacity = Label == Label3 ? static_cast<QWidget*>(Edit3) : Edit4;
+    const int Right = Capacity->x() - 1;
+    const int Left = std::min(RatingLabelLeft, Right - Label->width());
+    Label->move(Left, Label->y());
+}
+
 void TMain::CreateControls()
 {
     setWindowTitle(QStringLiteral("Calculate Peukert's Exponent"));
@@ -117,14 +133,14 @@ void TMain::CreateControls()
     Label1 = MakeLabel(Page, "Label1", 16, 60, 15, 13, "t1 :");
     Edit1 = MakeEdit(Page, "Edit1", 80, 56);
     Label8 = MakeLabel(Page, "Label8", 128, 60, 14, 13, "hrs");
-    Label3 = MakeLabel(Page, "Label3", 176, 60, 48, 13, "C? rating :");
+    Label3 = MakeLabel(Page, "Label3", RatingLabelLeft, 60, 48, 13, "C? rating :");
     Edit3 = MakeEdit(Page, "Edit3", 240, 56);
     Label5 = MakeLabel(Page, "Label5", 288, 60, 13, 13, "Ah");
 
     Label2 = MakeLabel(Page, "Label2", 16, 92, 15, 13, "t2 :");
     Edit2 = MakeEdit(Page, "Edit2", 80, 88);
     Label9 = MakeLabel(Page, "Label9", 128, 92, 14, 13, "hrs");
-    Label4 = MakeLabel(Page, "Label4", 176, 92, 48, 13, "C? rating :");
+    Label4 = MakeLabel(Page, "Label4", RatingLabelLeft, 92, 48, 13, "C? rating :");
     Edit4 = MakeEdit(Page, "Edit4", 240, 88);
     Label6 = MakeLabel(Page, "Label6", 288, 92, 13, 13, "Ah");
 
