@@ -5,17 +5,20 @@
 #include "Common/NumberText.h"
 #include "Platform/Failure.h"
 
+#include <sched.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace Voltmere {
 
 namespace {
 
 constexpr std::size_t BlockSize = 1 << 16;
-constexpr const char* RatingNames[4] = {"t1", "C1", "t2", "C2"};
+constexpr std::size_t BatchRows = 4096;
+constexpr unsigned MostWorkers = 4;
+constexpr const char* ColumnNames[4] = {"t1", "C1", "t2", "C2"};
 
 bool IsBlank(std::string_view Field)
 {
@@ -40,14 +43,133 @@ std::size_t ValueCount(const TCsvReader::TRow& Row)
     return Count;
 }
 
+void WriteRow(std::string& Out, const std::string* Columns, std::size_t Count)
+{
+    for (std::size_t I = 0; I < Count; ++I) {
+        if (I > 0)
+            Out += ',';
+        AppendCsvField(Out, Columns[I]);
+    }
+    Out += '\n';
+}
+
+// The cores this process may run on (taskset, a container's share), which
+// can be fewer than the machine has.
+unsigned UsableCores()
+{
+    cpu_set_t Set;
+    if (sched_getaffinity(0, sizeof Set, &Set) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&Set));
+    return std::thread::hardware_concurrency();
+}
+
 } // namespace
 
-TCsvTable::TCsvTable()
-    : Reader(OnRow, this)
-    , Normalised{TTextMemo(4096), TTextMemo(4096), TTextMemo(4096), TTextMemo(4096)}
-    , Currents{TTextMemo(1024), TTextMemo(1024)}
+TCsvRowConverter::TCsvRowConverter()
+    : Normalised{TTextMemo(10), TTextMemo(10), TTextMemo(10), TTextMemo(10)}
+    , Currents{TTextMemo(15), TTextMemo(15)}
+{
+}
+
+bool TCsvRowConverter::Convert(const TCsvRow& Row, std::string& Out)
+{
+    if (Row.Kind != TCsvRow::TKind::Data) {
+        for (std::size_t I = 0; I < 4; ++I)
+            Columns[I] = Row.Fields[I];
+        const bool Header = Row.Kind == TCsvRow::TKind::Header;
+        // A spreadsheet's empty line keeps its place in the output.
+        Columns[4] = Header ? "I1" : "";
+        Columns[5] = Header ? "I2" : "";
+        Columns[6] = Header ? "n" : "";
+        WriteRow(Out, Columns, 7);
+        return false;
+    }
+
+    std::string& Result = Columns[6];
+    Result.clear();
+    if (Row.Values != 4) {
+        Result = "Expected 4 values but found " + std::to_string(Row.Values);
+    } else {
+        for (std::size_t I = 0; I < 4 && Result.empty(); ++I)
+            if (IsBlank(Row.Fields[I]))
+                Result = std::string(ColumnNames[I]) + " is empty";
+    }
+
+    // The same steps and order as the window's fields: t1, C1, t2, C2, then
+    // the currents and the exponent. A row's failure is that row's result;
+    // the rows after it go on.
+    const std::string* Values[6] = {};
+    std::size_t Done = 0;
+    bool Failed = !Result.empty();
+    if (!Failed) {
+        try {
+            for (; Done < 4; ++Done) {
+                const std::string& Typed = Row.Fields[Done];
+                Values[Done] = &Normalised[Done].Get(Typed, Columns[Done], [&](std::string& Text) {
+                    Text = Done % 2 == 0 ? NormaliseTime(Typed) : NormaliseCapacity(Typed);
+                });
+            }
+            for (; Done < 6; ++Done) {
+                const std::size_t Rating = Done - 4;
+                const std::string& Time = *Values[2 * Rating];
+                const std::string& Capacity = *Values[2 * Rating + 1];
+                Key.assign(Time).append(1, ',').append(Capacity);
+                Values[Done] = &Currents[Rating].Get(Key, Columns[Done], [&](std::string& Text) {
+                    Text = CurrentText(Time, Capacity, Rating == 0 ? "I1" : "I2");
+                });
+            }
+            Result = ExponentText(*Values[0], *Values[1], *Values[2], *Values[3]);
+        } catch (const TFailure& Failure) {
+            Result = ReportText(Failure.what());
+            Failed = true;
+        }
+    }
+
+    if (!Failed) {
+        // Everything here is the core's own text: digits, ".", "-", no
+        // character that needs quoting.
+        for (std::size_t I = 0; I < 6; ++I) {
+            Out += *Values[I];
+            Out += ',';
+        }
+        Out += Result;
+        Out += '\n';
+        return false;
+    }
+    // A failed row: what was worked out, then the rest as read.
+    for (std::size_t I = 0; I < 6; ++I) {
+        if (I < Done)
+            Columns[I] = *Values[I];
+        else if (I < 4)
+            Columns[I] = Row.Fields[I];
+        else
+            Columns[I].clear();
+    }
+    WriteRow(Out, Columns, 7);
+    return true;
+}
+
+TCsvTable::TCsvTable(unsigned WorkerCount) : Reader(OnRow, this)
 {
     Out.reserve(BlockSize * 2);
+    // Enough batches that every worker has one at hand while the reader
+    // fills the next and the oldest waits to be written.
+    Pool.resize(WorkerCount == 0 ? 1 : 2 * WorkerCount + 2);
+    for (TBatch& Batch : Pool)
+        Batch.Rows.resize(BatchRows);
+    for (unsigned I = 0; I < WorkerCount; ++I)
+        Workers.emplace_back(&TCsvTable::Work, this);
+}
+
+TCsvTable::~TCsvTable()
+{
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Stopping = true;
+    }
+    WorkArrived.notify_all();
+    for (std::thread& Worker : Workers)
+        Worker.join();
 }
 
 bool TCsvTable::Feed(const char* Data, std::size_t Length)
@@ -55,106 +177,137 @@ bool TCsvTable::Feed(const char* Data, std::size_t Length)
     return Reader.Feed(Data, Length);
 }
 
-void TCsvTable::Finish()
+void TCsvTable::Finish(bool ReadLastRow)
 {
-    Reader.Finish();
+    if (ReadLastRow)
+        Reader.Finish();
+    if (Pool[Filling].Count > 0)
+        Submit();
+    while (InFlight > 0)
+        Collect(true);
 }
 
 void TCsvTable::OnRow(const TCsvReader::TRow& Row, void* Self)
 {
-    static_cast<TCsvTable*>(Self)->ConvertRow(Row);
+    static_cast<TCsvTable*>(Self)->TakeRow(Row);
 }
 
-void TCsvTable::WriteRow(const std::string* Row, std::size_t Count)
-{
-    for (std::size_t I = 0; I < Count; ++I) {
-        if (I > 0)
-            Out += ',';
-        AppendCsvField(Out, Row[I]);
-    }
-    Out += '\n';
-}
-
-void TCsvTable::ConvertRow(const TCsvReader::TRow& Row)
+void TCsvTable::TakeRow(const TCsvReader::TRow& Row)
 {
     ++RowCount;
-    const std::size_t Values = ValueCount(Row);
+    TBatch& Batch = Pool[Filling];
+    TCsvRow& Taken = Batch.Rows[Batch.Count++];
     for (std::size_t I = 0; I < 4; ++I) {
         if (I < Row.Kept)
-            Columns[I] = Row.Fields[I];
+            Taken.Fields[I] = Row.Fields[I];
         else
-            Columns[I].clear();
+            Taken.Fields[I].clear();
     }
-    for (std::size_t I = 4; I < 7; ++I)
-        Columns[I].clear();
+    Taken.Values = ValueCount(Row);
+    Taken.Kind = TCsvRow::TKind::Data;
+    if (Taken.Values == 0) {
+        // A spreadsheet's empty line keeps its place in the output.
+        Taken.Kind = TCsvRow::TKind::Blank;
+    } else if (!SeenValues) {
+        // Only the first row with values can name the columns. Any later row
+        // is data, whatever it holds, so no row is ever skipped.
+        SeenValues = true;
+        for (std::size_t I = 0; I < Row.Kept; ++I)
+            if (HasLetter(Row.Fields[I]))
+                Taken.Kind = TCsvRow::TKind::Header;
+    }
+    if (Batch.Count == BatchRows)
+        Submit();
+}
 
-    // A spreadsheet's empty line keeps its place in the output.
-    if (Values == 0) {
-        WriteRow(Columns, 7);
+void TCsvTable::ConvertBatch(TCsvRowConverter& Converter, TBatch& Batch)
+{
+    Batch.Out.clear();
+    Batch.Failed = 0;
+    for (std::size_t I = 0; I < Batch.Count; ++I)
+        if (Converter.Convert(Batch.Rows[I], Batch.Out))
+            ++Batch.Failed;
+}
+
+void TCsvTable::Submit()
+{
+    TBatch& Batch = Pool[Filling];
+    if (Workers.empty()) {
+        ConvertBatch(Inline, Batch);
+        Out += Batch.Out;
+        FailedCount += Batch.Failed;
+        Batch.Count = 0;
         return;
     }
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Batch.Ready = false;
+        Queue.push_back(&Batch);
+    }
+    WorkArrived.notify_one();
+    ++InFlight;
+    Filling = (Filling + 1) % Pool.size();
+    // The batch to fill next is the oldest one still out when all are out.
+    if (InFlight == Pool.size())
+        Collect(true);
+    // Rows that are done go out as soon as they can, in order.
+    while (InFlight > 0 && Collect(false)) {
+    }
+}
 
-    // Only the first row with values can name the columns; it does so when
-    // one of its fields holds a letter. Any later row is data, whatever it
-    // holds, so no row is ever skipped.
-    if (!SeenValues) {
-        SeenValues = true;
-        bool Header = false;
-        for (std::size_t I = 0; I < Row.Kept && !Header; ++I)
-            Header = HasLetter(Row.Fields[I]);
-        if (Header) {
-            Columns[4] = "I1";
-            Columns[5] = "I2";
-            Columns[6] = "n";
-            WriteRow(Columns, 7);
-            return;
+bool TCsvTable::Collect(bool Wait)
+{
+    TBatch& Batch = Pool[Oldest];
+    {
+        std::unique_lock<std::mutex> Guard(Lock);
+        if (!Batch.Ready) {
+            if (!Wait)
+                return false;
+            BatchReady.wait(Guard, [&] { return Batch.Ready; });
         }
     }
+    // The caller drains Out between feeds, so taking the batch's text over
+    // whole is the usual case.
+    if (Out.empty())
+        Out.swap(Batch.Out);
+    else
+        Out += Batch.Out;
+    FailedCount += Batch.Failed;
+    Batch.Count = 0;
+    Batch.Ready = false;
+    Oldest = (Oldest + 1) % Pool.size();
+    --InFlight;
+    return true;
+}
 
-    std::string& Result = Columns[6];
-    if (Values != 4) {
-        Result = "Expected 4 values but found " + std::to_string(Values);
-    } else {
-        for (std::size_t I = 0; I < 4 && Result.empty(); ++I)
-            if (IsBlank(Columns[I]))
-                Result = std::string(RatingNames[I]) + " is empty";
-    }
-    if (Result.empty()) {
-        // The same steps and order as the window's fields: t1, C1, t2, C2,
-        // then the currents and the exponent. A row's failure is that row's
-        // result; the rows after it go on.
-        try {
-            for (std::size_t I = 0; I < 4; ++I) {
-                Key = Columns[I];
-                Normalised[I].Get(Key, Columns[I], [&](std::string& Out) {
-                    Out = I % 2 == 0 ? NormaliseTime(Key) : NormaliseCapacity(Key);
-                });
-            }
-            for (std::size_t I = 0; I < 2; ++I) {
-                const std::string& Time = Columns[2 * I];
-                const std::string& Capacity = Columns[2 * I + 1];
-                Key.assign(Time).append(1, ',').append(Capacity);
-                Currents[I].Get(Key, Columns[4 + I], [&](std::string& Out) {
-                    Out = CurrentText(Time, Capacity, I == 0 ? "I1" : "I2");
-                });
-            }
-            Result = ExponentText(Columns[0], Columns[1], Columns[2], Columns[3]);
-        } catch (const TFailure& Failure) {
-            Result = ReportText(Failure.what());
-            ++FailedCount;
+void TCsvTable::Work()
+{
+    TCsvRowConverter Converter;
+    for (;;) {
+        TBatch* Batch = nullptr;
+        {
+            std::unique_lock<std::mutex> Guard(Lock);
+            WorkArrived.wait(Guard, [&] { return Stopping || !Queue.empty(); });
+            if (Queue.empty())
+                return;
+            Batch = Queue.front();
+            Queue.pop_front();
         }
-    } else {
-        ++FailedCount;
+        ConvertBatch(Converter, *Batch);
+        {
+            std::lock_guard<std::mutex> Guard(Lock);
+            Batch->Ready = true;
+        }
+        BatchReady.notify_all();
     }
-    WriteRow(Columns, 7);
 }
 
 TCsvOutcome ConvertCsv(std::FILE* In, std::FILE* Out)
 {
     TCsvOutcome Outcome;
-    TCsvTable Table;
+    const unsigned Cores = UsableCores();
+    TCsvTable Table(Cores < 2 ? 0 : Cores < MostWorkers ? Cores : MostWorkers);
     std::vector<char> Block(BlockSize);
-    bool Readable = true;
 
     const auto Drain = [&](bool Force) {
         std::string& Text = Table.Output();
@@ -165,6 +318,7 @@ TCsvOutcome ConvertCsv(std::FILE* In, std::FILE* Out)
         return Written;
     };
 
+    bool Readable = true;
     bool Writable = true;
     while (Readable && Writable) {
         const std::size_t Got = std::fread(Block.data(), 1, Block.size(), In);
@@ -179,8 +333,9 @@ TCsvOutcome ConvertCsv(std::FILE* In, std::FILE* Out)
     }
     if (Outcome.Error.empty() && std::ferror(In))
         Outcome.Error = std::string("cannot read: ") + std::strerror(errno);
-    if (Outcome.Error.empty())
-        Table.Finish();
+    // After a fault the rows before it still come out, but not the broken
+    // piece the reader holds.
+    Table.Finish(Outcome.Error.empty());
     if (Writable)
         Writable = Drain(true) && std::fflush(Out) == 0;
     if (!Writable && Outcome.Error.empty())

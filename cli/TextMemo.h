@@ -7,7 +7,7 @@
 // memo never grows, whatever the length of the stream.
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,34 +19,49 @@ public:
     // Keys longer than this are computed every time rather than kept.
     static constexpr std::size_t MaxKeyLength = 40;
 
-    explicit TTextMemo(std::size_t SlotCount) : Slots(SlotCount) {}
+    // SlotBits 12 gives 4096 slots.
+    explicit TTextMemo(unsigned SlotBits) : Slots(std::size_t(1) << SlotBits), Mask(Slots.size() - 1) {}
 
-    // Compute(Out) writes the value for Key into Out; a failure it raises
-    // passes on and leaves nothing behind, so it comes back for the same key.
+    // The value for Key: a kept one, or Compute(Text) writes it into Text,
+    // which is a slot's own or, for a key too long to keep, Scratch. The
+    // reference holds until the next Get. A failure Compute raises passes on
+    // and leaves nothing behind, so it comes back for the same key.
     template <typename TCompute>
-    void Get(std::string_view Key, std::string& Out, TCompute&& Compute)
+    const std::string& Get(std::string_view Key, std::string& Scratch, TCompute&& Compute)
     {
         if (Key.size() > MaxKeyLength) {
-            Compute(Out);
-            return;
+            Compute(Scratch);
+            return Scratch;
         }
-        TSlot& Slot = Slots[std::hash<std::string_view>{}(Key) % Slots.size()];
-        if (Slot.Used && Slot.Key == Key) {
-            Out = Slot.Value;
-            return;
-        }
-        Compute(Out);
-        Slot.Used = true;
+        TSlot& Slot = Slots[Hash(Key) & Mask];
+        if (Slot.Used && Slot.Key == Key)
+            return Slot.Value;
+        Slot.Used = false;
+        Compute(Slot.Value);
         Slot.Key = Key;
-        Slot.Value = Out;
+        Slot.Used = true;
+        return Slot.Value;
     }
 
 private:
+    // FNV-1a: keys are a few characters, and the slot count is a power of
+    // two, so a lookup costs neither a division nor a library call.
+    static std::size_t Hash(std::string_view Key)
+    {
+        std::uint64_t H = 14695981039346656037ull;
+        for (const char C : Key) {
+            H ^= static_cast<unsigned char>(C);
+            H *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(H ^ (H >> 29));
+    }
+
     struct TSlot {
         bool Used = false;
         std::string Key, Value;
     };
     std::vector<TSlot> Slots;
+    std::size_t Mask;
 };
 
 } // namespace Voltmere
