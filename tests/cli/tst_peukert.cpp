@@ -2,6 +2,7 @@
 // standard output, standard error and in the exit status.
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,13 +14,18 @@ struct TRun {
 };
 
 // The C locale pins the decimal separator to "." whatever the machine uses.
-TRun Run(const QStringList& Arguments, const QByteArray& Input = {})
+// With OneCore the tool may use one core only, and so converts CSV rows on
+// its own thread instead of on workers.
+TRun Run(const QStringList& Arguments, const QByteArray& Input = {}, bool OneCore = false)
 {
     QProcess Process;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     Process.setProcessEnvironment(Environment);
-    Process.start(QStringLiteral(PEUKERT_EXECUTABLE), Arguments);
+    if (OneCore)
+        Process.start(QStringLiteral("taskset"), QStringList{"-c", "0", PEUKERT_EXECUTABLE} + Arguments);
+    else
+        Process.start(QStringLiteral(PEUKERT_EXECUTABLE), Arguments);
     if (!Process.waitForStarted())
         return {};
     Process.write(Input);
@@ -41,6 +47,8 @@ private slots:
     void UsageErrors();
     void Csv_data();
     void Csv();
+    void CsvKeepsOrderOverManyBatches_data();
+    void CsvKeepsOrderOverManyBatches();
     void CsvFromFile();
     void CsvOpenQuoteDoesNotSwallowTheStream();
     void Version();
@@ -219,6 +227,48 @@ void TstPeukert::Csv()
     QCOMPARE(R.Out, Output);
     QCOMPARE(R.Err, QByteArray());
     QCOMPARE(R.Status, Status);
+}
+
+void TstPeukert::CsvKeepsOrderOverManyBatches_data()
+{
+    QTest::addColumn<bool>("OneCore");
+    QTest::newRow("on worker threads") << false;
+    QTest::newRow("on one core, without workers") << true;
+}
+
+void TstPeukert::CsvKeepsOrderOverManyBatches()
+{
+    QFETCH(bool, OneCore);
+    if (OneCore && QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty())
+        QSKIP("taskset (util-linux) is not installed");
+    // Far more rows than one batch. Every sixth row fails on an empty C1 and
+    // so comes back as read, with its row number: any row out of its place
+    // shows.
+    const QByteArray Cycle[][2] = {
+        {"5,100,20,120", "5,100,20,120,20,6,1.15"},
+        {"10,100,20,110", "10,100,20,110,10,5.5,1.16"},
+        {"5,85,20,100", "5,85,20,100,17,5,1.13"},
+        {"5,100,10,300", "5,100,10,300,20,30,-1.71"},
+        {"10,100,10,120", "10,100,10,120,10,12,0.00"},
+    };
+    constexpr int Rows = 60000;
+    QByteArray Input("t1,C1,t2,C2\n");
+    QByteArray Expected("t1,C1,t2,C2,I1,I2,n\n");
+    for (int I = 0; I < Rows; ++I) {
+        if (I % 6 == 5) {
+            const QByteArray Row = QByteArray::number(I) + ",,20,120";
+            Input += Row + "\n";
+            Expected += Row + ",,,C1 is empty\n";
+        } else {
+            Input += Cycle[I % 6][0] + "\n";
+            Expected += Cycle[I % 6][1] + "\n";
+        }
+    }
+    const TRun R = Run({"--csv"}, Input, OneCore);
+    QCOMPARE(R.Status, 1);
+    QCOMPARE(R.Err, QByteArray());
+    QCOMPARE(R.Out.count('\n'), Rows + 1);
+    QVERIFY(R.Out == Expected);
 }
 
 void TstPeukert::CsvFromFile()
