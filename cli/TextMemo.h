@@ -4,7 +4,9 @@
 // computing a current is a function of the texts alone (the separator is
 // fixed for the run); so a row can often reuse what an earlier row worked
 // out. Direct-mapped: a new key simply replaces the one in its slot, so the
-// memo never grows, whatever the length of the stream.
+// memo never grows, whatever the length of the stream. Where values hardly
+// repeat, a lookup is only a cache miss more, so a memo that is seldom hit
+// steps aside for a while and then tries again.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,13 +31,22 @@ public:
     template <typename TCompute>
     const std::string& Get(std::string_view Key, std::string& Scratch, TCompute&& Compute)
     {
-        if (Key.size() > MaxKeyLength) {
+        if (Key.size() > MaxKeyLength || Resting > 0) {
+            if (Resting > 0)
+                --Resting;
             Compute(Scratch);
             return Scratch;
         }
+        if (++Lookups == Window) {
+            if (Hits < Window / 8)
+                Resting = 16 * Window;
+            Lookups = Hits = 0;
+        }
         TSlot& Slot = Slots[Hash(Key) & Mask];
-        if (Slot.Used && Slot.Key == Key)
+        if (Slot.Used && Slot.Key == Key) {
+            ++Hits;
             return Slot.Value;
+        }
         Slot.Used = false;
         Compute(Slot.Value);
         Slot.Key = Key;
@@ -60,8 +71,11 @@ private:
         bool Used = false;
         std::string Key, Value;
     };
+    static constexpr std::size_t Window = 1 << 16;
+
     std::vector<TSlot> Slots;
     std::size_t Mask;
+    std::size_t Lookups = 0, Hits = 0, Resting = 0;
 };
 
 } // namespace Voltmere
