@@ -1,0 +1,17 @@
+#!/bin/sh
+# The accessibility check under a virtual X server with its own session bus,
+# so the AT-SPI bus it starts is ours alone.
+# Usage: tests/packaging/accessibility.sh PROGRAM
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+program=$1
+for tool in xvfb-run dbus-run-session xdotool /usr/bin/python3; do
+    command -v "$tool" >/dev/null || { echo "accessibility: $tool is missing (scripts/deps packaging)" >&2; exit 2; }
+done
+# The program lets one copy of each file name run per user; a link under a
+# name of our own keeps a copy started elsewhere from ending ours.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+ln -s "$(readlink -f "$program")" "$scratch/voltmere-a11y-$$"
+exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" \
+    dbus-run-session -- /usr/bin/python3 "$here/accessibility_check.py" "$scratch/voltmere-a11y-$$"
