@@ -157,6 +157,8 @@ TCsvTable::TCsvTable(unsigned WorkerCount) : Reader(OnRow, this)
     Pool.resize(WorkerCount == 0 ? 1 : 2 * WorkerCount + 2);
     for (TBatch& Batch : Pool)
         Batch.Rows.resize(BatchRows);
+    if (WorkerCount == 0)
+        Inline = std::make_unique<TCsvRowConverter>();
     for (unsigned I = 0; I < WorkerCount; ++I)
         Workers.emplace_back(&TCsvTable::Work, this);
 }
@@ -233,7 +235,7 @@ void TCsvTable::Submit()
 {
     TBatch& Batch = Pool[Filling];
     if (Workers.empty()) {
-        ConvertBatch(Inline, Batch);
+        ConvertBatch(*Inline, Batch);
         Out += Batch.Out;
         FailedCount += Batch.Failed;
         Batch.Count = 0;

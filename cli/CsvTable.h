@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -94,7 +95,7 @@ private:
     std::size_t Filling = 0;  // the batch rows go into
     std::size_t Oldest = 0;   // the batch whose rows come out next
     std::size_t InFlight = 0; // batches handed to the workers, not yet out
-    TCsvRowConverter Inline;
+    std::unique_ptr<TCsvRowConverter> Inline; // without workers only
 
     std::vector<std::thread> Workers;
     std::mutex Lock;
