@@ -21,10 +21,11 @@ fi
 echo "launch: Exec=$exec_line -> $(command -v "${command%% *}")"
 
 unset QT_QPA_PLATFORM
-# One copy per file name and user may run, held by a name in the network
-# namespace's abstract sockets; as root the check gets a namespace of its own,
-# so a copy already running on this machine neither stops nor hides ours.
-if [ "$(id -u)" -eq 0 ]; then
+# One copy per file name and user may run, held by a name among the network
+# namespace's abstract sockets. Where it may (as root), the check gets a
+# namespace of its own, so a copy already running on this machine neither
+# stops nor hides ours.
+if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
     unshare -n sh -c "exec $command" &
 else
     sh -c "exec $command" &
