@@ -22,9 +22,11 @@ public:
     static constexpr std::size_t MaxKeptFields = 16;
 
     // One row: Fields[0] to Fields[Kept - 1] are its first fields, Count
-    // is how many it has (Kept is Count up to MaxKeptFields).
+    // is how many it has (Kept is Count up to MaxKeptFields). The handler may
+    // take the field strings over (swap them out); the reader overwrites
+    // them for the next row either way.
     struct TRow {
-        const std::string* Fields;
+        std::string* Fields;
         std::size_t Kept;
         std::size_t Count;
     };

@@ -98,27 +98,27 @@ bool TCsvRowConverter::Convert(const TCsvRow& Row, std::string& Out)
     // The same steps and order as the window's fields: t1, C1, t2, C2, then
     // the currents and the exponent. A row's failure is that row's result;
     // the rows after it go on.
-    const std::string* Values[6] = {};
+    std::string_view Values[6];
     std::size_t Done = 0;
     bool Failed = !Result.empty();
     if (!Failed) {
         try {
             for (; Done < 4; ++Done) {
                 const std::string& Typed = Row.Fields[Done];
-                Values[Done] = &Normalised[Done].Get(Typed, Columns[Done], [&](std::string& Text) {
+                Values[Done] = Normalised[Done].Get(Typed, Columns[Done], [&](std::string& Text) {
                     Text = Done % 2 == 0 ? NormaliseTime(Typed) : NormaliseCapacity(Typed);
                 });
             }
             for (; Done < 6; ++Done) {
                 const std::size_t Rating = Done - 4;
-                const std::string& Time = *Values[2 * Rating];
-                const std::string& Capacity = *Values[2 * Rating + 1];
+                const std::string_view Time = Values[2 * Rating];
+                const std::string_view Capacity = Values[2 * Rating + 1];
                 Key.assign(Time).append(1, ',').append(Capacity);
-                Values[Done] = &Currents[Rating].Get(Key, Columns[Done], [&](std::string& Text) {
+                Values[Done] = Currents[Rating].Get(Key, Columns[Done], [&](std::string& Text) {
                     Text = CurrentText(Time, Capacity, Rating == 0 ? "I1" : "I2");
                 });
             }
-            Result = ExponentText(*Values[0], *Values[1], *Values[2], *Values[3]);
+            Result = ExponentText(Values[0], Values[1], Values[2], Values[3]);
         } catch (const TFailure& Failure) {
             Result = ReportText(Failure.what());
             Failed = true;
@@ -129,7 +129,7 @@ bool TCsvRowConverter::Convert(const TCsvRow& Row, std::string& Out)
         // Everything here is the core's own text: digits, ".", "-", no
         // character that needs quoting.
         for (std::size_t I = 0; I < 6; ++I) {
-            Out += *Values[I];
+            Out += Values[I];
             Out += ',';
         }
         Out += Result;
@@ -139,7 +139,7 @@ bool TCsvRowConverter::Convert(const TCsvRow& Row, std::string& Out)
     // A failed row: what was worked out, then the rest as read.
     for (std::size_t I = 0; I < 6; ++I) {
         if (I < Done)
-            Columns[I] = *Values[I];
+            Columns[I] = Values[I];
         else if (I < 4)
             Columns[I] = Row.Fields[I];
         else
@@ -199,12 +199,6 @@ void TCsvTable::TakeRow(const TCsvReader::TRow& Row)
     ++RowCount;
     TBatch& Batch = Pool[Filling];
     TCsvRow& Taken = Batch.Rows[Batch.Count++];
-    for (std::size_t I = 0; I < 4; ++I) {
-        if (I < Row.Kept)
-            Taken.Fields[I] = Row.Fields[I];
-        else
-            Taken.Fields[I].clear();
-    }
     Taken.Values = ValueCount(Row);
     Taken.Kind = TCsvRow::TKind::Data;
     if (Taken.Values == 0) {
@@ -217,6 +211,14 @@ void TCsvTable::TakeRow(const TCsvReader::TRow& Row)
         for (std::size_t I = 0; I < Row.Kept; ++I)
             if (HasLetter(Row.Fields[I]))
                 Taken.Kind = TCsvRow::TKind::Header;
+    }
+    // The reader is done with its fields: swapping hands them over without
+    // a copy, and both sides keep their storage for the rows to come.
+    for (std::size_t I = 0; I < 4; ++I) {
+        if (I < Row.Kept)
+            Taken.Fields[I].swap(Row.Fields[I]);
+        else
+            Taken.Fields[I].clear();
     }
     if (Batch.Count == BatchRows)
         Submit();

@@ -4,12 +4,14 @@
 // computing a current is a function of the texts alone (the separator is
 // fixed for the run); so a row can often reuse what an earlier row worked
 // out. Direct-mapped: a new key simply replaces the one in its slot, so the
-// memo never grows, whatever the length of the stream. Where values hardly
-// repeat, a lookup is only a cache miss more, so a memo that is seldom hit
-// steps aside for a while and then tries again.
+// memo never grows, whatever the length of the stream. Slots are small and
+// hold their texts in place, so a busy memo stays in the processor's cache.
+// Where values hardly repeat, a lookup is only a cache miss more, so a memo
+// that is seldom hit steps aside for a while and then tries again.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,18 +20,19 @@ namespace Voltmere {
 
 class TTextMemo {
 public:
-    // Keys longer than this are computed every time rather than kept.
-    static constexpr std::size_t MaxKeyLength = 40;
+    // Longer keys and values are computed every time rather than kept.
+    static constexpr std::size_t MaxKeyLength = 20;
+    static constexpr std::size_t MaxValueLength = 10;
 
     // SlotBits 12 gives 4096 slots.
     explicit TTextMemo(unsigned SlotBits) : Slots(std::size_t(1) << SlotBits), Mask(Slots.size() - 1) {}
 
-    // The value for Key: a kept one, or Compute(Text) writes it into Text,
-    // which is a slot's own or, for a key too long to keep, Scratch. The
-    // reference holds until the next Get. A failure Compute raises passes on
-    // and leaves nothing behind, so it comes back for the same key.
+    // The value for Key: a kept one, or Compute(Scratch) writes it into
+    // Scratch. The view holds until the next Get or a change of Scratch. A
+    // failure Compute raises passes on and leaves nothing behind, so it comes
+    // back for the same key.
     template <typename TCompute>
-    const std::string& Get(std::string_view Key, std::string& Scratch, TCompute&& Compute)
+    std::string_view Get(std::string_view Key, std::string& Scratch, TCompute&& Compute)
     {
         if (Key.size() > MaxKeyLength || Resting > 0) {
             if (Resting > 0)
@@ -43,15 +46,18 @@ public:
             Lookups = Hits = 0;
         }
         TSlot& Slot = Slots[Hash(Key) & Mask];
-        if (Slot.Used && Slot.Key == Key) {
+        if (Slot.KeyLength == Key.size() + 1 && std::memcmp(Slot.Key, Key.data(), Key.size()) == 0) {
             ++Hits;
-            return Slot.Value;
+            return {Slot.Value, Slot.ValueLength};
         }
-        Slot.Used = false;
-        Compute(Slot.Value);
-        Slot.Key = Key;
-        Slot.Used = true;
-        return Slot.Value;
+        Compute(Scratch);
+        if (Scratch.size() <= MaxValueLength) {
+            Slot.KeyLength = static_cast<std::uint8_t>(Key.size() + 1);
+            std::memcpy(Slot.Key, Key.data(), Key.size());
+            Slot.ValueLength = static_cast<std::uint8_t>(Scratch.size());
+            std::memcpy(Slot.Value, Scratch.data(), Scratch.size());
+        }
+        return Scratch;
     }
 
 private:
@@ -67,10 +73,15 @@ private:
         return static_cast<std::size_t>(H ^ (H >> 29));
     }
 
+    // 32 bytes, two to a cache line.
     struct TSlot {
-        bool Used = false;
-        std::string Key, Value;
+        std::uint8_t KeyLength = 0; // the key's length plus one; 0 for a free slot
+        char Key[MaxKeyLength];
+        std::uint8_t ValueLength = 0;
+        char Value[MaxValueLength];
     };
+    static_assert(sizeof(TSlot) == 32);
+
     static constexpr std::size_t Window = 1 << 16;
 
     std::vector<TSlot> Slots;
