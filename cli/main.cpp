@@ -5,8 +5,10 @@
 //        -> the values normalised as the window's fields, t1 C1 t2 C2
 //        -> the result, the explanation, the runtime at a load, or --csv rows
 //
-// Every failure of the core ends here, in main, as the window's message on
-// standard error. Usage errors exit with 2, failures with 1.
+// A failure of the core in a single calculation ends here, in main, as the
+// window's message on standard error; in --csv a row's failure is that row's
+// result instead, and the rows after it go on. Usage errors exit with 2,
+// failures with 1.
 
 #include "Arguments.h"
 #include "CsvTable.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Voltmere;
 
