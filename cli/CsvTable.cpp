@@ -22,7 +22,10 @@ constexpr const char* ColumnNames[4] = {"t1", "C1", "t2", "C2"};
 
 bool IsBlank(std::string_view Field)
 {
-    return Field.find_first_not_of(" \t") == std::string_view::npos;
+    for (const char C : Field)
+        if (C != ' ' && C != '\t')
+            return false;
+    return true;
 }
 
 // Column names hold letters; the values of a datasheet table do not.
@@ -127,7 +130,25 @@ bool TCsvRowConverter::Convert(const TCsvRow& Row, std::string& Out)
 
     if (!Failed) {
         // Everything here is the core's own text: digits, ".", "-", no
-        // character that needs quoting.
+        // character that needs quoting. The line is put together in place
+        // and added in one piece; the texts are a few characters each.
+        char Line[128];
+        std::size_t Length = 0;
+        const auto Put = [&](std::string_view Text, char After) {
+            for (const char C : Text)
+                Line[Length++] = C;
+            Line[Length++] = After;
+        };
+        std::size_t Needed = Result.size() + 7;
+        for (std::size_t I = 0; I < 6; ++I)
+            Needed += Values[I].size();
+        if (Needed <= sizeof Line) {
+            for (std::size_t I = 0; I < 6; ++I)
+                Put(Values[I], ',');
+            Put(Result, '\n');
+            Out.append(Line, Length);
+            return false;
+        }
         for (std::size_t I = 0; I < 6; ++I) {
             Out += Values[I];
             Out += ',';
