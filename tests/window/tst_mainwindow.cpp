@@ -1,7 +1,10 @@
 // The calculator window driven the way a user drives it: typing, Tab and
 // Shift+Tab, clicks and keys; fields, labels, prompt and result read back.
 
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -467,6 +470,46 @@ private slots:
         QCOMPARE(F->Main->Edit3->text(), QStringLiteral("100"));
         QVERIFY(F->Reports.isEmpty());
         QCOMPARE(F->Main->Edit6->text(), QStringLiteral("1.22"));
+    }
+
+    void startUpReadsTheSystemSeparator_data()
+    {
+        QTest::addColumn<QString>("Locale");
+        QTest::addColumn<char>("Separator");
+        QTest::newRow("C locale: point") << "C" << '.';
+        QTest::newRow("German locale: comma") << "de_DE" << ',';
+    }
+    void startUpReadsTheSystemSeparator()
+    {
+        QFETCH(QString, Locale);
+        QFETCH(char, Separator);
+        // A locale of our own making, so the test needs none installed.
+        QTemporaryDir Locales;
+        QString Name = Locale;
+        if (Locale != QLatin1String("C")) {
+            Name = Locale + QStringLiteral(".UTF-8");
+            const int Built = QProcess::execute(QStringLiteral("localedef"),
+                                                {QStringLiteral("-c"), QStringLiteral("-i"), Locale, QStringLiteral("-f"),
+                                                 QStringLiteral("UTF-8"), Locales.filePath(Name)});
+            if (Built != 0 && !QFile::exists(Locales.filePath(Name)))
+                QSKIP("localedef cannot build the locale here");
+        }
+        const QByteArray OldPath = qgetenv("LOCPATH");
+        const QByteArray OldAll = qgetenv("LC_ALL");
+        qputenv("LOCPATH", Locales.path().toLocal8Bit());
+        qputenv("LC_ALL", Name.toLocal8Bit());
+        Voltmere::SystemDecimalChar = 0;
+        Voltmere::DecimalSeparator = 0;
+        TMain Started;
+        for (auto [Variable, Old] : {std::pair{"LOCPATH", OldPath}, std::pair{"LC_ALL", OldAll}}) {
+            if (Old.isNull())
+                qunsetenv(Variable);
+            else
+                qputenv(Variable, Old);
+        }
+        QCOMPARE(Voltmere::SystemDecimalChar, Separator);
+        QCOMPARE(Voltmere::DecimalSeparator, Separator);
+        QVERIFY(!Started.HaltRequested());
     }
 
     void resultFieldIsFreeTextUntilTheNextCalculation()
