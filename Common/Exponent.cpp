@@ -92,15 +92,20 @@ std::string ExponentText(std::string_view T1, std::string_view C1, std::string_v
     return ScaledToStr(2, RoundAway(Hundredfold));
 }
 
+std::string OneDecimalText(long double Value)
+{
+    std::string Text = ScaledToStr(1, RoundAway(CheckedMultiply(Value, 10)));
+    DropTrailingZero(Text);
+    return Text;
+}
+
 std::string CurrentText(std::string_view Time, std::string_view Capacity, std::string_view Placeholder)
 {
     if (Time.empty() || Capacity.empty())
         return std::string(Placeholder);
     const long double C = FieldToFloat(Capacity).Value;
     const long double T = FieldToFloat(Time).Value;
-    std::string Text = ScaledToStr(1, RoundAway(CheckedMultiply(CheckedDivide(C, T), 10)));
-    DropTrailingZero(Text);
-    return Text;
+    return OneDecimalText(CheckedDivide(C, T));
 }
 
 } // namespace Voltmere

@@ -18,6 +18,10 @@ double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, s
 // '0.00'), or empty while any of the four fields is empty.
 std::string ExponentText(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2);
 
+// A quantity shown with one decimal after the trailing-zero rule, as the
+// currents are ('20', '33.3'); fails when ten times it does not fit 64 bits.
+std::string OneDecimalText(long double Value);
+
 // A discharge current I = C / t with one decimal after the trailing-zero rule
 // ('20', '33.3'), or Placeholder ("I1", "I2") while either field is empty.
 std::string CurrentText(std::string_view Time, std::string_view Capacity, std::string_view Placeholder);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Failure.h"
 
@@ -64,6 +65,19 @@ inline std::int64_t TruncToInt64(long double X)
     // Both bounds are exact in a 64-bit mantissa; NaN fails both tests.
     if (!(X > -9223372036854775809.0L && X < 9223372036854775808.0L))
         RaiseInvalidOp();
+    const long double Magnitude = X < 0 ? -X : X;
+    if (Magnitude < 0x1p62L) {
+        // A truncating cast switches the FPU's rounding mode twice, which
+        // stalls it. Instead: adding 2^63 leaves the magnitude, rounded to
+        // the nearest whole number, in the low bits of the 64-bit mantissa.
+        const long double Shifted = Magnitude + 0x1p63L;
+        std::uint64_t Mantissa;
+        std::memcpy(&Mantissa, &Shifted, sizeof Mantissa);
+        std::int64_t Whole = static_cast<std::int64_t>(Mantissa & 0x7fffffffffffffffULL);
+        if (static_cast<long double>(Whole) > Magnitude)
+            --Whole; // rounded up: step back toward zero
+        return X < 0 ? -Whole : Whole;
+    }
     return static_cast<std::int64_t>(X);
 }
 

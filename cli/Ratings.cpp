@@ -18,13 +18,6 @@ namespace {
 constexpr std::int64_t LowestUsual = 100;
 constexpr std::int64_t HighestUsual = 150;
 
-std::string OneDecimal(long double Value)
-{
-    std::string Text = ScaledToStr(1, RoundAway(CheckedMultiply(Value, 10)));
-    DropTrailingZero(Text);
-    return Text;
-}
-
 } // namespace
 
 std::string_view EmptyRating(const TRatings& Typed)
@@ -96,7 +89,7 @@ std::string LoadLines(const TRatings& R, long double Amperes)
     const long double Runtime = CheckedMultiply(Time2, Power);
     const long double Delivered = CheckedMultiply(Amperes, Runtime);
 
-    return "Runtime = " + OneDecimal(Runtime) + " h\n" + "Capacity delivered = " + OneDecimal(Delivered) + " Ah\n";
+    return "Runtime = " + OneDecimalText(Runtime) + " h\n" + "Capacity delivered = " + OneDecimalText(Delivered) + " Ah\n";
 }
 
 } // namespace Voltmere

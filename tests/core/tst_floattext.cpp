@@ -30,6 +30,8 @@ private slots:
     void KeepsTheExactDecimal();
     void FaultsAreReported_data();
     void FaultsAreReported();
+    void TruncatesTowardZero_data();
+    void TruncatesTowardZero();
     void ReportAddsAFullStop_data();
     void ReportAddsAFullStop();
     void LocaleSeparator();
@@ -177,6 +179,30 @@ void TFloatTextTest::FaultsAreReported()
                  }
              }),
              Message);
+}
+
+void TFloatTextTest::TruncatesTowardZero_data()
+{
+    QTest::addColumn<long double>("X");
+    QTest::addColumn<qint64>("Expected");
+    QTest::newRow("just below a whole number") << 2.9999999999999999L << qint64(2);
+    QTest::newRow("negative, just above a whole number") << -2.9999999999999999L << qint64(-2);
+    QTest::newRow("a half rounds to even inside, still truncated") << 2.5L << qint64(2);
+    QTest::newRow("odd half") << 3.5L << qint64(3);
+    QTest::newRow("negative half") << -0.5L << qint64(0);
+    QTest::newRow("negative zero") << -0.0L << qint64(0);
+    QTest::newRow("whole number stays") << 115.0L << qint64(115);
+    QTest::newRow("just below 2^62") << 4611686018427387903.75L << qint64(4611686018427387903);
+    QTest::newRow("2^62 exactly") << 4611686018427387904.0L << qint64(4611686018427387904);
+    QTest::newRow("just below 2^63") << 9223372036854775807.5L << qint64(9223372036854775807);
+    QTest::newRow("-2^63 fits") << -9223372036854775808.0L << std::numeric_limits<qint64>::min();
+}
+
+void TFloatTextTest::TruncatesTowardZero()
+{
+    QFETCH(long double, X);
+    QFETCH(qint64, Expected);
+    QCOMPARE(TruncToInt64(X), Expected);
 }
 
 void TFloatTextTest::ReportAddsAFullStop_data()
