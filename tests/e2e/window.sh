@@ -11,7 +11,10 @@ Work=$2
 "$Program" 2>"$Work/voltmere.log" &
 Voltmere=$!
 Started="$Voltmere $Started"
-Main=$(WindowNamed "$MainTitle") || Fail "no window titled \"$MainTitle\""
+Main=$(WindowNamed "$MainTitle") || {
+    kill -0 "$Voltmere" 2>/dev/null || Fail "the program ended without a window (is another copy of $(basename "$Program") running for this user?)"
+    Fail "no window titled \"$MainTitle\""
+}
 Pass "window shown"
 # The focus starts in t1 (the program puts it there); make sure X delivers
 # the keys to this window even without a window manager.
