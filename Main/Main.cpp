@@ -179,22 +179,25 @@ void TMain::Edit2Enter(QObject*)
                                      "rating is a C10-rating or 20 when this is a C20-rating :"));
 }
 
+// The capacity prompt names the rating's time, once there is one.
+void TMain::PromptForCapacity(const QLineEdit* Time, const char* TimeName)
+{
+    if (Time->text().isEmpty())
+        Comment1->setText(QStringLiteral("First type the time of this C-rating in the '") + QLatin1String(TimeName)
+                          + QStringLiteral("' edit-box!"));
+    else
+        Comment1->setText(QStringLiteral("Type the battery capacity for the ") + Time->text()
+                          + QStringLiteral("hr discharge rate :"));
+}
+
 void TMain::Edit3Enter(QObject*)
 {
-    if (Edit1->text().isEmpty())
-        Comment1->setText(QStringLiteral("First type the time of this C-rating in the 't1' edit-box!"));
-    else
-        Comment1->setText(QStringLiteral("Type the battery capacity for the ") + Edit1->text()
-                          + QStringLiteral("hr discharge rate :"));
+    PromptForCapacity(Edit1, "t1");
 }
 
 void TMain::Edit4Enter(QObject*)
 {
-    if (Edit2->text().isEmpty())
-        Comment1->setText(QStringLiteral("First type the time of this C-rating in the 't2' edit-box!"));
-    else
-        Comment1->setText(QStringLiteral("Type the battery capacity for the ") + Edit2->text()
-                          + QStringLiteral("hr discharge rate :"));
+    PromptForCapacity(Edit2, "t2");
 }
 
 void TMain::Edit5Enter(QObject*)

@@ -98,6 +98,7 @@ private:
     void RunEnter(QObject* Control);
     void RunExit(QObject* Control);
     void AutoSizeLabel(QLabel* Label);
+    void PromptForCapacity(const QLineEdit* Time, const char* TimeName);
     void PlaceRatingLabel(QLabel* Label);
 
     QScrollArea* ScrollBox = nullptr;
