@@ -20,12 +20,11 @@ constexpr std::size_t BatchRows = 4096;
 constexpr unsigned MostWorkers = 4;
 constexpr const char* ColumnNames[4] = {"t1", "C1", "t2", "C2"};
 
+// Blank as the window's field is once left: nothing but spaces. A tab is a
+// character like any other and reads as zero, there and here.
 bool IsBlank(std::string_view Field)
 {
-    for (const char C : Field)
-        if (C != ' ' && C != '\t')
-            return false;
-    return true;
+    return Field.find_first_not_of(' ') == std::string_view::npos;
 }
 
 // Column names hold letters; the values of a datasheet table do not.
