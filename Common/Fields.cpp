@@ -11,7 +11,7 @@ std::string NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t
 {
     // A text of spaces alone empties the field. Otherwise the spaces need no
     // removing first: StrToScaled drops them like any other character.
-    if (Text.find_first_not_of(' ') == std::string_view::npos)
+    if (IsBlankField(Text))
         return {};
     std::string S = ScaledToStr(1, LimitScaled(StrToScaled(Text, 1), Min, Max));
     DropTrailingZero(S);
@@ -19,6 +19,11 @@ std::string NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t
 }
 
 } // namespace
+
+bool IsBlankField(std::string_view Text)
+{
+    return Text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 std::string NormaliseTime(std::string_view Text)
 {

@@ -18,6 +18,9 @@ inline constexpr std::int64_t MaxTime = 2000;
 inline constexpr std::int64_t MinCapacity = 0;
 inline constexpr std::int64_t MaxCapacity = 99999;
 
+// A field that holds nothing but spaces is empty once left.
+bool IsBlankField(std::string_view Text);
+
 // The canonical text of a time field (t1, t2); fails as StrToScaled does.
 std::string NormaliseTime(std::string_view Text);
 // The canonical text of a capacity field (C1, C2).

@@ -20,13 +20,6 @@ constexpr std::size_t BatchRows = 4096;
 constexpr unsigned MostWorkers = 4;
 constexpr const char* ColumnNames[4] = {"t1", "C1", "t2", "C2"};
 
-// Blank as the window's field is once left: nothing but spaces. A tab is a
-// character like any other and reads as zero, there and here.
-bool IsBlank(std::string_view Field)
-{
-    return Field.find_first_not_of(' ') == std::string_view::npos;
-}
-
 // Column names hold letters; the values of a datasheet table do not.
 bool HasLetter(std::string_view Field)
 {
@@ -40,7 +33,7 @@ bool HasLetter(std::string_view Field)
 std::size_t ValueCount(const TCsvReader::TRow& Row)
 {
     std::size_t Count = Row.Count;
-    while (Count > 0 && Count <= Row.Kept && IsBlank(Row.Fields[Count - 1]))
+    while (Count > 0 && Count <= Row.Kept && IsBlankField(Row.Fields[Count - 1]))
         --Count;
     return Count;
 }
@@ -93,7 +86,7 @@ bool TCsvRowConverter::Convert(const TCsvRow& Row, std::string& Out)
         Result = "Expected 4 values but found " + std::to_string(Row.Values);
     } else {
         for (std::size_t I = 0; I < 4 && Result.empty(); ++I)
-            if (IsBlank(Row.Fields[I]))
+            if (IsBlankField(Row.Fields[I]))
                 Result = std::string(ColumnNames[I]) + " is empty";
     }
 

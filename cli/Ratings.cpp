@@ -24,7 +24,7 @@ std::string_view EmptyRating(const TRatings& Typed)
 {
     const std::string* Values[4] = {&Typed.T1, &Typed.C1, &Typed.T2, &Typed.C2};
     for (int I = 0; I < 4; ++I)
-        if (RemoveSpaces(*Values[I]).empty())
+        if (IsBlankField(*Values[I]))
             return RatingNames[I];
     return {};
 }
