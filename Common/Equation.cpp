@@ -29,14 +29,12 @@ TEquationTexts EquationTexts(const TFieldTexts& Fields)
     return E;
 }
 
-std::string PlainEquation(const TEquationTexts& Texts, std::string_view Result)
+std::string PlainEquation(const TEquationTexts& Texts)
 {
     std::string Line = "n = (log " + Texts.T2 + " - log " + Texts.T1 + ") / (log " + Texts.I1 + " - log "
                      + Texts.I2 + ")";
-    if (!Result.empty()) {
-        Line += " = ";
-        Line += Result;
-    }
+    if (Texts.R != " =")
+        Line += Texts.R;
     return Line;
 }
 

@@ -26,7 +26,8 @@ struct TEquationTexts {
 TEquationTexts EquationTexts(const TFieldTexts& Fields);
 
 // One line for reading aloud or printing:
-// "n = (log 20 - log 5) / (log 20 - log 6) = 1.15".
-std::string PlainEquation(const TEquationTexts& Texts, std::string_view Result);
+// "n = (log 20 - log 5) / (log 20 - log 6) = 1.15", without " =" while the
+// result is empty.
+std::string PlainEquation(const TEquationTexts& Texts);
 
 } // namespace Voltmere

@@ -253,7 +253,7 @@ void TMain::PaintBox1Paint(QObject*)
                            Colours.color(QPalette::Window), Colours.color(QPalette::WindowText));
         QPainter Canvas(PaintBox1);
         Canvas.drawImage(QPoint(0, 0), Equation);
-        SetEquationText(*PaintBox1, Voltmere::PlainEquation(Texts, TextOf(Edit6)));
+        SetEquationText(*PaintBox1, Voltmere::PlainEquation(Texts));
     } catch (const Voltmere::TFailure&) {
         SetEquationText(*PaintBox1, std::string());
     }

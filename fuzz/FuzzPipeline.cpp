@@ -131,7 +131,7 @@ void CheckEquation(const TFields& F, const std::string& Result, const std::strin
           Describe(F), E.R);
     Check(E.N.find(E.T2) != std::string::npos && E.D.find(E.I1) != std::string::npos,
           "the numbers stand in the fraction", Describe(F), E.N + "|" + E.D);
-    const std::string Plain = PlainEquation(E, Result);
+    const std::string Plain = PlainEquation(E);
     Check(Result.empty() || Plain.ends_with(" = " + Result), "the plain equation ends with the result", Describe(F),
           Plain);
 }

@@ -195,7 +195,7 @@ void TExponentTest::EquationTextsCarryTheNumbers()
     QCOMPARE(E.R, std::string(" = 1.15"));
     QCOMPARE(E.MN, std::string("\\ log /20\\ - log /5\\ "));
     QCOMPARE(E.MD, std::string("\\ log /20\\ - log /6\\ "));
-    QCOMPARE(PlainEquation(E, "1.15"), std::string("n = (log 20 - log 5) / (log 20 - log 6) = 1.15"));
+    QCOMPARE(PlainEquation(E), std::string("n = (log 20 - log 5) / (log 20 - log 6) = 1.15"));
 }
 
 void TExponentTest::EquationTextsWithEmptyFields()
