@@ -83,13 +83,17 @@ double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, s
     return StoreDouble(CheckedDivide(Numerator, Difference));
 }
 
+std::int64_t ExponentHundredths(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)
+{
+    // A double times 100 is exact in the extended mantissa.
+    return RoundAway(static_cast<long double>(Exponent(T1, C1, T2, C2)) * 100.0L);
+}
+
 std::string ExponentText(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)
 {
     if (T1.empty() || T2.empty() || C1.empty() || C2.empty())
         return {};
-    // A double times 100 is exact in the extended mantissa.
-    const long double Hundredfold = static_cast<long double>(Exponent(T1, C1, T2, C2)) * 100.0L;
-    return ScaledToStr(2, RoundAway(Hundredfold));
+    return ScaledToStr(2, ExponentHundredths(T1, C1, T2, C2));
 }
 
 std::string OneDecimalText(long double Value)

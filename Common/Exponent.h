@@ -3,6 +3,7 @@
 //   I1 = C1 / t1, I2 = C2 / t2, n = (log t2 - log t1) / (log I1 - log I2)
 // in extended precision, stored once as a double, shown with two decimals.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace Voltmere {
 // equal currents (decided exactly, not on rounded floats), a text that does
 // not convert.
 double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2);
+
+// The exponent in hundredths, rounded half away from zero, as the result
+// field shows it; fails as Exponent does and when it does not fit 64 bits.
+std::int64_t ExponentHundredths(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2);
 
 // The result field's text: the exponent with two decimals ('1.15', '-1.71',
 // '0.00'), or empty while any of the four fields is empty.

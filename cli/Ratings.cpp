@@ -57,8 +57,10 @@ std::string ResultLines(const TRatings& R)
 
 std::string ExplainLines(const TRatings& R)
 {
-    // The result first, as the window computes it before it draws.
-    const std::string Result = ExponentText(R.T1, R.C1, R.T2, R.C2);
+    // The result first, as the window computes it before it draws. The
+    // values are never empty here, so the result always has its text.
+    const std::int64_t Hundredths = ExponentHundredths(R.T1, R.C1, R.T2, R.C2);
+    const std::string Result = ScaledToStr(2, Hundredths);
     const TEquationTexts Equation = EquationTexts(TFieldTexts{R.T1, R.C1, R.T2, R.C2, Result});
 
     std::string Lines;
@@ -68,9 +70,8 @@ std::string ExplainLines(const TRatings& R)
     Lines += "C2 = " + R.C2 + " Ah\n";
     Lines += "I1 = " + Equation.I1 + " A\n";
     Lines += "I2 = " + Equation.I2 + " A\n";
-    Lines += PlainEquation(Equation, Result) + '\n';
+    Lines += PlainEquation(Equation) + '\n';
     Lines += "n = " + Result + '\n';
-    const std::int64_t Hundredths = RoundAway(static_cast<long double>(Exponent(R.T1, R.C1, R.T2, R.C2)) * 100.0L);
     if (Hundredths < LowestUsual || Hundredths > HighestUsual)
         Lines += "Note: n lies outside 1.00 to 1.50, the range battery monitors accept.\n";
     return Lines;
