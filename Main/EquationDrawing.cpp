@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -18,9 +20,45 @@ void TextOut(QPainter& Canvas, int X, int Y, const QString& Text)
     Canvas.drawText(X, Y + Canvas.fontMetrics().ascent(), Text);
 }
 
+qreal Linear(qreal Channel)
+{
+    return Channel <= 0.04045 ? Channel / 12.92 : std::pow((Channel + 0.055) / 1.055, 2.4);
+}
+
+qreal Luminance(const QColor& Colour)
+{
+    return 0.2126 * Linear(Colour.redF()) + 0.7152 * Linear(Colour.greenF()) + 0.0722 * Linear(Colour.blueF());
+}
+
+// Pure red on a face lighter than itself is the classic look, left alone. On
+// a darker face red is mixed with white, step by step, until it reads.
+QColor ValueColour(const QColor& Face)
+{
+    constexpr qreal Readable = 4.5;
+    QColor Red(Qt::red);
+    if (Luminance(Face) >= Luminance(Red))
+        return Red;
+    for (int Mix = 0; Mix <= 255 && ContrastRatio(Red, Face) < Readable; Mix += 5)
+        Red = QColor(255, Mix, Mix);
+    return Red;
+}
+
 } // namespace
 
-int DrawMarkedText(QPainter& Canvas, int X, int Y, std::string_view Marked)
+qreal ContrastRatio(const QColor& A, const QColor& B)
+{
+    const qreal La = Luminance(A), Lb = Luminance(B);
+    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+TEquationColours EquationColours(const QPalette& Palette)
+{
+    const QColor Face = Palette.color(QPalette::Window);
+    const QColor Text = Palette.color(QPalette::WindowText);
+    return TEquationColours{.Face = Face, .Text = Text, .Ink = Text, .Value = ValueColour(Face)};
+}
+
+int DrawMarkedText(QPainter& Canvas, int X, int Y, std::string_view Marked, const QColor& Ink, const QColor& Value)
 {
     const QFontMetrics Metrics = Canvas.fontMetrics();
     int Advance = 0;
@@ -35,7 +73,7 @@ int DrawMarkedText(QPainter& Canvas, int X, int Y, std::string_view Marked)
         const QString Segment = ToQString(Marked.substr(Start, I - Start));
         TextOut(Canvas, X + Advance, Y, Segment);
         Advance += Metrics.horizontalAdvance(Segment);
-        Canvas.setPen(C == '/' ? QColor(Qt::red) : QColor(Qt::black));
+        Canvas.setPen(C == '/' ? Value : Ink);
         Start = I + 1;
     }
     return Advance;
@@ -44,11 +82,18 @@ int DrawMarkedText(QPainter& Canvas, int X, int Y, std::string_view Marked)
 QImage RenderEquation(const Voltmere::TEquationTexts& Texts, const QFont& Font, QSize Size, qreal DevicePixelRatio,
                       const QColor& Face, const QColor& Text)
 {
+    return RenderEquation(Texts, Font, Size, DevicePixelRatio,
+                          TEquationColours{.Face = Face, .Text = Text, .Ink = Qt::black, .Value = Qt::red});
+}
+
+QImage RenderEquation(const Voltmere::TEquationTexts& Texts, const QFont& Font, QSize Size, qreal DevicePixelRatio,
+                      const TEquationColours& Colours)
+{
     // Drawn at the device's own resolution rather than enlarged afterwards, so
     // the text and the one-pixel bar stay sharp on a scaled display.
     QImage Image(Size * DevicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     Image.setDevicePixelRatio(DevicePixelRatio);
-    Image.fill(Face);
+    Image.fill(Colours.Face);
 
     QPainter Canvas(&Image);
     Canvas.setFont(Font);
@@ -68,13 +113,13 @@ QImage RenderEquation(const Voltmere::TEquationTexts& Texts, const QFont& Font, 
     }
 
     const int X0 = 8 + Metrics.horizontalAdvance(ToQString(Texts.P));
-    Canvas.setPen(Text);
+    Canvas.setPen(Colours.Text);
     TextOut(Canvas, 8, 19, ToQString(Texts.P));
-    DrawMarkedText(Canvas, X0 + NumeratorOffset, 10, Texts.MN);
-    Canvas.fillRect(X0, 26, BarWidth, 1, Qt::black);
-    DrawMarkedText(Canvas, X0 + DenominatorOffset, 30, Texts.MD);
+    DrawMarkedText(Canvas, X0 + NumeratorOffset, 10, Texts.MN, Colours.Ink, Colours.Value);
+    Canvas.fillRect(X0, 26, BarWidth, 1, Colours.Ink);
+    DrawMarkedText(Canvas, X0 + DenominatorOffset, 30, Texts.MD, Colours.Ink, Colours.Value);
     // R carries no markers: a "/" in the result is an ordinary character.
-    Canvas.setPen(Qt::black);
+    Canvas.setPen(Colours.Ink);
     TextOut(Canvas, X0 + BarWidth, 19, ToQString(Texts.R));
     return Image;
 }

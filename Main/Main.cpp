@@ -247,10 +247,8 @@ void TMain::PaintBox1Paint(QObject*)
     try {
         const Voltmere::TEquationTexts Texts = Voltmere::EquationTexts(Voltmere::TFieldTexts{
             .T1 = TextOf(Edit1), .C1 = TextOf(Edit3), .T2 = TextOf(Edit2), .C2 = TextOf(Edit4), .Result = TextOf(Edit6)});
-        const QPalette& Colours = PaintBox1->palette();
-        const QImage Equation =
-            RenderEquation(Texts, PaintBox1->font(), PaintBox1->size(), PaintBox1->devicePixelRatioF(),
-                           Colours.color(QPalette::Window), Colours.color(QPalette::WindowText));
+        const QImage Equation = RenderEquation(Texts, PaintBox1->font(), PaintBox1->size(),
+                                               PaintBox1->devicePixelRatioF(), EquationColours(PaintBox1->palette()));
         QPainter Canvas(PaintBox1);
         Canvas.drawImage(QPoint(0, 0), Equation);
         SetEquationText(*PaintBox1, Voltmere::PlainEquation(Texts));

@@ -150,6 +150,8 @@ private slots:
     void MarkedTextSkipsMarkersAndTail();
     void PaintWithoutCurrentFails_data();
     void PaintWithoutCurrentFails();
+    void ReadableUnderThePalette_data();
+    void ReadableUnderThePalette();
 };
 
 void TEquationTest::initTestCase()
@@ -370,6 +372,96 @@ void TEquationTest::PaintWithoutCurrentFails()
     QFETCH(QString, C1);
     QVERIFY_THROWS_EXCEPTION(Voltmere::TFailure,
                              Voltmere::EquationTexts({T1.toStdString(), C1.toStdString(), "20", "120", ""}));
+}
+
+void TEquationTest::ReadableUnderThePalette_data()
+{
+    QTest::addColumn<QColor>("PaletteFace");
+    QTest::addColumn<QColor>("PaletteText");
+    QTest::addColumn<bool>("Dark");
+
+    QTest::newRow("default light face keeps black ink and pure red") << QColor(0xef, 0xef, 0xef) << QColor(Qt::black)
+                                                                    << false;
+    QTest::newRow("white face") << QColor(Qt::white) << QColor(Qt::black) << false;
+    QTest::newRow("Breeze Dark") << QColor(0x31, 0x36, 0x3b) << QColor(0xfc, 0xfc, 0xfc) << true;
+    QTest::newRow("Adwaita dark") << QColor(0x35, 0x35, 0x35) << QColor(0xee, 0xee, 0xee) << true;
+    QTest::newRow("Windows dark") << QColor(0x20, 0x20, 0x20) << QColor(Qt::white) << true;
+    QTest::newRow("black face, pure red already reads") << QColor(Qt::black) << QColor(Qt::white) << true;
+}
+
+// Under a dark theme the words, the bar and the result take the palette's
+// light text colour and the values a red that still reads; under a light one
+// the equation looks as it always has.
+void TEquationTest::ReadableUnderThePalette()
+{
+    QFETCH(QColor, PaletteFace);
+    QFETCH(QColor, PaletteText);
+    QFETCH(bool, Dark);
+
+    QPalette Palette;
+    Palette.setColor(QPalette::Window, PaletteFace);
+    Palette.setColor(QPalette::WindowText, PaletteText);
+    const TEquationColours Colours = EquationColours(Palette);
+    if (!Dark) {
+        QCOMPARE(Colours.Ink, QColor(Qt::black));
+        QCOMPARE(Colours.Value, QColor(Qt::red));
+    }
+    const qreal Readable = 4.5;
+    // The values stay clearly red; on a dark face their colour reads.
+    QVERIFY2(Colours.Value.red() - std::max(Colours.Value.green(), Colours.Value.blue()) > 80,
+             qPrintable(Colours.Value.name()));
+    if (Dark)
+        QVERIFY2(ContrastRatio(Colours.Value, PaletteFace) >= Readable, qPrintable(Colours.Value.name()));
+
+    const Voltmere::TEquationTexts Texts = Voltmere::EquationTexts({"5", "100", "20", "120", "1.15"});
+    const QImage Image = RenderEquation(Texts, EquationFont(), AreaSize, 1, Colours);
+    const QFontMetrics Metrics(EquationFont(), &Image);
+    const int Height = Metrics.height();
+    const int WidthN = Width(Metrics, QString::fromStdString(Texts.N));
+    const int WidthD = Width(Metrics, QString::fromStdString(Texts.D));
+    const int Bar = std::max(WidthN, WidthD);
+    const int X0 = 8 + Width(Metrics, QString::fromStdString(Texts.P));
+
+    // The most strongly inked pixel of a region: the solid stroke of a glyph.
+    auto Strongest = [&](const QRect& Region) {
+        QColor Best = PaletteFace;
+        for (int Y = Region.top(); Y <= Region.bottom(); ++Y)
+            for (int X = Region.left(); X <= Region.right(); ++X)
+                if (const QColor Pixel(Image.pixel(X, Y));
+                    ContrastRatio(Pixel, PaletteFace) > ContrastRatio(Best, PaletteFace))
+                    Best = Pixel;
+        return Best;
+    };
+    auto CheckWords = [&](const QRect& Region, const char* What) {
+        const qreal Contrast = ContrastRatio(Strongest(Region), PaletteFace);
+        QVERIFY2(Contrast >= Readable, qPrintable(QStringLiteral("%1: contrast %2").arg(What).arg(Contrast)));
+    };
+
+    CheckWords(QRect(8, 19, X0 - 8, Height), "leading words");
+    std::vector<TRun> Runs = LineRuns(Metrics, X0 + std::max(0, -((WidthN - WidthD) / 2)), "20", "5");
+    const std::vector<TRun> Lower = LineRuns(Metrics, X0 + std::max(0, (WidthN - WidthD) / 2), "20", "6");
+    for (std::size_t I = 0; I < Runs.size() + Lower.size(); ++I) {
+        const TRun& Run = I < Runs.size() ? Runs[I] : Lower[I - Runs.size()];
+        const QRect Region(Run.From, I < Runs.size() ? 10 : 30, Run.To - Run.From, Height);
+        if (Run.Ink == TInk::Black) {
+            CheckWords(Region, "fraction words");
+            continue;
+        }
+        // The values are drawn in their colour; antialiasing leaves the thin
+        // strokes of small digits somewhat short of it.
+        const QColor Value = Strongest(Region);
+        QVERIFY2(Value.red() - std::max(Value.green(), Value.blue()) > 80, qPrintable(Value.name()));
+        auto Distance = [&](const QColor& C) {
+            return std::max({std::abs(C.red() - PaletteFace.red()), std::abs(C.green() - PaletteFace.green()),
+                             std::abs(C.blue() - PaletteFace.blue())});
+        };
+        QVERIFY2(Distance(Value) >= 0.75 * Distance(Colours.Value),
+                 qPrintable(QStringLiteral("value drawn as %1 on %2, its colour %3")
+                                .arg(Value.name(), PaletteFace.name(), Colours.Value.name())));
+    }
+    for (int X = X0; X < X0 + Bar; ++X)
+        QVERIFY2(ContrastRatio(QColor(Image.pixel(X, 26)), PaletteFace) >= Readable, qPrintable(QString::number(X)));
+    CheckWords(QRect(X0 + Bar, 19, AreaSize.width() - X0 - Bar, Height), "result");
 }
 
 QTEST_MAIN(TEquationTest)

@@ -551,6 +551,24 @@ private slots:
         QCOMPARE(F->Main->Edit6->text(), T1.isEmpty() ? QString() : QStringLiteral("1.15"));
     }
 
+    // The window hands its palette to the equation: under a dark theme the
+    // bar shows in the theme's light text colour, not black.
+    void equationFollowsADarkPalette()
+    {
+        QPalette Dark = F->Main->palette();
+        Dark.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
+        Dark.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+        F->Main->setPalette(Dark);
+        Fill("5", "100", "20", "120");
+        F->Main->UpdateResult();
+        const QImage Shown = F->Main->PaintBox1->grab().toImage();
+        const int Row = qRound(26 * Shown.devicePixelRatio());
+        int BarPixels = 0;
+        for (int X = 0; X < Shown.width(); ++X)
+            BarPixels += Shown.pixelColor(X, Row) == QColor(0xfc, 0xfc, 0xfc);
+        QVERIFY2(BarPixels > 50, qPrintable(QString::number(BarPixels)));
+    }
+
     void equationPaintNeverReports_data()
     {
         QTest::addColumn<QString>("T1");
