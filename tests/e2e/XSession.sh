@@ -2,7 +2,7 @@
 # free display, torn down with everything the test started, however it ends.
 # Needs: Work (a directory for logs and screenshots).
 
-for tool in Xvfb xdotool xclip import xwininfo; do
+for tool in Xvfb xdotool xclip import xwininfo compare xmessage; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/deps test installs it)" >&2; exit 1; }
 done
 
