@@ -16,7 +16,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n 1)
 command=$(printf '%s\n' "$exec_line" | sed 's/ *%[fFuUdDnNickvm]//g')
 if [ -z "${LAUNCH_INSIDE:-}" ]; then
     export LAUNCH_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp -noreset" "$0" "$@"
 fi
 echo "launch: Exec=$exec_line -> $(command -v "${command%% *}")"
 
