@@ -39,6 +39,15 @@ QString ToQString(const std::string& Text)
     return QString::fromStdString(Text);
 }
 
+// A text the program writes is shown from its start, as a freshly set field
+// shows it on the desktops our users come from; Qt would leave the cursor at
+// the end and scroll a long text ("1385.95") to show its tail.
+void WriteField(QLineEdit* Edit, const std::string& Text)
+{
+    Edit->setText(ToQString(Text));
+    Edit->setCursorPosition(0);
+}
+
 } // namespace
 
 TMain::TMain(QWidget* Parent) : QWidget(Parent)
@@ -217,7 +226,7 @@ void TMain::Edit1Exit(QObject* Sender)
     if (Edit == nullptr)
         throw Voltmere::TFailure(Voltmere::MsgInvalidCast);
     const std::string Text = Voltmere::NormaliseTime(TextOf(Edit));
-    Edit->setText(ToQString(Text));
+    WriteField(Edit, Text);
     QLabel* Rating = Edit->objectName() == QLatin1String("Edit1") ? Label3 : Label4;
     Rating->setText(ToQString(Voltmere::RatingCaption(Text)));
     PlaceRatingLabel(Rating);
@@ -229,14 +238,14 @@ void TMain::Edit3Exit(QObject* Sender)
     auto* Edit = qobject_cast<QLineEdit*>(Sender);
     if (Edit == nullptr)
         throw Voltmere::TFailure(Voltmere::MsgInvalidCast);
-    Edit->setText(ToQString(Voltmere::NormaliseCapacity(TextOf(Edit))));
+    WriteField(Edit, Voltmere::NormaliseCapacity(TextOf(Edit)));
     UpdateResult();
 }
 
 // A failure leaves Edit6 as it was and asks for no repaint.
 void TMain::UpdateResult()
 {
-    Edit6->setText(ToQString(Voltmere::ExponentText(TextOf(Edit1), TextOf(Edit3), TextOf(Edit2), TextOf(Edit4))));
+    WriteField(Edit6, Voltmere::ExponentText(TextOf(Edit1), TextOf(Edit3), TextOf(Edit2), TextOf(Edit4)));
     PaintBox1->repaint();
 }
 

@@ -526,6 +526,42 @@ private slots:
         QCOMPARE(F->Main->Edit6->text(), QStringLiteral("1.15"));
     }
 
+    // A text the program writes shows from its start, however wide: the
+    // cursor stands before its first character, so the field is not scrolled.
+    void writtenFieldsShowTheirStart_data()
+    {
+        QTest::addColumn<QString>("T1");
+        QTest::addColumn<QString>("C1");
+        QTest::addColumn<QString>("T2");
+        QTest::addColumn<QString>("C2");
+        QTest::addColumn<QString>("Field");
+        QTest::addColumn<QString>("Text");
+        QTest::newRow("a result wider than its field") << "1" << "100" << "2" << "199.9" << "Edit6" << "1385.95";
+        QTest::newRow("a capacity clamped to its maximum") << "5" << "100" << "20" << "123456" << "Edit4" << "9999.9";
+        QTest::newRow("a time typed with spaces") << "5" << "100" << "  187.04 " << "120" << "Edit2" << "187";
+    }
+    void writtenFieldsShowTheirStart()
+    {
+        QFETCH(QString, T1);
+        QFETCH(QString, C1);
+        QFETCH(QString, T2);
+        QFETCH(QString, C2);
+        QFETCH(QString, Field);
+        QFETCH(QString, Text);
+        F->Focus(F->Main->Edit1);
+        for (const QString& Typed : {T1, C1, T2})
+            F->TypeAndTab(Typed);
+        QTest::keyClicks(F->Main->Edit4, C2);
+        // Leaving C2 for "Calculate" rather than with Tab, which would move
+        // into the result field and select it.
+        QTest::mouseClick(F->Main->Button1, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), F->Main->Button1);
+        QLineEdit* Written = F->Field(Field);
+        QCOMPARE(Written->text(), Text);
+        QCOMPARE(Written->cursorPosition(), 0);
+        QVERIFY(F->Reports.isEmpty());
+    }
+
     void updateResultRepaintsBeforeReturning_data()
     {
         QTest::addColumn<QString>("T1");
