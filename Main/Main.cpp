@@ -4,6 +4,7 @@
 #include "PaintBox.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -74,6 +75,16 @@ void TMain::WireEvents()
 
 bool TMain::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // Return or Enter presses the focused button, as on the desktops our users
+    // come from; Qt's buttons outside a dialog answer only Space.
+    if (Event->type() == QEvent::KeyPress && (Watched == Button1 || Watched == Button2)) {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        const bool Plain = (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (Plain && (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter)) {
+            static_cast<QPushButton*>(Watched)->click();
+            return true;
+        }
+    }
     if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) {
         // The window losing or regaining activation (an error box over it,
         // another program, a context menu) moves no focus between controls:

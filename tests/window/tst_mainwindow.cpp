@@ -306,6 +306,42 @@ private slots:
         QVERIFY(!F->Main->isVisible());
     }
 
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("Button");
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("Modifiers");
+        QTest::addColumn<bool>("Pressed");
+        QTest::newRow("Return on Calculate") << "Button1" << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter on Calculate") << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                                   << true;
+        QTest::newRow("Return on Close") << "Button2" << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter on Close") << "Button2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Ctrl+Return presses nothing") << "Button1" << int(Qt::Key_Return) << int(Qt::ControlModifier)
+                                                     << false;
+        QTest::newRow("Shift+Return on Close presses nothing")
+            << "Button2" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+    }
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, Button);
+        QFETCH(int, Key);
+        QFETCH(int, Modifiers);
+        QFETCH(bool, Pressed);
+        // With t2 empty, "Calculate" moves the focus there; "&Close" closes.
+        Fill("5", "100", "", "120");
+        auto* Focused = F->Main->findChild<QPushButton*>(Button);
+        Focused->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Focused, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
+        if (Button == QLatin1String("Button1"))
+            QCOMPARE(FocusName(), Pressed ? QStringLiteral("Edit2") : Button);
+        else
+            QCOMPARE(F->Main->isVisible(), !Pressed);
+        // Nothing else happened on the way, a calculation least of all.
+        QCOMPARE(F->Main->Edit6->text(), QString());
+        QVERIFY(F->Reports.isEmpty());
+    }
+
     void failureKeepsEarlierChanges_data()
     {
         QTest::addColumn<QString>("Field");
