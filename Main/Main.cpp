@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <string>
@@ -54,6 +55,7 @@ void WriteField(QLineEdit* Edit, const std::string& Text)
 TMain::TMain(QWidget* Parent) : QWidget(Parent)
 {
     CreateControls();
+    BoundToScreen();
     WireEvents();
     DescribeForScreenReaders(*this);
     Guarded(this, [this] { FormCreate(this); });
@@ -150,11 +152,35 @@ void TMain::RunExit(QObject* Control)
     });
 }
 
+// The window grows at most to the screen's available area: every pixel of
+// it costs memory and drawing, and a window larger than the screen shows
+// nothing more.
+void TMain::BoundToScreen()
+{
+    if (QScreen* Screen = screen(); Screen && !Screen->availableGeometry().isEmpty())
+        setMaximumSize(Screen->availableGeometry().size());
+}
+
+// A window system may resize the window past its hints (one without a window
+// manager does, at a script's request); it is put back at once, before its
+// backing store and background would be made at that size.
+void TMain::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    const QSize Bounded = size().boundedTo(maximumSize());
+    if (Bounded != size())
+        resize(Bounded);
+}
+
 void TMain::showEvent(QShowEvent* Event)
 {
     QWidget::showEvent(Event);
     if (Event->spontaneous())
         return;
+    if (QWindow* Handle = windowHandle(); Handle && !ScreenWatched) {
+        ScreenWatched = true;
+        connect(Handle, &QWindow::screenChanged, this, [this] { BoundToScreen(); });
+    }
     if (!Centred) {
         // Centred once, on the outer size, and never off the top or left edge.
         Centred = true;

@@ -89,6 +89,7 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void CreateControls();
@@ -100,11 +101,13 @@ private:
     void AutoSizeLabel(QLabel* Label);
     void PromptForCapacity(const QLineEdit* Time, const char* TimeName);
     void PlaceRatingLabel(QLabel* Label);
+    void BoundToScreen();
 
     QScrollArea* ScrollBox = nullptr;
     // The control that last received the focus from within this window; a
     // change of the window's activation leaves it in place.
     QPointer<QObject> ActiveControl;
     bool Centred = false;
+    bool ScreenWatched = false;
     bool Halt = false;
 };

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QWindow>
+#include <QBackingStore>
 #include <QtTest>
 
 #include "WindowFixture.h"
@@ -223,6 +225,34 @@ private slots:
                                 .arg(Text)
                                 .arg(QFontMetrics(Edit->font()).horizontalAdvance(Text))
                                 .arg(Room)));
+    }
+
+    // However it is asked to grow, the window ends no larger than the
+    // screen's available area, and so does the image it is drawn into.
+    void keepsToTheScreen_data()
+    {
+        QTest::addColumn<bool>("ByTheWindowSystem");
+        QTest::newRow("resized by the program") << false;
+        QTest::newRow("resized by a window system that ignores the hints") << true;
+    }
+    void keepsToTheScreen()
+    {
+        QFETCH(bool, ByTheWindowSystem);
+        TMain& Main = *F->Main;
+        const QSize Available = Main.screen()->availableGeometry().size();
+        QCOMPARE(Main.maximumSize(), Available);
+        if (ByTheWindowSystem)
+            Main.windowHandle()->resize(8000, 8000);
+        else
+            Main.resize(8000, 8000);
+        QTRY_COMPARE(Main.size(), Available);
+        QTRY_VERIFY(Main.backingStore() == nullptr || Main.backingStore()->size().width() <= Available.width());
+        QCOMPARE(Main.windowHandle()->size(), Available);
+        QVERIFY(Main.backingStore() == nullptr || Main.backingStore()->size().height() <= Available.height());
+        // Back at the design size, nothing has moved.
+        Main.resize(TMain::DesignClientSize());
+        QCOMPARE(Main.size(), TMain::DesignClientSize());
+        QCOMPARE(Main.Button2->pos(), QPoint(240, 376));
     }
 
     void scrollsWhenTheClientAreaShrinks()
