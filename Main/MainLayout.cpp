@@ -101,7 +101,7 @@ void TMain::PlaceRatingLabel(QLabel* Label)
 void TMain::CreateControls()
 {
     setWindowTitle(QStringLiteral("Calculate Peukert's Exponent"));
-    setWindowIcon(QIcon(QStringLiteral(":/voltmere/voltmere-32.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/voltmere/org.voltmere.Voltmere.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(DesignFont());

@@ -49,6 +49,11 @@ check_tree() { # PREFIX
         "file '$1/share/icons/hicolor/32x32/apps/$id.png' | grep -q 'PNG image data, 32 x 32'"
     check "the SVG icon is an SVG" sh -c \
         "file '$1/share/icons/hicolor/scalable/apps/$id.svg' | grep -q 'SVG Scalable Vector Graphics'"
+    # One picture: the PNG (which the window wears too) is the SVG rendered,
+    # not a drawing that has drifted from it.
+    check "the PNG icon is the SVG icon rendered at 32 x 32" sh -c \
+        "rsvg-convert --width 32 --height 32 '$1/share/icons/hicolor/scalable/apps/$id.svg' >'$scratch/rendered.png' &&
+         test \"\$(compare -metric AE -fuzz 3% '$scratch/rendered.png' '$1/share/icons/hicolor/32x32/apps/$id.png' null: 2>&1)\" = 0"
     check "man peukert shows the page without warnings" sh -c \
         "MANPATH='$1/share/man' MANWIDTH=80 man --warnings -P cat peukert 2>&1 >'$scratch/man' | grep . && exit 1;
          grep -q '^NAME' '$scratch/man' && grep -q 'peukert - Peukert' '$scratch/man' && grep -q '^EXIT STATUS' '$scratch/man'"
