@@ -40,30 +40,30 @@ public:
     bool HaltRequested() const { return Halt; }
 
     QTabWidget* TabbedNotebook1 = nullptr;
-    QLabel* Comment1 = nullptr;
+    QLabel* Comment1 = nullptr; // the prompt line
     QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit1 = nullptr; // t1, hours of the first rating
     QLabel* Label8 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit3 = nullptr;
+    QLabel* Label3 = nullptr;   // the first rating's name, "C5 rating :", from t1
+    QLineEdit* Edit3 = nullptr; // C1, ampere-hours at the first rating
     QLabel* Label5 = nullptr;
     QLabel* Label2 = nullptr;
-    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit2 = nullptr; // t2, hours of the second rating
     QLabel* Label9 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* Edit4 = nullptr;
+    QLabel* Label4 = nullptr;   // the second rating's name, from t2
+    QLineEdit* Edit4 = nullptr; // C2, ampere-hours at the second rating
     QLabel* Label6 = nullptr;
     QPushButton* Button1 = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label12 = nullptr;
-    TPaintBox* PaintBox1 = nullptr;
+    TPaintBox* PaintBox1 = nullptr; // the equation with the fields' numbers
     QFrame* Bevel2 = nullptr;
     QLabel* Label13 = nullptr;
     QLabel* Label7 = nullptr;
-    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit5 = nullptr; // C20, greyed: never read, never written
     QLabel* Label10 = nullptr;
     QLabel* Label11 = nullptr;
-    QLineEdit* Edit6 = nullptr;
+    QLineEdit* Edit6 = nullptr; // n, the result: free text until the next calculation
     QPushButton* Button2 = nullptr;
 
     // Event handlers, each run through the default error report.
