@@ -256,7 +256,7 @@ void TMain::Edit6Enter(QObject*)
     Comment1->clear();
 }
 
-// Serves both time fields; the sender's name tells which rating label follows.
+// Serves both time fields; the sender tells which rating label follows.
 void TMain::Edit1Exit(QObject* Sender)
 {
     auto* Edit = qobject_cast<QLineEdit*>(Sender);
@@ -264,7 +264,7 @@ void TMain::Edit1Exit(QObject* Sender)
         throw Voltmere::TFailure(Voltmere::MsgInvalidCast);
     const std::string Text = Voltmere::NormaliseTime(TextOf(Edit));
     WriteField(Edit, Text);
-    QLabel* Rating = Edit->objectName() == QLatin1String("Edit1") ? Label3 : Label4;
+    QLabel* Rating = Edit == Edit1 ? Label3 : Label4;
     Rating->setText(ToQString(Voltmere::RatingCaption(Text)));
     PlaceRatingLabel(Rating);
     UpdateResult();
