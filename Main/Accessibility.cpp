@@ -11,10 +11,10 @@ namespace {
 
 // The equation area paints itself and takes no focus; as a plain widget it
 // would be announced as an empty "panel". Static text is what it shows.
-QAccessibleInterface* EquationAreaInterface(const QString& ClassName, QObject* Object)
+QAccessibleInterface* EquationAreaInterface(const QString&, QObject* Object)
 {
-    if (ClassName == QLatin1String("TPaintBox") && Object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::StaticText);
+    if (auto* Area = qobject_cast<TPaintBox*>(Object))
+        return new QAccessibleWidget(Area, QAccessible::StaticText);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The calculator window driven the way a user drives it: typing, Tab and
 // Shift+Tab, clicks and keys; fields, labels, prompt and result read back.
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -639,6 +640,18 @@ private slots:
         for (int X = 0; X < Shown.width(); ++X)
             BarPixels += Shown.pixelColor(X, Row) == QColor(0xfc, 0xfc, 0xfc);
         QVERIFY2(BarPixels > 50, qPrintable(QString::number(BarPixels)));
+    }
+
+    // A screen reader meets the equation area as a piece of text that reads
+    // what is drawn.
+    void equationAreaReadsAsText()
+    {
+        Fill("5", "100", "20", "120");
+        F->Main->UpdateResult();
+        QAccessibleInterface* Area = QAccessible::queryAccessibleInterface(F->Main->PaintBox1);
+        QVERIFY(Area);
+        QCOMPARE(Area->role(), QAccessible::StaticText);
+        QCOMPARE(Area->text(QAccessible::Name), QStringLiteral("n = (log 20 - log 5) / (log 20 - log 6) = 1.15"));
     }
 
     void equationPaintNeverReports_data()
