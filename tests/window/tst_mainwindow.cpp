@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabBar>
@@ -662,14 +663,33 @@ private slots:
         QTest::newRow("a zero time") << "0" << "100";
         QTest::newRow("a current beyond 64 bits") << "0.0000000000000000001" << "9999";
     }
+    // A paint that cannot build the equation reports nothing and shows
+    // nothing: the area is empty on screen and for a screen reader, where the
+    // worked example stood before.
     void equationPaintNeverReports()
     {
         QFETCH(QString, T1);
         QFETCH(QString, C1);
+        TPaintBox* Area = F->Main->PaintBox1;
+        Fill("5", "100", "20", "120");
+        F->Main->UpdateResult();
+        QVERIFY(!Area->accessibleName().isEmpty());
         Fill(T1, C1, "20", "120");
-        F->Main->PaintBox1->repaint();
+        Area->repaint();
         QTest::qWait(50);
         QVERIFY(F->Reports.isEmpty());
+        QCOMPARE(Area->accessibleName(), QString());
+        // What the window shows, from its stored image: the face colour only.
+        const QPoint At = Area->mapTo(F->Main.get(), QPoint(0, 0));
+        const QImage Shown =
+            F->Main->screen()->grabWindow(F->Main->winId(), At.x(), At.y(), Area->width(), Area->height()).toImage();
+        QCOMPARE(Shown.size(), Area->size() * Shown.devicePixelRatio());
+        const QColor Face = Area->palette().color(QPalette::Window);
+        int Drawn = 0;
+        for (int Y = 0; Y < Shown.height(); ++Y)
+            for (int X = 0; X < Shown.width(); ++X)
+                Drawn += Shown.pixelColor(X, Y) != Face;
+        QCOMPARE(Drawn, 0);
     }
 
     void exitOfANonFieldIsAnInvalidCast()
