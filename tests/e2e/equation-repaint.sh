@@ -2,7 +2,7 @@
 # The equation is painted afresh when the window is uncovered or restored: a
 # text typed into the result field shows after the equals sign once another
 # window has covered this one and gone, or once it was unmapped and mapped
-# again, without any resize. Compared as pixels: the window after the uncover
+# again, or after a failed calculation's box has gone, without any resize. Compared as pixels: the window after the uncover
 # must equal the same window repainted from scratch by a resize, and differ
 # from what it showed before.
 # Usage: equation-repaint.sh PROGRAM WORKDIR
@@ -70,6 +70,27 @@ Shot restored
 Fresh fresh-after-restore
 [ "$(Differ stale-before-restore fresh-after-restore)" != 0 ] || Fail "'a/b' in the result field changes nothing in a fresh paint"
 Expect "pixels that differ between the restored window and a fresh paint" 0 "$(Differ restored fresh-after-restore)"
+
+# Without a window manager nothing gives the mapped window its focus back.
+xdotool windowfocus --sync "$Main"
+
+# A calculation that fails repaints nothing; the box it raises covers part
+# of the window, and when it goes the equation shows C1 '0' (a current of 0).
+# C1 is left with a click on "Calculate", where the focus then stays.
+Keys shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a; Type 0
+sleep 0.3
+Shot stale-before-failure
+xdotool mousemove --window "$Main" 263 156 click 1
+Box=$(WindowNamed Voltmere) || Fail "no failure box after C1 0"
+xdotool windowfocus --sync "$Box" 2>/dev/null || true
+Keys Return
+WindowGone Voltmere || Fail "the failure box stays after OK"
+sleep 0.5
+Shot after-failure
+Fresh fresh-after-failure
+[ "$(Differ stale-before-failure fresh-after-failure)" != 0 ] || Fail "C1 '0' changes nothing in a fresh paint"
+Expect "pixels that differ between the window after the failure box and a fresh paint" 0 \
+    "$(Differ after-failure fresh-after-failure)"
 
 xdotool windowfocus --sync "$Main"
 Keys Escape
