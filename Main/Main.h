@@ -21,6 +21,7 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class TPaintBox;
+class TWorkbench;
 
 class TMain : public QWidget {
     Q_OBJECT
@@ -65,6 +66,8 @@ public:
     QLabel* Label11 = nullptr;
     QLineEdit* Edit6 = nullptr;
     QPushButton* Button2 = nullptr;
+    // The pages after the first: discharge tests, a datasheet, a load.
+    TWorkbench* Workbench = nullptr;
 
     // Event handlers, each run through the default error report.
     void FormCreate(QObject* Sender);
