@@ -135,4 +135,8 @@ std::string ExponentTwoDecimals(long double N);
 // trailing zeros dropped ("127.7", "20", "0.05").
 std::string QuantityText(long double Value, int Decimals = 2);
 
+// A value with up to Digits significant digits and "." whatever the locale
+// ("127.7", "0.000125", "1.5e+30"): how a given value is quoted back.
+std::string SignificantText(long double Value, int Digits = 10);
+
 } // namespace Voltmere

@@ -1,5 +1,7 @@
 #include "WorkbenchPages.h"
 
+#include "WorkbenchReport.h"
+
 #include <cmath>
 
 namespace Voltmere {
@@ -11,10 +13,11 @@ bool IsBlank(std::string_view Text)
     return Text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Hours, amperes and ampere-hours with two decimals at most.
+// Hours, amperes and ampere-hours to four significant digits, so a runtime
+// of minutes or of years keeps its digits.
 std::string Amount(long double Value, std::string_view Unit)
 {
-    return QuantityText(Value, 2) + " " + std::string(Unit);
+    return SignificantText(Value, 4) + " " + std::string(Unit);
 }
 
 // A residual with its sign, "+1.25 %", "-0.4 %"; one that rounds to zero has none.
@@ -24,12 +27,6 @@ std::string SignedPercent(long double Percent)
     if (Magnitude == "0")
         return "0 %";
     return (Percent < 0 ? "-" : "+") + Magnitude + " %";
-}
-
-void AppendLines(std::string& Text, const std::vector<std::string>& Lines, std::string_view Prefix)
-{
-    for (const std::string& Line : Lines)
-        Text += std::string(Prefix) + Line + "\n";
 }
 
 } // namespace
@@ -53,11 +50,7 @@ TTestsResults SolveTests(const TDischargeTest& First, const TDischargeTest& Seco
     R.Law = LawFromTests(First, Second);
     R.N = ExponentTwoDecimals(R.Law.N);
     R.Notes = ExponentNotes(R.Law.N);
-    R.Summary = "Peukert's exponent from two discharge tests\n"
-                "Test 1: " + Amount(First.Amperes, "A") + " for " + Amount(First.Hours, "h") + "\n"
-                "Test 2: " + Amount(Second.Amperes, "A") + " for " + Amount(Second.Hours, "h") + "\n"
-                "n = " + R.N + "\n";
-    AppendLines(R.Summary, R.Notes, "Note: ");
+    R.Summary = TestsReport(First, Second, true);
     return R;
 }
 
@@ -121,16 +114,7 @@ TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings)
                       + "; the worst fit is the " + QuantityText(Worst.Hours) + " h rating, "
                       + SignedPercent(Worst.ResidualPercent) + ".";
 
-    R.Summary = "Peukert's exponent fitted to " + std::to_string(R.Fit.Ratings.size()) + " ratings\n"
-                "hours\tAh\tA\tresidual\n";
-    for (std::size_t I = 0; I < R.Fit.Ratings.size(); ++I) {
-        const TFittedRating& Rating = R.Fit.Ratings[I];
-        R.Summary += QuantityText(Rating.Hours) + "\t" + QuantityText(Rating.Capacity) + "\t"
-                   + QuantityText(Rating.Current) + "\t" + R.Residuals[I] + "\n";
-    }
-    R.Summary += "n = " + R.N + "\nR² = " + R.RSquared + "\n";
-    AppendLines(R.Summary, R.Pairs, "Pair ");
-    AppendLines(R.Summary, R.Warnings, "Warning: ");
+    R.Summary = FitReport(R.Fit, true);
     return R;
 }
 
@@ -161,16 +145,8 @@ TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, b
     R.PlotDescription = "Runtime against load, both on log scales: at " + LoadText + " the runtime is "
                       + R.RuntimeText + " (n = " + ExponentTwoDecimals(N) + ", " + Amount(Rating.Capacity, "Ah")
                       + " in " + Amount(Rating.Hours, "h") + ").";
-    R.Summary = "Runtime at a load\n"
-                "n = " + QuantityText(N, 4) + ", rating " + Amount(Rating.Capacity, "Ah") + " in "
-              + Amount(Rating.Hours, "h") + "\n"
-                "Load: " + LoadText + "\n"
-                "Runtime = " + R.RuntimeText + "\n"
-                "Capacity delivered = " + R.Delivered + "\n"
-                "Capacity at the 20-hour rate = " + R.C20 + "\n"
-                "Monitor settings: Peukert exponent " + R.MonitorN + ", battery capacity (C20) " + R.MonitorC20
-              + "\n";
-    AppendLines(R.Summary, R.Notes, "Note: ");
+    R.Summary = ExponentReport(N, Rating, true) + (Watts ? WattsLines(Load, Volts, true) : std::string())
+              + LoadLines(R.Law, R.Amperes, true) + RateLines(R.Law, 20, true) + MonitorLines(R.Law, true);
     return R;
 }
 
