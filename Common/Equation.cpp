@@ -24,15 +24,12 @@ TEquationTexts WithFraction(TEquationTexts E, const std::string& Result)
     return E;
 }
 
-// A typed quantity stands in the equation as the user wrote it, spaces
-// trimmed; anything that is not one leaves the placeholder.
+// A typed quantity stands in the equation as it is read, with "." as its
+// mark ("9,5" shows as 9.5); anything that is not one leaves the placeholder.
 std::string ShownQuantity(const std::string& Text, std::string_view Placeholder)
 {
-    if (!ReadQuantity(Text))
-        return std::string(Placeholder);
-    const auto Begin = Text.find_first_not_of(' ');
-    const auto End = Text.find_last_not_of(' ');
-    return Text.substr(Begin, End - Begin + 1);
+    const std::optional<long double> Value = ReadQuantity(Text);
+    return Value ? SignificantText(*Value, 6) : std::string(Placeholder);
 }
 
 } // namespace

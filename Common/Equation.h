@@ -26,8 +26,9 @@ struct TEquationTexts {
 TEquationTexts EquationTexts(const TFieldTexts& Fields);
 
 // The fraction of two discharge tests, n = (log T2 - log T1) / (log I1 - log
-// I2): the ratings' fraction with the tests' hours and currents put in as
-// typed, or "t1", "t2", "I1", "I2" while a field holds no quantity. Result
+// I2): the ratings' fraction with the tests' hours and currents as read (up
+// to six significant digits, "." as the mark), or "t1", "t2", "I1", "I2"
+// while a field holds no quantity. Result
 // is the exponent text, empty while there is none. Never fails.
 struct TTestFieldTexts {
     std::string I1, T1, I2, T2, Result;

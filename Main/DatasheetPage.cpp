@@ -110,6 +110,8 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     Paste->setContext(Qt::WidgetShortcut);
     connect(Paste, &QShortcut::activated, PasteButton, &QPushButton::click);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
+    // The page passes the focus it is given on to its first field.
+    setFocusProxy(Table);
     Recompute();
 }
 

@@ -103,6 +103,8 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     connect(EditN, &QLineEdit::textEdited, this, [this] { NSource->setText(QStringLiteral("typed")); });
     connect(LoadUnit, &QComboBox::currentIndexChanged, this, &TLoadPage::Recompute);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
+    // The page passes the focus it is given on to its first field.
+    setFocusProxy(EditN);
     Recompute();
 }
 

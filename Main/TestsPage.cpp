@@ -76,6 +76,8 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     for (QLineEdit* Edit : {EditI1, EditT1, EditI2, EditT2})
         connect(Edit, &QLineEdit::textChanged, this, &TTestsPage::Recompute);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
+    // The page passes the focus it is given on to its first field.
+    setFocusProxy(EditI1);
     Recompute();
 }
 

@@ -3,8 +3,11 @@
 #include "LoadPage.h"
 #include "TestsPage.h"
 
+#include <QApplication>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TLazyPage::TLazyPage(std::function<QWidget*()> BuildContent, QWidget* Parent)
@@ -35,6 +38,15 @@ void TLazyPage::showEvent(QShowEvent* Event)
 {
     Content();
     QWidget::showEvent(Event);
+    // A page chosen by its mnemonic or Ctrl+Tab leaves the focus on the page
+    // just hidden; it goes to this page's first field instead, where typing
+    // is meant to land.
+    QWidget* Focus = QApplication::focusWidget();
+    if (Focus == nullptr || !isAncestorOf(Focus)) {
+        if (auto* Tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+            Tabs == nullptr || Focus != Tabs->tabBar())
+            Built->setFocus(Qt::TabFocusReason);
+    }
 }
 
 TWorkbench::TWorkbench(QTabWidget* Notebook) : QObject(Notebook)
@@ -58,6 +70,12 @@ TWorkbench::TWorkbench(QTabWidget* Notebook) : QObject(Notebook)
     Notebook->addTab(TestsTab, QStringLiteral("With discharge &tests"));
     Notebook->addTab(DatasheetTab, QStringLiteral("From a &datasheet"));
     Notebook->addTab(LoadTab, QStringLiteral("At a &load"));
+    // Four titles overflow the design width, and the tab bar brings arrows to
+    // scroll it. They are for the mouse: the keys have Ctrl+Tab, the arrows on
+    // the focused tab and the titles' mnemonics, and the first page's ring of
+    // the Tab key stays as it was.
+    for (QToolButton* Arrow : Notebook->tabBar()->findChildren<QToolButton*>())
+        Arrow->setFocusPolicy(Qt::NoFocus);
 }
 
 TTestsPage* TWorkbench::Tests()
