@@ -30,6 +30,9 @@ QWidget* TLazyPage::Content()
         Built = Build();
         Scroll->setWidget(Built);
         layout()->addWidget(Scroll);
+        // Shown now rather than when the layout gets round to it, so the
+        // first field can take the focus in the show event below.
+        Scroll->show();
     }
     return Built;
 }

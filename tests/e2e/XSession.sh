@@ -28,8 +28,10 @@ Fail() {
 Pass() { echo "ok: $*"; }
 
 # Xvfb picks the first free display number itself and tells it through -displayfd.
+# -noreset: a server that resets when its last client leaves refuses a
+# program that connects in that moment.
 rm -f "$Work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$Work/display" 2>"$Work/xvfb.log" &
 Started="$!"
 for _ in $(seq 100); do
     [ -s "$Work/display" ] && break
