@@ -369,10 +369,13 @@ void TWorkbenchTest::FitOfTheDatasheet()
 void TWorkbenchTest::FitOfAPoorDatasheet()
 {
     const TFit Fit = FitRatings(std::vector<TRating>{{1, 60}, {5, 110}, {10, 100}, {20, 160}});
-    QCOMPARE(Fit.Warnings.size(), std::size_t(4));
+    // Every pair is far from the fit: one warning spans them all.
+    for (const TPairExponent& Pair : Fit.Pairs)
+        QVERIFY(Pair.FarFromFit);
+    QCOMPARE(Fit.Warnings.size(), std::size_t(2));
     QCOMPARE(Text(Fit.Warnings[0]),
              QStringLiteral("R^2 = 0.9783 lies below 0.99: one law does not describe these ratings closely"));
-    QCOMPARE(Text(Fit.Warnings[1]), QStringLiteral("the law fits these ratings poorly between 1 h and 5 h"));
+    QCOMPARE(Text(Fit.Warnings[1]), QStringLiteral("the law fits these ratings poorly between 1 h and 20 h"));
 }
 
 void TWorkbenchTest::FitOfAnExactLawHasNoResiduals()
