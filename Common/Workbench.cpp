@@ -307,7 +307,7 @@ TFit FitRatings(std::span<const TRating> Ratings)
             F.ResidualPercent = Excess * 100;
         } else {
             F.Fitted = CheckedMultiply(F.Capacity, Exp2Of(-Miss));
-            F.ResidualPercent = (Exp2Of(Miss) - 1) * 100;
+            F.ResidualPercent = CheckedMultiply(Exp2Of(Miss) - 1, 100);
         }
         if (std::fabs(F.ResidualPercent) > WorstMagnitude) {
             WorstMagnitude = std::fabs(F.ResidualPercent);

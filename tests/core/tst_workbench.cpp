@@ -427,6 +427,14 @@ void TWorkbenchTest::Fails_data()
     QTest::newRow("a fit of one rating three times")
         << F([] { FitRatings(std::vector<TRating>{{5, 100}, {5, 100}, {5, 100}}); }) << InvalidOp;
     QTest::newRow("a fit of one rating") << F([] { FitRatings(std::vector<TRating>{{5, 100}}); }) << InvalidOp;
+    // Found by the fuzzer: a residual of 10^4931 percent was infinite.
+    QTest::newRow("a residual beyond range")
+        << F([] {
+               FitRatings(std::vector<TRating>{{20, 3.53125L},
+                                               {160, 8.5617278069149366037e-4933L},
+                                               {1.64493204835307577625e-4294L, 1.64493204835307577625e-4294L}});
+           })
+        << Overflow;
     QTest::newRow("a runtime beyond range")
         << F([] { Voltmere::Runtime(TLaw{1000, 20, 100}, 1e-10L); }) << Overflow;
     QTest::newRow("a capacity beyond range")
