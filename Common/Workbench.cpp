@@ -148,6 +148,25 @@ std::string QuantityProblem(std::string_view Name, std::string_view Text)
     return std::string(Name) + " '" + EchoText(Text) + "' is not a number above zero";
 }
 
+std::optional<TLoadText> ReadLoad(std::string_view Text)
+{
+    while (!Text.empty() && Text.back() == ' ')
+        Text.remove_suffix(1);
+    TLoadText Load;
+    if (!Text.empty()) {
+        const char Unit = Text.back();
+        if (Unit == 'W' || Unit == 'w')
+            Load.Watts = true;
+        if (Load.Watts || Unit == 'A' || Unit == 'a')
+            Text.remove_suffix(1);
+    }
+    const std::optional<long double> Value = ReadQuantity(Text);
+    if (!Value)
+        return std::nullopt;
+    Load.Value = *Value;
+    return Load;
+}
+
 // ---- The law --------------------------------------------------------------
 
 long double Runtime(const TLaw& Law, long double Amperes)

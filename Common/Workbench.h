@@ -38,6 +38,15 @@ std::string EchoText(std::string_view Text);
 // Why Text is not a quantity, naming it: "C2 '12x' is not a number above zero".
 std::string QuantityProblem(std::string_view Name, std::string_view Text);
 
+// A load as the command line takes it: a current ("20", "20A", "2,5 a")
+// or a power ("600W", "600 w"), which needs a nominal voltage to be a
+// current. Nothing unless the number is a quantity as ReadQuantity takes it.
+struct TLoadText {
+    long double Value = 0;
+    bool Watts = false;
+};
+std::optional<TLoadText> ReadLoad(std::string_view Text);
+
 // ---- The law --------------------------------------------------------------
 
 struct TLaw {
