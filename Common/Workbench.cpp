@@ -105,8 +105,9 @@ std::int64_t Hundredths(long double N)
 {
     const long double Bounded = std::clamp(N, -ExponentBound, ExponentBound);
     // Through a double, as the two-rating result is stored: a value a few
-    // bits from a half (1.12499999…, from 1.125 in decimal) rounds as the
-    // half does.
+    // bits from a half rounds as the half does (9/8 from ratings 1 h
+    // 214358881 Ah and 2357947691 h 2357947691 Ah comes out 1.1249999…
+    // in 80 bits and shows as 1.13).
     return RoundAway(static_cast<long double>(StoreDouble(Bounded)) * 100.0L);
 }
 
