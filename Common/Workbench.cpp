@@ -44,13 +44,49 @@ long double CheckedPower(long double Base, long double Exponent)
     return Power;
 }
 
+// The fit takes two logarithms and one power of two per rating; the x87
+// instructions themselves cost half of what the library's wrappers do, whose
+// checks the callers make anyway.
+#if defined(__x86_64__) || defined(__i386__)
+long double Log2Positive(long double X)
+{
+    long double Result;
+    // Near 1 from X - 1, which is exact there, as the library does.
+    if (X > 0.71L && X < 1.29L)
+        asm("fyl2xp1" : "=t"(Result) : "0"(X - 1), "u"(1.0L) : "st(1)");
+    else
+        asm("fyl2x" : "=t"(Result) : "0"(X), "u"(1.0L) : "st(1)");
+    return Result;
+}
+
+// 2^X - 1 for |X| <= 1.
+long double Exp2Minus1Small(long double X)
+{
+    long double Result;
+    asm("f2xm1" : "=t"(Result) : "0"(X));
+    return Result;
+}
+#else
+long double Log2Positive(long double X)
+{
+    return log2l(X);
+}
+
+long double Exp2Minus1Small(long double X)
+{
+    return expm1l(X * 0.693147180559945309417232121458176568L);
+}
+#endif
+
 long double Log2Of(long double X)
 {
     if (X == 0)
         RaiseZeroDivide();
     if (!(X > 0))
         RaiseInvalidOp();
-    return log2l(X);
+    if (std::isinf(X))
+        return log2l(X);
+    return Log2Positive(X);
 }
 
 long double Exp2Of(long double X)
@@ -69,8 +105,9 @@ std::int64_t Hundredths(long double N)
 {
     const long double Bounded = std::clamp(N, -ExponentBound, ExponentBound);
     // Through a double, as the two-rating result is stored: a value a few
-    // bits from a half (1.12499999…, from 1.125 in decimal) rounds as the
-    // half does.
+    // bits from a half rounds as the half does (9/8 from ratings 1 h
+    // 214358881 Ah and 2357947691 h 2357947691 Ah comes out 1.1249999…
+    // in 80 bits and shows as 1.13).
     return RoundAway(static_cast<long double>(StoreDouble(Bounded)) * 100.0L);
 }
 
@@ -110,6 +147,25 @@ std::string EchoText(std::string_view Text)
 std::string QuantityProblem(std::string_view Name, std::string_view Text)
 {
     return std::string(Name) + " '" + EchoText(Text) + "' is not a number above zero";
+}
+
+std::optional<TLoadText> ReadLoad(std::string_view Text)
+{
+    while (!Text.empty() && Text.back() == ' ')
+        Text.remove_suffix(1);
+    TLoadText Load;
+    if (!Text.empty()) {
+        const char Unit = Text.back();
+        if (Unit == 'W' || Unit == 'w')
+            Load.Watts = true;
+        if (Load.Watts || Unit == 'A' || Unit == 'a')
+            Text.remove_suffix(1);
+    }
+    const std::optional<long double> Value = ReadQuantity(Text);
+    if (!Value)
+        return std::nullopt;
+    Load.Value = *Value;
+    return Load;
 }
 
 // ---- The law --------------------------------------------------------------
@@ -206,23 +262,31 @@ TFit FitRatings(std::span<const TRating> Ratings)
         return FitTwo(Ratings);
 
     TFit Fit;
-    Fit.Ratings.resize(Count);
+    Fit.Ratings.reserve(Count);
     // The slope does not depend on the base of the logarithms; base 2 is the
-    // cheapest to take and to undo.
-    std::vector<long double> X(Count), Y(Count);
+    // cheapest to take and to undo. A datasheet's logarithms fit the stack.
+    constexpr std::size_t OnStack = 64;
+    long double Stack[2 * OnStack];
+    std::vector<long double> Heap;
+    long double* X = Stack;
+    if (Count > OnStack) {
+        Heap.resize(2 * Count);
+        X = Heap.data();
+    }
+    long double* Y = X + Count;
+
     long double SumX = 0, SumY = 0;
     bool AllSameCurrent = true, AllSameHours = true;
     for (std::size_t I = 0; I < Count; ++I) {
-        TFittedRating& F = Fit.Ratings[I];
-        F.Hours = Ratings[I].Hours;
-        F.Capacity = Ratings[I].Capacity;
-        F.Current = CheckedDivide(F.Capacity, F.Hours);
-        X[I] = Log2Of(F.Current);
-        Y[I] = Log2Of(F.Hours);
+        const TRating& R = Ratings[I];
+        const long double Current = CheckedDivide(R.Capacity, R.Hours);
+        Fit.Ratings.push_back(TFittedRating{R.Hours, R.Capacity, Current, 0, 0});
+        X[I] = Log2Of(Current);
+        Y[I] = Log2Of(R.Hours);
         SumX += X[I];
         SumY += Y[I];
-        AllSameCurrent = AllSameCurrent && SameWithinRounding(F.Current, Fit.Ratings[0].Current);
-        AllSameHours = AllSameHours && SameWithinRounding(F.Hours, Fit.Ratings[0].Hours);
+        AllSameCurrent = AllSameCurrent && SameWithinRounding(Current, Fit.Ratings[0].Current);
+        AllSameHours = AllSameHours && SameWithinRounding(R.Hours, Ratings[0].Hours);
     }
     if (AllSameCurrent)
         RaiseEqualCurrents(AllSameHours);
@@ -251,11 +315,20 @@ TFit FitRatings(std::span<const TRating> Ratings)
     Fit.Law.Hours = Ratings[Longest].Hours;
     Fit.Law.Capacity = CheckedMultiply(Exp2Of(MeanX + (Y[Longest] - MeanY) * InverseSlope), Fit.Law.Hours);
 
+    // A rating's capacity over the fitted one is 2^Miss, Miss its current's
+    // logarithm less the line's at its hours; close fits miss by little.
     long double WorstMagnitude = -1;
     for (std::size_t I = 0; I < Count; ++I) {
         TFittedRating& F = Fit.Ratings[I];
-        F.Fitted = CheckedMultiply(Exp2Of(MeanX + (Y[I] - MeanY) * InverseSlope), F.Hours);
-        F.ResidualPercent = (CheckedDivide(F.Capacity, F.Fitted) - 1) * 100;
+        const long double Miss = X[I] - (MeanX + (Y[I] - MeanY) * InverseSlope);
+        if (Miss >= -1 && Miss <= 1) {
+            const long double Excess = Exp2Minus1Small(Miss);
+            F.Fitted = CheckedDivide(F.Capacity, 1 + Excess);
+            F.ResidualPercent = Excess * 100;
+        } else {
+            F.Fitted = CheckedMultiply(F.Capacity, Exp2Of(-Miss));
+            F.ResidualPercent = CheckedMultiply(Exp2Of(Miss) - 1, 100);
+        }
         if (std::fabs(F.ResidualPercent) > WorstMagnitude) {
             WorstMagnitude = std::fabs(F.ResidualPercent);
             Fit.Worst = I;
@@ -266,11 +339,25 @@ TFit FitRatings(std::span<const TRating> Ratings)
         Fit.Warnings.push_back("R^2 = " + QuantityText(Fit.RSquared, 4)
                                + " lies below 0.99: one law does not describe these ratings closely");
 
+    // Datasheets list their ratings in order of hours, one way or the other;
+    // only a table in another order needs sorting.
     std::vector<std::size_t> Order(Count);
     for (std::size_t I = 0; I < Count; ++I)
         Order[I] = I;
-    std::stable_sort(Order.begin(), Order.end(),
-                     [&](std::size_t A, std::size_t B) { return Ratings[A].Hours < Ratings[B].Hours; });
+    const auto Shorter = [&](std::size_t A, std::size_t B) { return Ratings[A].Hours < Ratings[B].Hours; };
+    if (std::is_sorted(Order.rbegin(), Order.rend(), Shorter))
+        std::reverse(Order.begin(), Order.end());
+    else if (!std::is_sorted(Order.begin(), Order.end(), Shorter))
+        std::stable_sort(Order.begin(), Order.end(), Shorter);
+
+    // Far pairs next to each other make one warning over the hours they span.
+    bool InRun = false;
+    long double RunFrom = 0, RunTo = 0;
+    const auto EndRun = [&] {
+        if (InRun)
+            Fit.Warnings.push_back(PoorFitWarning(RunFrom, RunTo));
+        InRun = false;
+    };
     Fit.Pairs.reserve(Count - 1);
     for (std::size_t K = 0; K + 1 < Count; ++K) {
         const std::size_t A = Order[K], B = Order[K + 1];
@@ -282,11 +369,18 @@ TFit FitRatings(std::span<const TRating> Ratings)
         if (!SameHours && !SameCurrent && X[A] != X[B]) {
             Pair.N = (Y[B] - Y[A]) / (X[A] - X[B]);
             Pair.FarFromFit = std::fabs(*Pair.N - Fit.Law.N) > 0.1L;
-            if (Pair.FarFromFit)
-                Fit.Warnings.push_back(PoorFitWarning(Pair.FromHours, Pair.ToHours));
+        }
+        if (Pair.FarFromFit) {
+            if (!InRun)
+                RunFrom = Pair.FromHours;
+            InRun = true;
+            RunTo = Pair.ToHours;
+        } else {
+            EndRun();
         }
         Fit.Pairs.push_back(Pair);
     }
+    EndRun();
     return Fit;
 }
 

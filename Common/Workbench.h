@@ -38,6 +38,15 @@ std::string EchoText(std::string_view Text);
 // Why Text is not a quantity, naming it: "C2 '12x' is not a number above zero".
 std::string QuantityProblem(std::string_view Name, std::string_view Text);
 
+// A load as the command line takes it: a current ("20", "20A", "2,5 a")
+// or a power ("600W", "600 w"), which needs a nominal voltage to be a
+// current. Nothing unless the number is a quantity as ReadQuantity takes it.
+struct TLoadText {
+    long double Value = 0;
+    bool Watts = false;
+};
+std::optional<TLoadText> ReadLoad(std::string_view Text);
+
 // ---- The law --------------------------------------------------------------
 
 struct TLaw {
@@ -99,12 +108,16 @@ struct TFit {
     std::vector<TFittedRating> Ratings; // in the order given
     std::vector<TPairExponent> Pairs;   // adjacent ratings in order of hours
     std::size_t Worst = 0;             // index into Ratings of the largest |residual|
-    std::vector<std::string> Warnings; // R² below 0.99, pairs far from the fit
+    std::vector<std::string> Warnings; // R² below 0.99, pairs far from the fit (far pairs next to
+                                       // each other make one warning over the hours they span)
 };
 
 // The least-squares line of log H on log I over at least two ratings. With
 // exactly two it is the two-rating exponent. Fails when all currents are
-// equal (no line), as two equal currents do.
+// equal (no line), as two equal currents do; with fewer than two ratings
+// (invalid operation); when more than two give a flat line, n = 0, which
+// gives no capacity to compare the ratings with (division by zero); and
+// with an overflow where a fitted capacity or residual lies beyond range.
 TFit FitRatings(std::span<const TRating> Ratings);
 
 // A published exponent with one rating (n = 1.25 with C20 = 100 Ah).

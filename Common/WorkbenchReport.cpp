@@ -221,4 +221,24 @@ std::string MonitorLines(const TLaw& Law, bool Explain)
     return Lines;
 }
 
+std::string ReportWithUses(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain)
+{
+    if (!Uses.Any())
+        return ModeReport;
+    std::string Lines = Explain ? std::move(ModeReport) : "n = " + std::move(ModeReport);
+    if (Uses.Amperes) {
+        Lines += LoadLines(Law, *Uses.Amperes, Explain);
+    } else if (Uses.Watts) {
+        if (!Uses.Volts)
+            RaiseInvalidOp(); // the front end asks for --volts before it gets here
+        Lines += WattsLines(*Uses.Watts, *Uses.Volts, Explain);
+        Lines += LoadLines(Law, CurrentFromWatts(*Uses.Watts, *Uses.Volts), Explain);
+    }
+    if (Uses.RateHours)
+        Lines += RateLines(Law, *Uses.RateHours, Explain);
+    if (Uses.Monitor)
+        Lines += MonitorLines(Law, Explain);
+    return Lines;
+}
+
 } // namespace Voltmere

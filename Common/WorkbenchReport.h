@@ -11,6 +11,7 @@
 
 #include "Workbench.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -43,5 +44,23 @@ std::string RateLines(const TLaw& Law, long double Hours, bool Explain);
 // The exponent and the 20-hour capacity to enter into a battery monitor,
 // with a note when the exponent was clamped to the range monitors take.
 std::string MonitorLines(const TLaw& Law, bool Explain = false);
+
+// What a mode's law is put to, as the command line's --load, --volts,
+// --rate and --monitor ask for it.
+struct TLawUses {
+    std::optional<long double> Amperes; // --load in amperes
+    std::optional<long double> Watts;   // --load in watts, with Volts
+    std::optional<long double> Volts;
+    std::optional<long double> RateHours;
+    bool Monitor = false;
+
+    bool Any() const { return Amperes || Watts || RateHours || Monitor; }
+};
+
+// A mode's report followed by the lines of each use: load, rate, monitor,
+// in that order. With a use and without Explain the first line reads
+// "n = 1.15" rather than "1.15", as the two-rating mode's --load has it, so
+// the lines after it say what they are. A load in watts needs Volts.
+std::string ReportWithUses(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain);
 
 } // namespace Voltmere

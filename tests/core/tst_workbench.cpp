@@ -53,6 +53,8 @@ private slots:
     void NamesABadQuantity();
     void WritesQuantities_data();
     void WritesQuantities();
+    void ReadsLoads_data();
+    void ReadsLoads();
 
     void Runtime_data();
     void Runtime();
@@ -186,6 +188,37 @@ void TWorkbenchTest::WritesQuantities()
     QFETCH(int, Decimals);
     QFETCH(QString, Written);
     QCOMPARE(Text(QuantityText(Value, Decimals)), Written);
+}
+
+void TWorkbenchTest::ReadsLoads_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("Valid");
+    QTest::addColumn<double>("Value");
+    QTest::addColumn<bool>("Watts");
+    QTest::newRow("amperes, bare") << "20" << true << 20.0 << false;
+    QTest::newRow("amperes with their unit") << "20A" << true << 20.0 << false;
+    QTest::newRow("a space and a small unit") << "2,5 a" << true << 2.5 << false;
+    QTest::newRow("watts") << "600W" << true << 600.0 << true;
+    QTest::newRow("watts, small, with spaces") << " 600.5 w " << true << 600.5 << true;
+    QTest::newRow("a unit alone") << "W" << false << 0.0 << false;
+    QTest::newRow("zero watts") << "0W" << false << 0.0 << false;
+    QTest::newRow("another unit") << "600kW" << false << 0.0 << false;
+    QTest::newRow("two units") << "20AW" << false << 0.0 << false;
+}
+
+void TWorkbenchTest::ReadsLoads()
+{
+    QFETCH(QString, Typed);
+    QFETCH(bool, Valid);
+    QFETCH(double, Value);
+    QFETCH(bool, Watts);
+    const std::optional<TLoadText> Load = ReadLoad(Typed.toStdString());
+    QCOMPARE(Load.has_value(), Valid);
+    if (Valid) {
+        QCOMPARE(static_cast<double>(Load->Value), Value);
+        QCOMPARE(Load->Watts, Watts);
+    }
 }
 
 // ---- The law -----------------------------------------------------------------
@@ -369,10 +402,13 @@ void TWorkbenchTest::FitOfTheDatasheet()
 void TWorkbenchTest::FitOfAPoorDatasheet()
 {
     const TFit Fit = FitRatings(std::vector<TRating>{{1, 60}, {5, 110}, {10, 100}, {20, 160}});
-    QCOMPARE(Fit.Warnings.size(), std::size_t(4));
+    // Every pair is far from the fit: one warning spans them all.
+    for (const TPairExponent& Pair : Fit.Pairs)
+        QVERIFY(Pair.FarFromFit);
+    QCOMPARE(Fit.Warnings.size(), std::size_t(2));
     QCOMPARE(Text(Fit.Warnings[0]),
              QStringLiteral("R^2 = 0.9783 lies below 0.99: one law does not describe these ratings closely"));
-    QCOMPARE(Text(Fit.Warnings[1]), QStringLiteral("the law fits these ratings poorly between 1 h and 5 h"));
+    QCOMPARE(Text(Fit.Warnings[1]), QStringLiteral("the law fits these ratings poorly between 1 h and 20 h"));
 }
 
 void TWorkbenchTest::FitOfAnExactLawHasNoResiduals()
@@ -424,6 +460,14 @@ void TWorkbenchTest::Fails_data()
     QTest::newRow("a fit of one rating three times")
         << F([] { FitRatings(std::vector<TRating>{{5, 100}, {5, 100}, {5, 100}}); }) << InvalidOp;
     QTest::newRow("a fit of one rating") << F([] { FitRatings(std::vector<TRating>{{5, 100}}); }) << InvalidOp;
+    // Found by the fuzzer: a residual of 10^4931 percent was infinite.
+    QTest::newRow("a residual beyond range")
+        << F([] {
+               FitRatings(std::vector<TRating>{{20, 3.53125L},
+                                               {160, 8.5617278069149366037e-4933L},
+                                               {1.64493204835307577625e-4294L, 1.64493204835307577625e-4294L}});
+           })
+        << Overflow;
     QTest::newRow("a runtime beyond range")
         << F([] { Voltmere::Runtime(TLaw{1000, 20, 100}, 1e-10L); }) << Overflow;
     QTest::newRow("a capacity beyond range")
@@ -573,6 +617,34 @@ void TWorkbenchTest::Reports_data()
            "Monitor capacity (C20) = 100 Ah\n"
            "Note: n = 1.62 lies outside 1.00 to 1.50, the range battery monitors accept; it is set to the nearest "
            "end, 1.50.\n";
+    QTest::newRow("no uses: the report as it is")
+        << F([=] { return ReportWithUses("1.20\n", C20Law, TLawUses{}, false); }) << "1.20\n";
+    QTest::newRow("a load in watts, a rate and the monitor")
+        << F([=] {
+               TLawUses Uses;
+               Uses.Watts = 240;
+               Uses.Volts = 12;
+               Uses.RateHours = 5;
+               Uses.Monitor = true;
+               return ReportWithUses(ExponentReport(1.2L, {20, 100}, false), C20Law, Uses, false);
+           })
+        << "n = 1.20\n"
+           "Runtime = 3.79 h\n"
+           "Capacity delivered = 75.79 Ah\n"
+           "Capacity at 5 h = 79.37 Ah\n"
+           "Monitor exponent = 1.20\n"
+           "Monitor capacity (C20) = 100 Ah\n";
+    QTest::newRow("a load in watts explained")
+        << F([=] {
+               TLawUses Uses;
+               Uses.Watts = 240;
+               Uses.Volts = 12;
+               return ReportWithUses("n = 1.20\n", C20Law, Uses, true);
+           })
+        << "n = 1.20\n"
+           "I = P / U = 240 W / 12 V = 20 A\n"
+           "Runtime = H * (C / (I * H))^n = 20 * (100 / (20 * 20))^1.2 = 3.79 h\n"
+           "Capacity delivered = I * t = 20 * 3.78929 = 75.79 Ah\n";
     QTest::newRow("monitor explained") << F([] { return MonitorLines(TLaw{1.2571L, 5, 75}, true); })
         << "Monitor exponent = n on the 0.01 step = 1.2571 -> 1.26\n"
            "Monitor capacity (C20) = C * (20 / H)^(1 - 1/n) = 75 * (20 / 5)^(1 - 1/1.2571) = 99.58 Ah\n";
