@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QSettings>
 #include <QSvgGenerator>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -153,9 +154,16 @@ bool TPlot::SaveSvg(const QString& Path)
     return Painter.end();
 }
 
-// Only here, on the user's request, does the program write a file.
+// Only here, on the user's request, does the program write a file: the one
+// the user names.
 void TPlot::Export(bool Svg)
 {
+    // Qt's file dialog keeps its last folder and history in the user's
+    // QtProject.conf when it closes, and cannot be told not to. The program
+    // keeps no settings, so the user-scope settings point at a path no file
+    // can be made under.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     const QString Filter = Svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)");
     QString Path = QFileDialog::getSaveFileName(this, ExportButton->text(), QString(), Filter);
     if (Path.isEmpty())

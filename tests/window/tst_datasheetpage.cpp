@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 #include <vector>
@@ -52,6 +54,7 @@ class TstDatasheetPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TDatasheetPage> Page;
+    QTemporaryDir Config;
 
     void Paste(const QString& Text)
     {
@@ -61,6 +64,12 @@ class TstDatasheetPage : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Before anything reads settings: where Qt would keep the user's.
+        QVERIFY(Config.isValid());
+        qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
+    }
     void init()
     {
         Page = std::make_unique<TDatasheetPage>();
@@ -243,6 +252,23 @@ private slots:
         // The description travels with the picture.
         QVERIFY(SvgText.contains("n = 1.21"));
         QVERIFY(!Page->Plot->SavePng(Dir.filePath(QStringLiteral("missing/plot.png"))));
+    }
+
+    // The export's file dialog, opened and cancelled, leaves no settings behind.
+    void exportDialogKeepsNoSettings()
+    {
+        Paste(FourRatings);
+        bool Seen = false;
+        QTimer::singleShot(300, this, [&Seen] {
+            if (QWidget* Dialog = QApplication::activeModalWidget()) {
+                Seen = true;
+                Dialog->close();
+            }
+        });
+        Page->Plot->ExportButton->menu()->actions().at(1)->trigger();
+        QVERIFY(Seen);
+        QVERIFY2(QDir(Config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty(),
+                 qPrintable(QDir(Config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
     }
 };
 
