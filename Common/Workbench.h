@@ -98,6 +98,7 @@ struct TFittedRating {
 // when that pair has none (equal hours or equal currents).
 struct TPairExponent {
     long double FromHours = 0, ToHours = 0;
+    std::size_t From = 0, To = 0; // the two ratings, as indices into TFit::Ratings
     std::optional<long double> N;
     bool FarFromFit = false; // more than 0.1 from the fitted n
 };

@@ -434,7 +434,13 @@ void TWorkbenchTest::PairsAtEqualHoursHaveNoExponent()
     QVERIFY(!Fit.Pairs[0].N.has_value());
     QCOMPARE(static_cast<double>(Fit.Pairs[0].FromHours), 5.0);
     QVERIFY(Fit.Pairs[1].N.has_value());
-    QCOMPARE(Text(FitReport(Fit, true)).count(QStringLiteral("5 h to 5 h: no exponent (equal hours or equal currents)")), 1);
+    const QString Report = Text(FitReport(Fit, true));
+    QCOMPARE(Report.count(QStringLiteral("5 h to 5 h: no exponent (equal hours or equal currents)")), 1);
+    // The pair from 5 h goes from the later 5-hour rating, 101 Ah: its
+    // formula carries that rating's current, 20.2 A.
+    QCOMPARE(Fit.Pairs[1].From, std::size_t(2));
+    QVERIFY2(Report.contains(QStringLiteral("5 h to 20 h: n = (log 20 - log 5) / (log 20.2 - log 6) = ")),
+             qPrintable(Report));
 }
 
 // ---- Failures ------------------------------------------------------------------
