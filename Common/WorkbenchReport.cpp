@@ -207,8 +207,7 @@ std::string MonitorLines(const TLaw& Law, bool Explain)
                + Unrounded(Law.N) + ") = ";
     Lines += Figure(Settings.C20) + " Ah\n";
     if (Settings.Clamped)
-        Lines += "Note: n = " + ExponentTwoDecimals(Law.N) + " lies outside 1.00 to 1.50, the range battery monitors "
-                 "accept; it is set to the nearest end, " + N + ".\n";
+        Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law.N) + " is set to " + N + ".\n";
     return Lines;
 }
 

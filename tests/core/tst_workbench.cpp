@@ -621,8 +621,7 @@ void TWorkbenchTest::Reports_data()
     QTest::newRow("monitor clamped") << F([] { return MonitorLines(TLaw{1.62L, 20, 100}); })
         << "Monitor exponent = 1.50\n"
            "Monitor capacity (C20) = 100 Ah\n"
-           "Note: n = 1.62 lies outside 1.00 to 1.50, the range battery monitors accept; it is set to the nearest "
-           "end, 1.50.\n";
+           "Note: monitors take n from 1.00 to 1.50; 1.62 is set to 1.50.\n";
     QTest::newRow("no uses: the report as it is")
         << F([=] { return ReportWithUses("1.20\n", C20Law, TLawUses{}, false); }) << "1.20\n";
     QTest::newRow("a load in watts, a rate and the monitor")
