@@ -146,7 +146,8 @@ std::vector<std::string> ExponentNotes(long double N);
 std::string ExponentTwoDecimals(long double N);
 
 // A quantity with at most Decimals decimals, rounded half away from zero,
-// trailing zeros dropped ("127.7", "20", "0.05").
+// trailing zeros dropped ("127.7", "20", "0.05"); one too large for its
+// digits to fit 64 bits as SignificantText writes it ("1e+30").
 std::string QuantityText(long double Value, int Decimals = 2);
 
 // A value with up to Digits significant digits and "." whatever the locale
