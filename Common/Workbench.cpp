@@ -238,6 +238,8 @@ TFit FitTwo(std::span<const TRating> Ratings)
     TPairExponent Pair;
     Pair.FromHours = Ratings[Shorter].Hours;
     Pair.ToHours = Ratings[Longer].Hours;
+    Pair.From = Shorter;
+    Pair.To = Longer;
     if (!SameWithinRounding(Ratings[0].Hours, Ratings[1].Hours))
         Pair.N = Law.N;
     Fit.Pairs.push_back(Pair);
@@ -344,8 +346,12 @@ TFit FitRatings(std::span<const TRating> Ratings)
     std::vector<std::size_t> Order(Count);
     for (std::size_t I = 0; I < Count; ++I)
         Order[I] = I;
+    // Ratings at equal hours stay in the order given.
     const auto Shorter = [&](std::size_t A, std::size_t B) { return Ratings[A].Hours < Ratings[B].Hours; };
-    if (std::is_sorted(Order.rbegin(), Order.rend(), Shorter))
+    bool Descending = true;
+    for (std::size_t I = 1; I < Count && Descending; ++I)
+        Descending = Ratings[I].Hours < Ratings[I - 1].Hours;
+    if (Descending)
         std::reverse(Order.begin(), Order.end());
     else if (!std::is_sorted(Order.begin(), Order.end(), Shorter))
         std::stable_sort(Order.begin(), Order.end(), Shorter);
@@ -364,6 +370,8 @@ TFit FitRatings(std::span<const TRating> Ratings)
         TPairExponent Pair;
         Pair.FromHours = Ratings[A].Hours;
         Pair.ToHours = Ratings[B].Hours;
+        Pair.From = A;
+        Pair.To = B;
         const bool SameHours = SameWithinRounding(Pair.FromHours, Pair.ToHours);
         const bool SameCurrent = SameWithinRounding(Fit.Ratings[A].Current, Fit.Ratings[B].Current);
         if (!SameHours && !SameCurrent && X[A] != X[B]) {

@@ -98,6 +98,7 @@ struct TFittedRating {
 // when that pair has none (equal hours or equal currents).
 struct TPairExponent {
     long double FromHours = 0, ToHours = 0;
+    std::size_t From = 0, To = 0; // the two ratings, as indices into TFit::Ratings
     std::optional<long double> N;
     bool FarFromFit = false; // more than 0.1 from the fitted n
 };
@@ -145,7 +146,8 @@ std::vector<std::string> ExponentNotes(long double N);
 std::string ExponentTwoDecimals(long double N);
 
 // A quantity with at most Decimals decimals, rounded half away from zero,
-// trailing zeros dropped ("127.7", "20", "0.05").
+// trailing zeros dropped ("127.7", "20", "0.05"); one too large for its
+// digits to fit 64 bits as SignificantText writes it ("1e+30").
 std::string QuantityText(long double Value, int Decimals = 2);
 
 // A value with up to Digits significant digits and "." whatever the locale

@@ -66,14 +66,6 @@ std::string PairFormula(const TFittedRating& Shorter, const TFittedRating& Longe
          + " - log " + Figure(Longer.Current) + ")";
 }
 
-const TFittedRating* RatingAt(const TFit& Fit, long double Hours)
-{
-    for (const TFittedRating& R : Fit.Ratings)
-        if (R.Hours == Hours)
-            return &R;
-    return nullptr;
-}
-
 } // namespace
 
 std::string TestsReport(const TDischargeTest& First, const TDischargeTest& Second, bool Explain)
@@ -143,13 +135,12 @@ std::string FitReport(const TFit& Fit, bool Explain)
     Lines += "Pairs in order of hours, n = (log H2 - log H1) / (log I1 - log I2):\n";
     for (const TPairExponent& Pair : Fit.Pairs) {
         Lines += "  " + Given(Pair.FromHours) + " h to " + Given(Pair.ToHours) + " h: ";
-        const TFittedRating* Shorter = RatingAt(Fit, Pair.FromHours);
-        const TFittedRating* Longer = RatingAt(Fit, Pair.ToHours);
-        if (!Pair.N || !Shorter || !Longer) {
+        if (!Pair.N) {
             Lines += "no exponent (equal hours or equal currents)\n";
             continue;
         }
-        Lines += "n = " + PairFormula(*Shorter, *Longer) + " = " + ExponentTwoDecimals(*Pair.N);
+        Lines += "n = " + PairFormula(Fit.Ratings.at(Pair.From), Fit.Ratings.at(Pair.To)) + " = "
+               + ExponentTwoDecimals(*Pair.N);
         Lines += Pair.FarFromFit ? ", more than 0.1 from the fit\n" : "\n";
     }
     return Lines + Warnings + NotesLines(Fit.Law.N);
@@ -216,8 +207,7 @@ std::string MonitorLines(const TLaw& Law, bool Explain)
                + Unrounded(Law.N) + ") = ";
     Lines += Figure(Settings.C20) + " Ah\n";
     if (Settings.Clamped)
-        Lines += "Note: n = " + ExponentTwoDecimals(Law.N) + " lies outside 1.00 to 1.50, the range battery monitors "
-                 "accept; it is set to the nearest end, " + N + ".\n";
+        Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law.N) + " is set to " + N + ".\n";
     return Lines;
 }
 

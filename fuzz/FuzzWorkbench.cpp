@@ -1,26 +1,34 @@
-// The workbench's datasheet fit. Two properties, chosen by the first byte:
+// The workbench's datasheet fit and the table it is read from. Three
+// properties, chosen by the first byte modulo 3:
 //
-//   even: ratings made from a known law (n, and one rating it passes
-//         through) at hours the input picks; the fit returns that n, R^2 of
-//         1, no residual, no warning, and the law's own capacities.
-//   odd:  ratings of any positive extended values the input spells; the fit
-//         either fails with an arithmetic message or gives a finite n,
-//         R^2 within 0-1, a worst rating among them, and a report that
-//         prints; the law's other uses fail only with arithmetic messages.
+//   0: ratings made from a known law (n, and one rating it passes through)
+//      at hours the input picks; the fit returns that n, R^2 of 1, no
+//      residual, no warning, and the law's own capacities.
+//   1: ratings of any positive extended values the input spells; the fit
+//      either fails with an arithmetic message or gives a finite n, R^2
+//      within 0-1, a worst rating among them, and a report that prints; the
+//      law's other uses fail only with arithmetic messages.
+//   2: the input is an hours,Ah table; read in pieces of any size it reads
+//      as it does whole, and gives either two finite ratings above zero at
+//      least, or problems that name their line, never more kept than the
+//      most it keeps.
 //
-// Even layout: mode, n (2 bytes), capacity (2), hours of the rating (1),
-// then one byte per rating, its hours 2^((byte - 128) / 8); a repeated byte
-// is left out, so no two ratings share their hours.
-// Odd layout: mode, then 4 bytes per value, hours and capacity in turn:
-// a 16-bit mantissa and a 16-bit binary exponent.
+// Layout 0: mode, n (2 bytes), capacity (2), hours of the rating (1), then
+// one byte per rating, its hours 2^((byte - 128) / 8); a repeated byte is
+// left out, so no two ratings share their hours.
+// Layout 1: mode, then 4 bytes per value, hours and capacity in turn: a
+// 16-bit mantissa and a 16-bit binary exponent.
+// Layout 2: mode, the size of the pieces (1), then the table.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Common/RatingsTable.h"
 #include "Common/Workbench.h"
 #include "Common/WorkbenchReport.h"
 #include "FuzzCheck.h"
@@ -160,15 +168,64 @@ void FitOfAnyRatings(const std::uint8_t* Data, std::size_t Size)
     }
 }
 
+std::string Outcome(const TRatingsTableReader& Reader)
+{
+    std::string Text = Reader.ProblemLines();
+    for (const TRating& R : Reader.Ratings())
+        Text += SignificantText(R.Hours, 21) + ":" + SignificantText(R.Capacity, 21) + " ";
+    return Text;
+}
+
+void ReadTable(const std::uint8_t* Data, std::size_t Size)
+{
+    if (Size < 1)
+        return;
+    const std::size_t Piece = 1 + Data[0] % 64;
+    const std::string_view Table(reinterpret_cast<const char*>(Data + 1), Size - 1);
+    const TRatingsTableReader Whole = ReadRatingsTable(Table);
+    TRatingsTableReader InPieces;
+    for (std::size_t At = 0; At < Table.size(); At += Piece)
+        InPieces.Feed(Table.substr(At, Piece));
+    InPieces.Finish();
+    Check(Outcome(InPieces) == Outcome(Whole), "a table reads in pieces as it reads whole", Table, Outcome(InPieces));
+
+    Check(Whole.Problems().size() <= TRatingsTableReader::MaxProblems
+              && Whole.Problems().size() <= Whole.ProblemCount(),
+          "no more problems kept than the most", Table);
+    if (Whole.Failed()) {
+        for (const std::string& Problem : Whole.Problems())
+            Check(Problem.starts_with("line ") || Problem.starts_with("the table holds "),
+                  "each problem names its line", Table, Problem);
+        return;
+    }
+    Check(Whole.Ratings().size() >= 2 && Whole.Ratings().size() <= TRatingsTableReader::MaxRatings,
+          "a table that is read holds two ratings at least", Table);
+    for (const TRating& R : Whole.Ratings())
+        Check(std::isfinite(R.Hours) && R.Hours > 0 && std::isfinite(R.Capacity) && R.Capacity > 0,
+              "every rating read is finite and above zero", Table, Outcome(Whole));
+    try {
+        FitRatings(Whole.Ratings());
+    } catch (const TFailure& Failure) {
+        Check(IsArithmeticFault(Failure.what()), "a table read fits or fails with an arithmetic message", Table,
+              Failure.what());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
     if (Size == 0 || Size > 8 * MaxRatings + 1)
         return -1;
-    if (Data[0] % 2 == 0)
+    switch (Data[0] % 3) {
+    case 0:
         FitOfAKnownLaw(Data + 1, Size - 1);
-    else
+        break;
+    case 1:
         FitOfAnyRatings(Data + 1, Size - 1);
+        break;
+    default:
+        ReadTable(Data + 1, Size - 1);
+    }
     return 0;
 }

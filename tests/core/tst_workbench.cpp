@@ -434,7 +434,13 @@ void TWorkbenchTest::PairsAtEqualHoursHaveNoExponent()
     QVERIFY(!Fit.Pairs[0].N.has_value());
     QCOMPARE(static_cast<double>(Fit.Pairs[0].FromHours), 5.0);
     QVERIFY(Fit.Pairs[1].N.has_value());
-    QCOMPARE(Text(FitReport(Fit, true)).count(QStringLiteral("5 h to 5 h: no exponent (equal hours or equal currents)")), 1);
+    const QString Report = Text(FitReport(Fit, true));
+    QCOMPARE(Report.count(QStringLiteral("5 h to 5 h: no exponent (equal hours or equal currents)")), 1);
+    // The pair from 5 h goes from the later 5-hour rating, 101 Ah: its
+    // formula carries that rating's current, 20.2 A.
+    QCOMPARE(Fit.Pairs[1].From, std::size_t(2));
+    QVERIFY2(Report.contains(QStringLiteral("5 h to 20 h: n = (log 20 - log 5) / (log 20.2 - log 6) = ")),
+             qPrintable(Report));
 }
 
 // ---- Failures ------------------------------------------------------------------
@@ -615,8 +621,7 @@ void TWorkbenchTest::Reports_data()
     QTest::newRow("monitor clamped") << F([] { return MonitorLines(TLaw{1.62L, 20, 100}); })
         << "Monitor exponent = 1.50\n"
            "Monitor capacity (C20) = 100 Ah\n"
-           "Note: n = 1.62 lies outside 1.00 to 1.50, the range battery monitors accept; it is set to the nearest "
-           "end, 1.50.\n";
+           "Note: monitors take n from 1.00 to 1.50; 1.62 is set to 1.50.\n";
     QTest::newRow("no uses: the report as it is")
         << F([=] { return ReportWithUses("1.20\n", C20Law, TLawUses{}, false); }) << "1.20\n";
     QTest::newRow("a load in watts, a rate and the monitor")
