@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +23,33 @@
 namespace {
 
 constexpr int StartRows = 4;
+
+// A cell's editor hands each keystroke to the table at once, so the page
+// recomputes as the user types, as the other pages do, not only when the
+// cell is left.
+class TLiveDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
+                          const QModelIndex& Index) const override
+    {
+        QWidget* Editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
+        if (auto* Line = qobject_cast<QLineEdit*>(Editor)) {
+            auto* Self = const_cast<TLiveDelegate*>(this);
+            connect(Line, &QLineEdit::textEdited, Self, [Self, Line] { emit Self->commitData(Line); });
+        }
+        return Editor;
+    }
+    // The table's own writes (a mark, the same text back) leave the editor
+    // and its cursor alone.
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
+    {
+        if (auto* Line = qobject_cast<QLineEdit*>(Editor); Line && Line->text() == Index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(Editor, Index);
+    }
+};
 
 } // namespace
 
@@ -40,6 +68,7 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     Table->verticalHeader()->setDefaultSectionSize(22);
     // Tab leaves the table for the next control; the arrows move between cells.
     Table->setTabKeyNavigation(false);
+    Table->setItemDelegate(new TLiveDelegate(Table));
     Table->setMinimumHeight(130);
     for (int Row = 0; Row < StartRows; ++Row)
         for (int Column : {HoursColumn, CapacityColumn, ResidualColumn})

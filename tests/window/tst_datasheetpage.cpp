@@ -234,6 +234,30 @@ private slots:
         QCOMPARE(Page->Problems->text(), QStringLiteral("Type two ratings at least: the hours and the Ah of each."));
     }
 
+    // In a cell's editor every keystroke counts, before the cell is left;
+    // the cursor stays where the user put it.
+    void recomputesWhileACellIsEdited()
+    {
+        Paste(QStringLiteral("5\t85\n20\t100\n"));
+        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
+        Page->Table->setCurrentCell(1, TDatasheetPage::CapacityColumn);
+        Page->Table->editItem(Page->Table->item(1, TDatasheetPage::CapacityColumn));
+        auto* Editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(Editor);
+        Editor->setCursorPosition(1);
+        QTest::keyClick(Editor, Qt::Key_X);
+        QCOMPARE(Editor->text(), QStringLiteral("1x00"));
+        QVERIFY(Page->IsCellMarked(1, TDatasheetPage::CapacityColumn));
+        QVERIFY(Page->ResultN->text().isEmpty());
+        QCOMPARE(Editor->cursorPosition(), 2);
+        QTest::keyClick(Editor, Qt::Key_Backspace);
+        QTest::keyClick(Editor, Qt::Key_1);
+        QCOMPARE(Editor->text(), QStringLiteral("1100"));
+        QVERIFY(!Page->IsCellMarked(1, TDatasheetPage::CapacityColumn));
+        QVERIFY(!Page->ResultN->text().isEmpty());
+        QVERIFY(Page->ResultN->text() != QLatin1String("1.13"));
+    }
+
     void plotExportsAsPngAndSvg()
     {
         Paste(FourRatings);
