@@ -12,6 +12,7 @@ when everything was read as expected.
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility_check import application_of, check, failures, role_of, walk, wait_for, xdotool  # noqa: E402
@@ -55,20 +56,22 @@ def main():
         for key, names in PAGES.items():
             xdotool("key", key)
             for name in names:
-                check(wait_for(lambda: named(app, name), 5), "%s: a field is named %r" % (key, name))
+                check(wait_for(lambda: named(app, name)), "%s: a field is named %r" % (key, name))
 
         xdotool("key", "alt+d")
-        check(wait_for(lambda: named(app, TABLE), 5), "the datasheet table is named %r" % TABLE)
+        check(wait_for(lambda: named(app, TABLE)), "the datasheet table is named %r" % TABLE)
         subprocess.run("printf 'Hours\\tAh\\n1\\t60\\n5\\t85\\n10\\t92\\n20\\t100\\n' | "
                        "xclip -selection clipboard -i >/dev/null 2>&1", shell=True, check=True)
+        time.sleep(0.5)
         xdotool("key", "--delay", "60", "ctrl+v")
         text = wait_for(lambda: "R² = 0.9989" in (description_of(app, DATASHEET_PLOT) or "")
-                        and description_of(app, DATASHEET_PLOT), 5) or description_of(app, DATASHEET_PLOT)
+                        and description_of(app, DATASHEET_PLOT)) or description_of(app, DATASHEET_PLOT)
         print("datasheet plot: %r" % text)
         check(text is not None and "n = 1.21" in text and "R² = 0.9989" in text,
               "the datasheet plot is described with the fitted n and R²")
 
         xdotool("key", "alt+l")
+        time.sleep(0.5)
         xdotool("key", "alt+r")
         xdotool("type", "--delay", "20", "20")
         xdotool("key", "Tab")
@@ -76,7 +79,7 @@ def main():
         xdotool("key", "alt+a")
         xdotool("type", "--delay", "20", "8")
         text = wait_for(lambda: "the runtime is" in (description_of(app, LOAD_PLOT) or "")
-                        and description_of(app, LOAD_PLOT), 5) or description_of(app, LOAD_PLOT)
+                        and description_of(app, LOAD_PLOT)) or description_of(app, LOAD_PLOT)
         print("load plot: %r" % text)
         check(text is not None and "at 8 A the runtime is" in text, "the load plot is described with the load and runtime")
 
