@@ -28,8 +28,9 @@ Fail() {
 Pass() { echo "ok: $*"; }
 
 # Xvfb picks the first free display number itself and tells it through -displayfd.
-# -noreset: a server that resets when its last client leaves refuses a
-# program that connects in that moment.
+# -noreset: by default the server resets when its last client disconnects, and
+# a program started in that moment (the next start after one that ended)
+# cannot connect.
 rm -f "$Work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$Work/display" 2>"$Work/xvfb.log" &
 Started="$!"

@@ -16,5 +16,5 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 ln -s "$(readlink -f "$program")" "$scratch/voltmere-a11y-$$"
-exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" \
+exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp -noreset" \
     dbus-run-session -- /usr/bin/python3 "$here/$check" "$scratch/voltmere-a11y-$$"
