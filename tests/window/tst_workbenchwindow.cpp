@@ -104,7 +104,8 @@ private slots:
         QTest::addColumn<QSize>("Notebook");
         QTest::addColumn<QPoint>("Close");
         QTest::newRow("design size") << QSize(322, 409) << QSize(321, 361) << QPoint(240, 376);
-        QTest::newRow("enlarged") << QSize(700, 640) << QSize(699, 592) << QPoint(618, 607);
+        // Within the offscreen screen (800 x 600), to which the window keeps.
+        QTest::newRow("enlarged") << QSize(700, 560) << QSize(699, 512) << QPoint(618, 527);
         QTest::newRow("smaller: scrolls, nothing moves") << QSize(200, 150) << QSize(321, 361) << QPoint(240, 376);
     }
     void notebookGrowsWithTheWindow()
