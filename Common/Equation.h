@@ -25,6 +25,16 @@ struct TEquationTexts {
 // (a text that does not convert, a zero time, a current beyond 64 bits).
 TEquationTexts EquationTexts(const TFieldTexts& Fields);
 
+// The fraction of two discharge tests, n = (log T2 - log T1) / (log I1 - log
+// I2): the ratings' fraction with the tests' hours and currents as read (up
+// to six significant digits, "." as the mark), or "t1", "t2", "I1", "I2"
+// while a field holds no quantity. Result
+// is the exponent text, empty while there is none. Never fails.
+struct TTestFieldTexts {
+    std::string I1, T1, I2, T2, Result;
+};
+TEquationTexts TestsEquationTexts(const TTestFieldTexts& Fields);
+
 // One line for reading aloud or printing:
 // "n = (log 20 - log 5) / (log 20 - log 6) = 1.15", without " =" while the
 // result is empty.

@@ -9,6 +9,8 @@
 // The field texts are the calculator's whole state: every handler reads what
 // it needs afresh and keeps nothing between events. The window does no
 // arithmetic; failures from the core end in the default error report.
+// The notebook's later pages, the workbench (WorkbenchPages.h), are classes
+// of their own: they recompute as the user types and show failures in place.
 
 #include <QFont>
 #include <QPointer>
@@ -21,6 +23,7 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class TPaintBox;
+class TWorkbench;
 
 class TMain : public QWidget {
     Q_OBJECT
@@ -65,6 +68,8 @@ public:
     QLabel* Label11 = nullptr;
     QLineEdit* Edit6 = nullptr; // n, the result: free text until the next calculation
     QPushButton* Button2 = nullptr;
+    // The pages after the first: discharge tests, a datasheet, a load.
+    TWorkbench* Workbench = nullptr;
 
     // Event handlers, each run through the default error report.
     void FormCreate(QObject* Sender);

@@ -1,8 +1,10 @@
-// The window's controls at their design positions, in layout pixels. Nothing
-// follows the frame: a smaller client area scrolls instead.
+// The window's controls at their design positions, in layout pixels. A
+// smaller client area scrolls; a larger one gives the notebook its room, for
+// the workbench pages, while the first page's controls keep their places.
 
 #include "Main.h"
 #include "PaintBox.h"
+#include "WorkbenchPages.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -61,6 +63,26 @@ QFrame* MakeBevel(QWidget* Parent, const char* Name, int Top)
     return Bevel;
 }
 
+// The scrolled client: the notebook fills it but for the row of "&Close"
+// beneath, which keeps to the notebook's right edge; never smaller than at
+// the design size, where the two stand exactly at their design places.
+class TClientArea : public QWidget {
+public:
+    QWidget* Notebook = nullptr;
+    QWidget* Close = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override
+    {
+        QWidget::resizeEvent(Event);
+        if (Notebook == nullptr || Close == nullptr)
+            return;
+        const QSize Room(std::max(321, width() - 1), std::max(361, height() - 48));
+        Notebook->resize(Room);
+        Close->move(Room.width() - 81, Room.height() + 15);
+    }
+};
+
 } // namespace
 
 QFont TMain::DesignFont()
@@ -115,7 +137,7 @@ void TMain::CreateControls()
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->addWidget(ScrollBox);
 
-    auto* Client = new QWidget;
+    auto* Client = new TClientArea;
     ScrollBox->setWidget(Client);
 
     TabbedNotebook1 = new QTabWidget(Client);
@@ -165,6 +187,9 @@ void TMain::CreateControls()
     Edit6 = MakeEdit(Page, "Edit6", 240, 304);
 
     Button2 = MakeButton(Client, "Button2", 240, 376, "&Close");
+    Client->Notebook = TabbedNotebook1;
+    Client->Close = Button2;
+    Workbench = new TWorkbench(TabbedNotebook1);
 
     for (QLabel* Label : Page->findChildren<QLabel*>())
         if (Label != Comment1)

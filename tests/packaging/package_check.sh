@@ -33,6 +33,10 @@ check_tree() { # PREFIX
         share/man/man1/peukert.1.gz share/doc/voltmere/copyright; do
         check "installs $file" test -s "$root/$file"
     done
+    check "the copyright file says the package as built is GPL-3 and the sources MIT" sh -c \
+        "grep -q 'distributed under the GNU General Public License' '$1/share/doc/voltmere/copyright' &&
+         grep -qx 'License: GPL-3' '$1/share/doc/voltmere/copyright' &&
+         grep -qx 'License: MIT' '$1/share/doc/voltmere/copyright'"
     check "the programs are executable" test -x "$root/bin/voltmere" -a -x "$root/bin/peukert"
     check "desktop-file-validate passes the desktop entry" \
         desktop-file-validate "$root/share/applications/$id.desktop"
@@ -82,7 +86,7 @@ deb)
         "for field in Maintainer Section Homepage Description; do test -n \"\$(dpkg-deb -f '$deb' \$field)\" || exit 1; done"
     # From dpkg-shlibdeps: the libraries the programs link; by hand: Qt's
     # display plugins, which no linked library names.
-    for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libcsv3 qt6-qpa-plugins; do
+    for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libcsv3 qt6-qpa-plugins; do
         check "Depends names $package" sh -c \
             "dpkg-deb -f '$deb' Depends | tr ',' '\n' | grep -q '^ *$package\\( (\\|\$\\)'"
     done

@@ -1,0 +1,109 @@
+#include "PageSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+
+#include "Platform/Failure.h"
+
+namespace {
+
+// Pasted datasheets can be long; a field takes what the core reads.
+constexpr int FieldMaxLength = 65535;
+const char* const MarkedProperty = "voltmereMarked";
+
+} // namespace
+
+QString ToQString(const std::string& Text)
+{
+    return QString::fromStdString(Text);
+}
+
+std::string TextOf(const QLineEdit* Edit)
+{
+    return Edit->text().toStdString();
+}
+
+QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName)
+{
+    auto* Edit = new QLineEdit(Parent);
+    Edit->setObjectName(QLatin1String(Name));
+    Edit->setMaxLength(FieldMaxLength);
+    Edit->setAccessibleName(AccessibleName);
+    Edit->setMinimumWidth(64);
+    return Edit;
+}
+
+QLineEdit* MakeResultField(QWidget* Parent, const char* Name, const QString& AccessibleName)
+{
+    QLineEdit* Edit = MakeInputField(Parent, Name, AccessibleName);
+    Edit->setReadOnly(true);
+    return Edit;
+}
+
+QLabel* MakeCaption(QWidget* Parent, const QString& Text, QWidget* Buddy)
+{
+    auto* Label = new QLabel(Text, Parent);
+    Label->setTextFormat(Qt::PlainText);
+    if (Buddy)
+        Label->setBuddy(Buddy);
+    return Label;
+}
+
+QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem)
+{
+    auto* Label = new QLabel(Parent);
+    Label->setObjectName(QLatin1String(Name));
+    Label->setTextFormat(Qt::PlainText);
+    Label->setWordWrap(true);
+    Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (Problem) {
+        // A red that reads on the light face and on a dark one.
+        QPalette Colours = Label->palette();
+        Colours.setColor(QPalette::WindowText, QColor(0xd0, 0x20, 0x20));
+        Label->setPalette(Colours);
+    }
+    return Label;
+}
+
+void MarkField(QLineEdit* Edit, const std::string& Problem)
+{
+    const bool Marked = !Problem.empty();
+    if (Edit->property(MarkedProperty).toBool() == Marked && Edit->toolTip() == ToQString(Problem))
+        return;
+    Edit->setProperty(MarkedProperty, Marked);
+    Edit->setToolTip(ToQString(Problem));
+    Edit->setAccessibleDescription(ToQString(Problem));
+    QPalette Colours = QApplication::palette(Edit);
+    if (Marked) {
+        // Dark text on a pale red, whatever the theme's own colours.
+        Colours.setColor(QPalette::Base, QColor(0xff, 0xd6, 0xd6));
+        Colours.setColor(QPalette::Text, Qt::black);
+    }
+    Edit->setPalette(Colours);
+}
+
+bool IsMarked(const QLineEdit* Edit)
+{
+    return Edit->property(MarkedProperty).toBool();
+}
+
+QString Quietly(const std::function<void()>& Step)
+{
+    try {
+        Step();
+        return {};
+    } catch (const Voltmere::TFailure& Failure) {
+        return QString::fromStdString(Failure.what());
+    }
+}
+
+void CopyText(const QString& Text)
+{
+    QClipboard* Clipboard = QApplication::clipboard();
+    Clipboard->setText(Text, QClipboard::Clipboard);
+    if (Clipboard->supportsSelection())
+        Clipboard->setText(Text, QClipboard::Selection);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the three workbench pages share: their fields, how a field that does
+// not read is marked, the one place their failures are caught, and the
+// clipboard. The pages recompute on every keystroke, so a failure is shown
+// on the page beside the results, never in a box.
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Texts cross between the pages and the core as UTF-8.
+QString ToQString(const std::string& Text);
+std::string TextOf(const QLineEdit* Edit);
+
+// A field to type a quantity into, named for screen readers.
+QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName);
+// A field the page writes its results into: read-only, but it takes the
+// focus, so its text can be selected and copied and a screen reader reaches it.
+QLineEdit* MakeResultField(QWidget* Parent, const char* Name, const QString& AccessibleName);
+// A caption whose mnemonic moves the focus to Buddy.
+QLabel* MakeCaption(QWidget* Parent, const QString& Text, QWidget* Buddy = nullptr);
+// A line of notes or problems under the fields, empty until there is one.
+QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem);
+
+// Marks Edit when Problem is not empty (tinted, the problem as its tooltip
+// and its accessible description), and clears the mark otherwise.
+void MarkField(QLineEdit* Edit, const std::string& Problem);
+// Whether Edit carries a mark, as a test reads it.
+bool IsMarked(const QLineEdit* Edit);
+
+// Runs Step; a failure of the core comes back as its message, a step that
+// ran through as an empty string. The workbench pages' one catch.
+QString Quietly(const std::function<void()>& Step);
+
+// Puts Text on the clipboard, and on the selection where the system has one.
+void CopyText(const QString& Text);

@@ -1,0 +1,182 @@
+// "At a load": the runtime, the capacity delivered, the 20-hour capacity and
+// the monitor settings as the fields change; a load in watts; the plot's
+// line and marked load read back as data; the marks on a bad field.
+
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QtTest>
+
+#include <cmath>
+
+#include "Common/WorkbenchPages.h"
+#include "Main/LoadPage.h"
+#include "Main/PageSupport.h"
+#include "Main/Plot.h"
+
+class TstLoadPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TLoadPage> Page;
+
+    void Type(QLineEdit* Edit, const QString& Text)
+    {
+        Edit->setFocus(Qt::TabFocusReason);
+        Edit->selectAll();
+        if (Text.isEmpty())
+            QTest::keyClick(Edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(Edit, Text);
+    }
+    // n, H, C, load, unit ("A" or "W"), volts
+    void Fill(const QStringList& Fields)
+    {
+        Page->LoadUnit->setCurrentIndex(Fields[4] == QLatin1String("W") ? 1 : 0);
+        Type(Page->EditN, Fields[0]);
+        Type(Page->EditHours, Fields[1]);
+        Type(Page->EditCapacity, Fields[2]);
+        Type(Page->EditLoad, Fields[3]);
+        if (Page->EditVolts->isEnabled())
+            Type(Page->EditVolts, Fields[5]);
+        else
+            Page->EditVolts->setText(Fields[5]);
+    }
+
+private slots:
+    void init()
+    {
+        Page = std::make_unique<TLoadPage>();
+        Page->resize(520, 720);
+        Page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Page.get()));
+    }
+    void cleanup()
+    {
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        Page.reset();
+    }
+
+    void everyFieldIsNamed()
+    {
+        for (QLineEdit* Edit : Page->findChildren<QLineEdit*>())
+            QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
+        QVERIFY(!Page->LoadUnit->accessibleName().isEmpty());
+    }
+
+    void runtimeAtTheLoad_data()
+    {
+        QTest::addColumn<QStringList>("Fields");
+        QTest::addColumn<double>("Amperes");
+        QTest::addColumn<QString>("Runtime");
+        QTest::addColumn<QString>("MonitorN");
+        QTest::addColumn<bool>("Clamped");
+        // t = H (C / (I H))^n; 20 (100 / 160)^1.25 = 11.11 h
+        QTest::newRow("8 A on 100 Ah in 20 h, n 1.25")
+            << QStringList{"1.25", "20", "100", "8", "A", ""} << 8.0 << "11.11 h" << "1.25" << false;
+        QTest::newRow("decimal commas") << QStringList{"1,25", "20", "100,0", "8,0", "A", ""} << 8.0 << "11.11 h"
+                                        << "1.25" << false;
+        QTest::newRow("100 W at 12 V") << QStringList{"1.25", "20", "100", "100", "W", "12"} << 100.0 / 12
+                                       << "10.56 h" << "1.25" << false;
+        QTest::newRow("n 1.62: the monitor takes 1.50, noted")
+            << QStringList{"1.62", "20", "100", "8", "A", ""} << 8.0 << "9.34 h" << "1.50" << true;
+    }
+    void runtimeAtTheLoad()
+    {
+        QFETCH(QStringList, Fields);
+        QFETCH(double, Amperes);
+        QFETCH(QString, Runtime);
+        QFETCH(QString, MonitorN);
+        QFETCH(bool, Clamped);
+        Fill(Fields);
+        QVERIFY2(Page->Problems->text().isEmpty(), qPrintable(Page->Problems->text()));
+        QCOMPARE(Page->ResultRuntime->text(), Runtime);
+        QCOMPARE(Page->MonitorN->text(), MonitorN);
+        QCOMPARE(Page->Notes->text().contains(QStringLiteral("A monitor takes")), Clamped);
+        QVERIFY(!Page->ResultDelivered->text().isEmpty());
+        QVERIFY(Page->ResultC20->text().endsWith(QLatin1String(" Ah")));
+        // The chart's line is the core's law, the marked point the load on it.
+        const Voltmere::TLoadResults Core = Voltmere::SolveLoad(
+            Fields[0].replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), {20, 100}, Amperes, false, 0);
+        const QList<QPointF> Line = Page->Plot->Line->points();
+        QCOMPARE(Line.size(), static_cast<qsizetype>(Core.Plot.Law.size()));
+        for (qsizetype I = 0; I < Line.size(); ++I) {
+            QVERIFY(std::fabs(Line[I].x() / Core.Plot.Law[std::size_t(I)].Amperes - 1) < 1e-12);
+            QVERIFY(std::fabs(Line[I].y() / Core.Plot.Law[std::size_t(I)].Hours - 1) < 1e-12);
+        }
+        const QList<QPointF> Load = Page->Plot->Marked->points();
+        QCOMPARE(Load.size(), 1);
+        QVERIFY(std::fabs(Load[0].x() / Amperes - 1) < 1e-12);
+        QVERIFY(std::fabs(Load[0].y() / double(Core.Runtime) - 1) < 1e-12);
+        QVERIFY(Page->Plot->Points->points().isEmpty());
+        QVERIFY(Page->Plot->View->accessibleDescription().contains(QStringLiteral("the runtime is ") + Runtime));
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(Page->CopyButton, Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), Page->Summary());
+        QVERIFY(Page->Summary().contains(QStringLiteral("Runtime")));
+    }
+
+    void invalidFieldIsMarkedAndResultsStayEmpty_data()
+    {
+        QTest::addColumn<QStringList>("Fields");
+        QTest::addColumn<QString>("Marked"); // object name, empty for none
+        QTest::addColumn<QString>("Problem");
+        QTest::newRow("n a word") << QStringList{"n", "20", "100", "8", "A", ""} << "EditN"
+                                  << "n 'n' is not a number above zero";
+        QTest::newRow("a zero load") << QStringList{"1.25", "20", "100", "0", "A", ""} << "EditLoad"
+                                     << "the load '0' is not a number above zero";
+        QTest::newRow("watts without a voltage: nothing yet")
+            << QStringList{"1.25", "20", "100", "100", "W", ""} << "" << "";
+        QTest::newRow("watts at a bad voltage") << QStringList{"1.25", "20", "100", "100", "W", "12V"} << "EditVolts"
+                                                << "the voltage '12V' is not a number above zero";
+    }
+    void invalidFieldIsMarkedAndResultsStayEmpty()
+    {
+        QFETCH(QStringList, Fields);
+        QFETCH(QString, Marked);
+        QFETCH(QString, Problem);
+        Fill(Fields);
+        for (QLineEdit* Edit : {Page->EditN, Page->EditHours, Page->EditCapacity, Page->EditLoad, Page->EditVolts}) {
+            QCOMPARE(IsMarked(Edit), Edit->objectName() == Marked);
+            QCOMPARE(Edit->toolTip(), Edit->objectName() == Marked ? Problem : QString());
+        }
+        QCOMPARE(Page->Problems->text(), Problem);
+        QVERIFY(Page->ResultRuntime->text().isEmpty());
+        QVERIFY(Page->MonitorN->text().isEmpty());
+        QVERIFY(Page->Plot->Line->points().isEmpty());
+        QVERIFY(!Page->CopyButton->isEnabled());
+    }
+
+    // A voltage is read only for a load in watts.
+    void voltageIgnoredForAmperes()
+    {
+        Fill({"1.25", "20", "100", "8", "A", "junk"});
+        QVERIFY(!Page->EditVolts->isEnabled());
+        QVERIFY(!IsMarked(Page->EditVolts));
+        QCOMPARE(Page->ResultRuntime->text(), QStringLiteral("11.11 h"));
+        Page->LoadUnit->setCurrentIndex(1);
+        QVERIFY(IsMarked(Page->EditVolts));
+        QVERIFY(Page->ResultRuntime->text().isEmpty());
+    }
+
+    void exponentFromAnotherPageUntilTyped()
+    {
+        Fill({"", "20", "100", "8", "A", ""});
+        QVERIFY(Page->ResultRuntime->text().isEmpty());
+        Page->TakeExponent(QStringLiteral("1.25"), QStringLiteral("the datasheet"));
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.25"));
+        QCOMPARE(Page->NSource->text(), QStringLiteral("from the datasheet"));
+        QCOMPARE(Page->ResultRuntime->text(), QStringLiteral("11.11 h"));
+        Type(Page->EditN, QStringLiteral("1.3"));
+        QCOMPARE(Page->NSource->text(), QStringLiteral("typed"));
+        QVERIFY(Page->ResultRuntime->text() != QLatin1String("11.11 h"));
+    }
+};
+
+QTEST_MAIN(TstLoadPage)
+#include "tst_loadpage.moc"

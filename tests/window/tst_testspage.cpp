@@ -1,0 +1,152 @@
+// "With discharge tests", driven by typing: n as the fields change, the
+// equation with the values in red, the notes, the marks on a field that does
+// not read, and no box, whatever is typed.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "Main/PageSupport.h"
+#include "Main/PaintBox.h"
+#include "Main/TestsPage.h"
+
+class TstTestsPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestsPage> Page;
+
+    void Type(QLineEdit* Edit, const QString& Text)
+    {
+        Edit->setFocus(Qt::TabFocusReason);
+        Edit->selectAll();
+        if (Text.isEmpty())
+            QTest::keyClick(Edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(Edit, Text);
+    }
+    void TypeAll(const QStringList& Texts)
+    {
+        const QList<QLineEdit*> Edits = {Page->EditI1, Page->EditT1, Page->EditI2, Page->EditT2};
+        for (int I = 0; I < Edits.size(); ++I)
+            Type(Edits[I], Texts[I]);
+    }
+    int RedPixels()
+    {
+        const QImage Image = Page->Equation->grab().toImage();
+        int Red = 0;
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X) {
+                const QColor C = Image.pixelColor(X, Y);
+                Red += C.red() > 200 && C.green() < 80 && C.blue() < 80;
+            }
+        return Red;
+    }
+
+private slots:
+    void init()
+    {
+        Page = std::make_unique<TTestsPage>();
+        Page->resize(420, 420);
+        Page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Page.get()));
+    }
+    void cleanup()
+    {
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        Page.reset();
+    }
+
+    void everyFieldIsNamed()
+    {
+        for (QLineEdit* Edit : Page->findChildren<QLineEdit*>())
+            QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
+    }
+
+    void computesAsTheUserTypes_data()
+    {
+        QTest::addColumn<QStringList>("Typed"); // I1, t1, I2, t2
+        QTest::addColumn<QString>("N");
+        QTest::addColumn<QString>("Equation");
+        QTest::addColumn<bool>("Noted");
+        QTest::newRow("10 A for 9.5 h and 2 A for 60 h")
+            << QStringList{"10", "9.5", "2", "60"} << "1.15" << "n = (log 60 - log 9.5) / (log 10 - log 2) = 1.15"
+            << false;
+        QTest::newRow("decimal commas") << QStringList{"10", "9,5", "2", "60"} << "1.15"
+                                        << "n = (log 60 - log 9.5) / (log 10 - log 2) = 1.15" << false;
+        QTest::newRow("capacity growing with the current: below 1, noted")
+            << QStringList{"10", "12", "2", "50"} << "0.89" << "n = (log 50 - log 12) / (log 10 - log 2) = 0.89"
+            << true;
+        QTest::newRow("above 1.50, noted") << QStringList{"10", "5", "2", "60"} << "1.54"
+                                           << "n = (log 60 - log 5) / (log 10 - log 2) = 1.54" << true;
+    }
+    void computesAsTheUserTypes()
+    {
+        QFETCH(QStringList, Typed);
+        QFETCH(QString, N);
+        QFETCH(QString, Equation);
+        QFETCH(bool, Noted);
+        QSignalSpy Found(Page.get(), &TTestsPage::ExponentFound);
+        TypeAll(Typed);
+        QCOMPARE(Page->ResultN->text(), N);
+        QCOMPARE(Page->Equation->accessibleName(), Equation);
+        QCOMPARE(!Page->Notes->text().isEmpty(), Noted);
+        QVERIFY(Page->Problems->text().isEmpty());
+        QVERIFY(Found.count() >= 1);
+        QVERIFY(Found.last().at(0).toString().startsWith(N.left(3)));
+        // The values stand in red.
+        QTRY_VERIFY(RedPixels() > 20);
+        QVERIFY(Page->CopyButton->isEnabled());
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(Page->CopyButton, Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), Page->Summary());
+        QVERIFY(Page->Summary().contains(N));
+    }
+
+    void invalidFieldIsMarkedAndResultsStayEmpty_data()
+    {
+        QTest::addColumn<QStringList>("Typed");
+        QTest::addColumn<int>("Marked"); // index of the marked field, -1 for none
+        QTest::addColumn<QString>("Problem");
+        QTest::newRow("a word for I1") << QStringList{"ten", "9.5", "2", "60"} << 0
+                                       << "I1 'ten' is not a number above zero";
+        QTest::newRow("zero hours") << QStringList{"10", "0", "2", "60"} << 1 << "t1 '0' is not a number above zero";
+        QTest::newRow("a negative current") << QStringList{"10", "9.5", "-2", "60"} << 2
+                                            << "I2 '-2' is not a number above zero";
+        QTest::newRow("equal currents: the core's failure, in place")
+            << QStringList{"2", "9.5", "2", "60"} << -1 << "Floating point division by zero";
+        QTest::newRow("one field empty: nothing yet, no problem") << QStringList{"10", "9.5", "2", ""} << -1 << "";
+    }
+    void invalidFieldIsMarkedAndResultsStayEmpty()
+    {
+        QFETCH(QStringList, Typed);
+        QFETCH(int, Marked);
+        QFETCH(QString, Problem);
+        TypeAll({"10", "9.5", "2", "60"});
+        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
+        TypeAll(Typed);
+        const QList<QLineEdit*> Edits = {Page->EditI1, Page->EditT1, Page->EditI2, Page->EditT2};
+        for (int I = 0; I < Edits.size(); ++I) {
+            QCOMPARE(IsMarked(Edits[I]), I == Marked);
+            QCOMPARE(Edits[I]->toolTip(), I == Marked ? Problem : QString());
+        }
+        const QString Shown = Page->Problems->text();
+        QVERIFY2(Problem.isEmpty() ? Shown.isEmpty() : Shown.startsWith(Problem), qPrintable(Shown));
+        QVERIFY(Page->ResultN->text().isEmpty());
+        QVERIFY(Page->Notes->text().isEmpty());
+        QVERIFY(!Page->CopyButton->isEnabled());
+        QVERIFY(Page->Equation->accessibleName().endsWith(QLatin1Char(')')));
+        // Mended, the mark goes and the result comes back.
+        TypeAll({"10", "9.5", "2", "60"});
+        for (QLineEdit* Edit : Edits)
+            QVERIFY(!IsMarked(Edit));
+        QVERIFY(Page->Problems->text().isEmpty());
+        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
+    }
+};
+
+QTEST_MAIN(TstTestsPage)
+#include "tst_testspage.moc"

@@ -1,0 +1,141 @@
+// The workbench pages in the window: after the first page, built only when
+// first shown, an exponent handed on to the load page, and the notebook
+// growing with the window while the first page's controls keep their places.
+
+#include <QChartView>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "Main/DatasheetPage.h"
+#include "Main/LoadPage.h"
+#include "Main/Plot.h"
+#include "Main/TestsPage.h"
+#include "Main/WorkbenchPages.h"
+#include "WindowFixture.h"
+
+class TstWorkbenchWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TWindowFixture> F;
+
+private slots:
+    void init()
+    {
+        F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+    }
+    void cleanup()
+    {
+        const QStringList Unexpected = F->Guard.Unexpected;
+        F.reset();
+        QVERIFY2(Unexpected.isEmpty(), qPrintable(Unexpected.join(QLatin1Char('\n'))));
+    }
+
+    void pagesFollowTheFirstAndWaitToBeShown()
+    {
+        QTabWidget* Notebook = F->Main->TabbedNotebook1;
+        QCOMPARE(Notebook->count(), 4);
+        QCOMPARE(Notebook->currentIndex(), 0);
+        QCOMPARE(F->Main->size(), QSize(322, 409));
+        const QStringList Titles = {QStringLiteral("With 'C-ratings'"), QStringLiteral("With discharge &tests"),
+                                    QStringLiteral("From a &datasheet"), QStringLiteral("At a &load")};
+        for (int I = 0; I < Titles.size(); ++I)
+            QCOMPARE(Notebook->tabText(I), Titles[I]);
+        TWorkbench* Workbench = F->Main->Workbench;
+        QVERIFY(!Workbench->TestsTab->IsBuilt());
+        QVERIFY(!Workbench->DatasheetTab->IsBuilt());
+        QVERIFY(!Workbench->LoadTab->IsBuilt());
+    }
+
+    void mnemonicShowsThePageWithTheFocusInItsFirstField_data()
+    {
+        QTest::addColumn<char>("Key");
+        QTest::addColumn<int>("Index");
+        QTest::addColumn<QString>("Focus");
+        QTest::newRow("Alt+T, discharge tests") << 't' << 1 << "EditI1";
+        QTest::newRow("Alt+D, datasheet") << 'd' << 2 << "Table";
+        QTest::newRow("Alt+L, load") << 'l' << 3 << "EditN";
+    }
+    void mnemonicShowsThePageWithTheFocusInItsFirstField()
+    {
+        QFETCH(char, Key);
+        QFETCH(int, Index);
+        QFETCH(QString, Focus);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F->Main->Edit1));
+        QTest::keyClick(QApplication::focusWidget(), Key, Qt::AltModifier);
+        QTRY_COMPARE(F->Main->TabbedNotebook1->currentIndex(), Index);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), Focus);
+        // Back on the first page, it is as it was.
+        F->Main->TabbedNotebook1->setCurrentIndex(0);
+        QCOMPARE(F->Main->Edit1->pos(), QPoint(80, 56));
+        QVERIFY(F->Reports.isEmpty());
+    }
+
+    // The exponent last found, on the tests page or the datasheet page, is
+    // the load page's n, whether the load page was built then or later.
+    void exponentGoesToTheLoadPage()
+    {
+        TWorkbench* W = F->Main->Workbench;
+        QApplication::clipboard()->setText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
+        W->Datasheet()->PasteText(QApplication::clipboard()->text());
+        QCOMPARE(W->Datasheet()->ResultN->text(), QStringLiteral("1.21"));
+        QVERIFY(!W->LoadTab->IsBuilt());
+        TLoadPage* Load = W->Load();
+        QCOMPARE(Load->EditN->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Load->NSource->text(), QStringLiteral("from the datasheet"));
+        TTestsPage* Tests = W->Tests();
+        Tests->EditI1->setText(QStringLiteral("10"));
+        Tests->EditT1->setText(QStringLiteral("9.5"));
+        Tests->EditI2->setText(QStringLiteral("2"));
+        Tests->EditT2->setText(QStringLiteral("60"));
+        QCOMPARE(Load->EditN->text(), QStringLiteral("1.1452"));
+        QCOMPARE(Load->NSource->text(), QStringLiteral("from the discharge tests"));
+    }
+
+    void notebookGrowsWithTheWindow_data()
+    {
+        QTest::addColumn<QSize>("Size");
+        QTest::addColumn<QSize>("Notebook");
+        QTest::addColumn<QPoint>("Close");
+        QTest::newRow("design size") << QSize(322, 409) << QSize(321, 361) << QPoint(240, 376);
+        // Within the offscreen screen (800 x 600), to which the window keeps.
+        QTest::newRow("enlarged") << QSize(700, 560) << QSize(699, 512) << QPoint(618, 527);
+        QTest::newRow("smaller: scrolls, nothing moves") << QSize(200, 150) << QSize(321, 361) << QPoint(240, 376);
+    }
+    void notebookGrowsWithTheWindow()
+    {
+        QFETCH(QSize, Size);
+        QFETCH(QSize, Notebook);
+        QFETCH(QPoint, Close);
+        F->Main->TabbedNotebook1->setCurrentIndex(2);
+        F->Main->resize(Size);
+        QTRY_COMPARE(F->Main->TabbedNotebook1->size(), Notebook);
+        QCOMPARE(F->Main->Button2->pos(), Close);
+        QCOMPARE(F->Main->TabbedNotebook1->pos(), QPoint(0, 0));
+        // The page's content has the room, down to its own minimum.
+        QWidget* Page = F->Main->Workbench->DatasheetTab;
+        QVERIFY(Page->width() >= Notebook.width() - 8);
+        F->Main->TabbedNotebook1->setCurrentIndex(0);
+        // The first page's controls stay where they were.
+        QCOMPARE(F->Main->Edit1->geometry(), QRect(80, 56, 41, 21));
+        QCOMPARE(F->Main->Button1->geometry(), QRect(224, 120, 75, 25));
+        QCOMPARE(F->Main->Edit6->geometry(), QRect(240, 304, 41, 21));
+    }
+
+    void plotsDescribeThemselves()
+    {
+        TWorkbench* W = F->Main->Workbench;
+        QVERIFY(!W->Datasheet()->Plot->View->accessibleName().isEmpty());
+        QVERIFY(!W->Load()->Plot->View->accessibleName().isEmpty());
+        QVERIFY(!W->Load()->Plot->View->accessibleDescription().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstWorkbenchWindow)
+#include "tst_workbenchwindow.moc"
