@@ -56,10 +56,60 @@ bool SameValue(const TFloatText& A, const TFloatText& B)
     return A.Value == B.Value;
 }
 
+long double FromTenths(std::int64_t Tenths)
+{
+    // Correctly rounded, as the conversion of the text is.
+    return static_cast<long double>(Tenths) / 10.0L;
+}
+
+} // namespace
+
+double ExponentOfTenths(const TRatingTenths& R)
+{
+    // The steps and their order are those of the texts' path below, so a
+    // failing row fails with the same message.
+    const long double Time2 = FromTenths(R.T2);
+    const long double LogTime2 = CheckedLog10(Time2);
+    const long double Time1 = FromTenths(R.T1);
+    const long double Numerator = LogTime2 - CheckedLog10(Time1);
+    const long double Log1 = CheckedLog10(CheckedDivide(FromTenths(R.C1), Time1));
+    const long double Log2 = CheckedLog10(CheckedDivide(FromTenths(R.C2), Time2));
+    // Equal currents always mean no exponent, even where the quotients as
+    // floats differ in the last bit.
+    if (static_cast<__int128>(R.C1) * R.T2 == static_cast<__int128>(R.C2) * R.T1) {
+        if (R.T1 == R.T2)
+            RaiseInvalidOp();
+        RaiseZeroDivide();
+    }
+    return StoreDouble(CheckedDivide(Numerator, Log1 - Log2));
+}
+
+std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
+{
+    // A double times 100 is exact in the extended mantissa.
+    return RoundAway(static_cast<long double>(ExponentOfTenths(R)) * 100.0L);
+}
+
+std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity)
+{
+    const long double Current = CheckedDivide(FromTenths(Capacity), FromTenths(Time));
+    return RoundAway(CheckedMultiply(Current, 10));
+}
+
+namespace {
+
+bool TryTenths(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2, TRatingTenths& R)
+{
+    return TryFieldTenths(T1, R.T1) && TryFieldTenths(C1, R.C1) && TryFieldTenths(T2, R.T2)
+        && TryFieldTenths(C2, R.C2);
+}
+
 } // namespace
 
 double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)
 {
+    if (TRatingTenths R; TryTenths(T1, C1, T2, C2, R))
+        return ExponentOfTenths(R);
     const TFloatText Time2 = FieldToFloat(T2);
     const long double LogTime2 = CheckedLog10(Time2.Value);
     const TFloatText Time1 = FieldToFloat(T1);
@@ -107,6 +157,10 @@ std::string CurrentText(std::string_view Time, std::string_view Capacity, std::s
 {
     if (Time.empty() || Capacity.empty())
         return std::string(Placeholder);
+    if (std::int64_t T = 0, C = 0; TryFieldTenths(Time, T) && TryFieldTenths(Capacity, C)) {
+        char Buffer[ScaledCharsMax];
+        return std::string(Buffer, TenthsToChars(CurrentTenths(T, C), Buffer));
+    }
     const long double C = FieldToFloat(Capacity).Value;
     const long double T = FieldToFloat(Time).Value;
     return OneDecimalText(CheckedDivide(C, T));

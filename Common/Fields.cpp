@@ -1,21 +1,59 @@
 #include "Fields.h"
 
 #include "NumberText.h"
+#include "Platform/FloatText.h"
 #include "Platform/Failure.h"
 
 namespace Voltmere {
 
 namespace {
 
-std::string NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t Max)
+// Most typed values are digits with at most one mark and one decimal. Their
+// tenths are exact in integers and equal to what StrToScaled's conversion
+// and rounding give (fifteen digits stay far inside the extended mantissa),
+// so they skip the float conversion. Anything else takes StrToScaled.
+bool TryPlainTenths(std::string_view Text, std::int64_t& Tenths)
+{
+    constexpr int MostDigits = 15;
+    std::int64_t Value = 0;
+    int Digits = 0;
+    int Decimals = -1; // digits after the mark; -1 before a mark
+    for (const char C : Text) {
+        if (C >= '0' && C <= '9') {
+            if (++Digits > MostDigits || Decimals >= 1)
+                return false;
+            Value = Value * 10 + (C - '0');
+            if (Decimals >= 0)
+                ++Decimals;
+        } else if ((C == '.' || C == ',') && Decimals < 0) {
+            Decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    // With a mark, StrToScaled's conversion needs the two separator globals
+    // to agree; SetDecimalSeparator makes them, but a test may force them
+    // apart, and then the field must fail exactly as StrToScaled does.
+    if (Decimals >= 0 && SystemDecimalChar != DecimalSeparator)
+        return false;
+    Tenths = Decimals == 1 ? Value : Value * 10;
+    return true;
+}
+
+TNormalised NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t Max)
 {
     // A text of spaces alone empties the field. Otherwise the spaces need no
     // removing first: StrToScaled drops them like any other character.
+    TNormalised Field;
     if (IsBlankField(Text))
-        return {};
-    std::string S = ScaledToStr(1, LimitScaled(StrToScaled(Text, 1), Min, Max));
-    DropTrailingZero(S);
-    return S;
+        return Field;
+    std::int64_t Scaled = 0;
+    if (!TryPlainTenths(Text, Scaled))
+        Scaled = StrToScaled(Text, 1);
+    Field.Tenths = LimitScaled(Scaled, Min, Max);
+    char Buffer[ScaledCharsMax];
+    Field.Text.assign(Buffer, TenthsToChars(Field.Tenths, Buffer));
+    return Field;
 }
 
 } // namespace
@@ -25,14 +63,59 @@ bool IsBlankField(std::string_view Text)
     return Text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-std::string NormaliseTime(std::string_view Text)
+TNormalised NormaliseTimeField(std::string_view Text)
 {
     return NormaliseField(Text, MinTime, MaxTime);
 }
 
-std::string NormaliseCapacity(std::string_view Text)
+TNormalised NormaliseCapacityField(std::string_view Text)
 {
     return NormaliseField(Text, MinCapacity, MaxCapacity);
+}
+
+std::string NormaliseTime(std::string_view Text)
+{
+    return NormaliseTimeField(Text).Text;
+}
+
+std::string NormaliseCapacity(std::string_view Text)
+{
+    return NormaliseCapacityField(Text).Text;
+}
+
+std::size_t TenthsToChars(std::int64_t Tenths, char* Out)
+{
+    // ScaledToStr's one-decimal text after the trailing-zero rule: with one
+    // decimal, ".0" can only stand at the end.
+    std::size_t Length = ScaledToChars(1, Tenths, Out);
+    if (Out[Length - 1] == '0')
+        Length -= 2;
+    return Length;
+}
+
+bool TryFieldTenths(std::string_view Text, std::int64_t& Tenths)
+{
+    constexpr int MostDigits = 15;
+    std::int64_t Value = 0;
+    int Digits = 0;
+    int Decimals = -1;
+    for (const char C : Text) {
+        if (C >= '0' && C <= '9') {
+            if (++Digits > MostDigits || Decimals >= 1)
+                return false;
+            Value = Value * 10 + (C - '0');
+            if (Decimals >= 0)
+                ++Decimals;
+        } else if ((C == '.' || C == DecimalSeparator) && Decimals < 0) {
+            Decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (Digits == 0)
+        return false;
+    Tenths = Decimals == 1 ? Value : Value * 10;
+    return true;
 }
 
 std::string RatingCaption(std::string_view NormalisedTime)

@@ -10,12 +10,19 @@
 namespace Voltmere {
 
 // The system's decimal separator; 0 until start-up stores it. Only
-// StrToScaled reads it.
+// StrToScaled reads it. Set through SetDecimalSeparator (Platform/Locale.h),
+// which keeps it equal to the float conversion's DecimalSeparator.
 extern char SystemDecimalChar;
 
 // Fixed-point text with exactly Decimals digits after a "." (whatever the
 // system separator): (1, 50) gives '5.0', (2, -5) gives '-0.05'.
 std::string ScaledToStr(int Decimals, std::int64_t Value);
+
+// The same text written into Out, which holds at least ScaledCharsMax
+// characters (Decimals up to 24); gives its length. For output written
+// straight into a buffer.
+inline constexpr std::size_t ScaledCharsMax = 48;
+std::size_t ScaledToChars(int Decimals, std::int64_t Value, char* Out);
 
 // Digits and the first "." or "," of Text, everything else dropped, read as a
 // number and scaled; never negative. Fails with the conversion error or, when

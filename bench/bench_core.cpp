@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Platform/Locale.h"
+
 #include "Common/Exponent.h"
 #include "Common/Fields.h"
 #include "Common/NumberText.h"
@@ -43,7 +45,7 @@ BENCHMARK(BM_Strtold);
 
 void BM_NormaliseTime(benchmark::State& State)
 {
-    Voltmere::SystemDecimalChar = '.';
+    Voltmere::SetDecimalSeparator('.');
     std::size_t I = 0;
     for (auto _ : State) {
         std::string Text = Voltmere::NormaliseTime(Typed[I++ % Typed.size()]);

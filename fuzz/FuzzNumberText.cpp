@@ -17,6 +17,7 @@
 #include "FuzzCheck.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatText.h"
+#include "Platform/Locale.h"
 
 using namespace Voltmere;
 using namespace VoltmereFuzz;
@@ -231,8 +232,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     static constexpr char SystemChars[] = {'.', ',', ',', '.'};
     static constexpr char ConversionChars[] = {'.', ',', '.', ','};
     const unsigned Mode = Data[0];
-    SystemDecimalChar = SystemChars[Mode & 3];
-    DecimalSeparator = ConversionChars[Mode & 3];
+    // Modes 0 and 1 set the separator as start-up does; 2 and 3 force the
+    // two globals apart, a state the setter never makes, to check that the
+    // routines still fail cleanly in it.
+    if (SystemChars[Mode & 3] == ConversionChars[Mode & 3]) {
+        SetDecimalSeparator(SystemChars[Mode & 3]);
+    } else {
+        SystemDecimalChar = SystemChars[Mode & 3];
+        DecimalSeparator = ConversionChars[Mode & 3];
+    }
     const bool Agree = SystemDecimalChar == DecimalSeparator;
     const int OtherDecimals = static_cast<int>((Mode >> 2) & 3);
     const std::string_view Text(reinterpret_cast<const char*>(Data + 1), Size - 1);
