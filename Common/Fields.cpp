@@ -40,6 +40,14 @@ bool TryPlainTenths(std::string_view Text, std::int64_t& Tenths)
     return true;
 }
 
+std::int64_t NormaliseTenths(std::string_view Text, std::int64_t Min, std::int64_t Max)
+{
+    std::int64_t Scaled = 0;
+    if (!TryPlainTenths(Text, Scaled))
+        Scaled = StrToScaled(Text, 1);
+    return LimitScaled(Scaled, Min, Max);
+}
+
 TNormalised NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t Max)
 {
     // A text of spaces alone empties the field. Otherwise the spaces need no
@@ -47,10 +55,7 @@ TNormalised NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t
     TNormalised Field;
     if (IsBlankField(Text))
         return Field;
-    std::int64_t Scaled = 0;
-    if (!TryPlainTenths(Text, Scaled))
-        Scaled = StrToScaled(Text, 1);
-    Field.Tenths = LimitScaled(Scaled, Min, Max);
+    Field.Tenths = NormaliseTenths(Text, Min, Max);
     char Buffer[ScaledCharsMax];
     Field.Text.assign(Buffer, TenthsToChars(Field.Tenths, Buffer));
     return Field;
@@ -61,6 +66,16 @@ TNormalised NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t
 bool IsBlankField(std::string_view Text)
 {
     return Text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::int64_t NormaliseTimeTenths(std::string_view Text)
+{
+    return NormaliseTenths(Text, MinTime, MaxTime);
+}
+
+std::int64_t NormaliseCapacityTenths(std::string_view Text)
+{
+    return NormaliseTenths(Text, MinCapacity, MaxCapacity);
 }
 
 TNormalised NormaliseTimeField(std::string_view Text)

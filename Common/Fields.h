@@ -33,6 +33,11 @@ struct TNormalised {
 TNormalised NormaliseTimeField(std::string_view Text);
 TNormalised NormaliseCapacityField(std::string_view Text);
 
+// The value alone, in tenths, for a field that is not blank (a caller that
+// writes the text itself, as the CSV mode does, with TenthsToChars).
+std::int64_t NormaliseTimeTenths(std::string_view Text);
+std::int64_t NormaliseCapacityTenths(std::string_view Text);
+
 // The canonical text alone.
 std::string NormaliseTime(std::string_view Text);
 std::string NormaliseCapacity(std::string_view Text);
