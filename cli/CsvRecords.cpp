@@ -282,7 +282,7 @@ std::string FaultMessage(const TCsvRecord& Record)
     case TCsvFault::TextAfterQuote:
         return "Text after the closing quote of field " + Field + Line;
     case TCsvFault::QuoteInField:
-        return "Quote inside field " + Field + ", which does not begin with one" + Line;
+        return "Quote inside field " + Field + " that does not begin with one" + Line;
     case TCsvFault::QuoteOpenAtEnd:
         return "Quote of field " + Field + " left open at the end of the input" + Line;
     case TCsvFault::FieldTooLong:
