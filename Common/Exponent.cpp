@@ -5,6 +5,8 @@
 #include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
 
+#include <vector>
+
 namespace Voltmere {
 
 namespace {
@@ -62,16 +64,47 @@ long double FromTenths(std::int64_t Tenths)
     return static_cast<long double>(Tenths) / 10.0L;
 }
 
+// A time within the fields' range, as an extended float and its logarithm:
+// the same values the arithmetic below would compute, worked out once for
+// all 2000 times on first use (about 0.1 ms), since a table of ratings
+// repeats its few times on every row.
+struct TTimeValue {
+    long double Value, Log;
+};
+
+const TTimeValue* TimeTable()
+{
+    static const std::vector<TTimeValue> Table = [] {
+        std::vector<TTimeValue> T(static_cast<std::size_t>(MaxTime) + 1);
+        for (std::int64_t Tenths = MinTime; Tenths <= MaxTime; ++Tenths) {
+            T[static_cast<std::size_t>(Tenths)].Value = FromTenths(Tenths);
+            T[static_cast<std::size_t>(Tenths)].Log = CheckedLog10(FromTenths(Tenths));
+        }
+        return T;
+    }();
+    return Table.data();
+}
+
+TTimeValue Time(std::int64_t Tenths)
+{
+    if (Tenths >= MinTime && Tenths <= MaxTime)
+        return TimeTable()[Tenths];
+    const long double Value = FromTenths(Tenths);
+    return {Value, CheckedLog10(Value)};
+}
+
 } // namespace
 
 double ExponentOfTenths(const TRatingTenths& R)
 {
     // The steps and their order are those of the texts' path below, so a
     // failing row fails with the same message.
-    const long double Time2 = FromTenths(R.T2);
-    const long double LogTime2 = CheckedLog10(Time2);
-    const long double Time1 = FromTenths(R.T1);
-    const long double Numerator = LogTime2 - CheckedLog10(Time1);
+    const TTimeValue Second = Time(R.T2);
+    const long double Time2 = Second.Value;
+    const long double LogTime2 = Second.Log;
+    const TTimeValue First = Time(R.T1);
+    const long double Time1 = First.Value;
+    const long double Numerator = LogTime2 - First.Log;
     const long double Log1 = CheckedLog10(CheckedDivide(FromTenths(R.C1), Time1));
     const long double Log2 = CheckedLog10(CheckedDivide(FromTenths(R.C2), Time2));
     // Equal currents always mean no exponent, even where the quotients as
@@ -92,6 +125,17 @@ std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
 
 std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity)
 {
+    // 10 C / t in integers rounds the same way as the extended arithmetic
+    // below unless it lies exactly half way: within these bounds the floats
+    // are off by far less than the 1 / (2 t) the exact value is off half way.
+    if (Time > 0 && Time <= 1000000 && Capacity >= 0 && Capacity <= 1000000000) {
+        const std::int64_t Whole = 10 * Capacity / Time;
+        const std::int64_t Twice = 2 * (10 * Capacity % Time);
+        if (Twice > Time)
+            return Whole + 1;
+        if (Twice < Time)
+            return Whole;
+    }
     const long double Current = CheckedDivide(FromTenths(Capacity), FromTenths(Time));
     return RoundAway(CheckedMultiply(Current, 10));
 }

@@ -100,6 +100,26 @@ std::string NormaliseCapacity(std::string_view Text)
 
 std::size_t TenthsToChars(std::int64_t Tenths, char* Out)
 {
+    // The common case, a field's value, without the general routine.
+    if (Tenths >= 0 && Tenths < 100000000) {
+        auto Value = static_cast<std::uint32_t>(Tenths);
+        const std::uint32_t Decimal = Value % 10;
+        Value /= 10;
+        char Digits[10];
+        std::size_t Count = 0;
+        do {
+            Digits[Count++] = static_cast<char>('0' + Value % 10);
+            Value /= 10;
+        } while (Value != 0);
+        std::size_t Length = 0;
+        while (Count > 0)
+            Out[Length++] = Digits[--Count];
+        if (Decimal != 0) {
+            Out[Length++] = '.';
+            Out[Length++] = static_cast<char>('0' + Decimal);
+        }
+        return Length;
+    }
     // ScaledToStr's one-decimal text after the trailing-zero rule: with one
     // decimal, ".0" can only stand at the end.
     std::size_t Length = ScaledToChars(1, Tenths, Out);
