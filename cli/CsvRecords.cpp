@@ -24,7 +24,8 @@ std::size_t CountLineBreaks(const char* From, const char* To)
 
 } // namespace
 
-TCsvReader::TCsvReader(TCsvSource Source, void* Context) : Source(Source), Context(Context), Buffer(BufferSize)
+TCsvReader::TCsvReader(TCsvSource Source, void* Context, std::size_t BufferSize)
+    : Source(Source), Context(Context), Buffer(BufferSize)
 {
     // Unescaped quoted fields are never longer than the record they come
     // from, so views into this string stay valid for the whole record.
@@ -92,6 +93,7 @@ bool TCsvReader::Next(TCsvRecord& Record)
         }
         const TParse Result = Parse(Record);
         Record.Line = Line;
+        Record.Longest = Buffer.size();
         if (Result == TParse::Complete) {
             Begin += Consumed;
             Line += LinesInRecord;
@@ -292,7 +294,7 @@ std::string FaultMessage(const TCsvRecord& Record)
         return "Quoted field " + Field + " runs past " + std::to_string(TCsvReader::MaxFieldLength)
              + " characters: is its quote left open?" + Line;
     case TCsvFault::RecordTooLong:
-        return "Record longer than " + std::to_string(TCsvReader::BufferSize) + " bytes" + Line;
+        return "Record longer than " + std::to_string(Record.Longest) + " bytes" + Line;
     case TCsvFault::None:
         break;
     }

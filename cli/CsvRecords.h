@@ -44,6 +44,9 @@ struct TCsvRecord {
 
     // An empty line: a single empty field that was not quoted.
     bool BlankLine = false;
+
+    // The reader's buffer size, the longest record it can hold.
+    std::size_t Longest = 0;
 };
 
 // Where the bytes come from: fills Buffer with up to Size bytes and gives
@@ -53,9 +56,11 @@ using TCsvSource = long (*)(void* Context, char* Buffer, std::size_t Size);
 class TCsvReader {
 public:
     static constexpr std::size_t MaxFieldLength = 65535;
-    static constexpr std::size_t BufferSize = std::size_t(1) << 20;
+    static constexpr std::size_t DefaultBufferSize = std::size_t(1) << 20;
 
-    TCsvReader(TCsvSource Source, void* Context);
+    // A buffer far smaller than the default only suits a fuzzer, which
+    // wants to reach the record that does not fit.
+    TCsvReader(TCsvSource Source, void* Context, std::size_t BufferSize = DefaultBufferSize);
 
     // The next record; false at the end of the input or when the source
     // failed (then SourceFailed, with errno as the source left it in
