@@ -11,7 +11,7 @@
 //     ('\n' between rows, '\x1f' between fields) that the tool's own writer
 //     turns into one; reading that back must give the same fields
 //   bit 1: a small reader buffer (64 bytes and up), so records that do not
-//     fit are reached
+//     fit are reached; otherwise one that holds the whole stream
 //   bit 2: the decimal separator is "," (else "."), set as the tool's main does
 
 #include <algorithm>
@@ -119,7 +119,7 @@ void CheckStream(std::string_view Payload, const std::vector<std::size_t>& Sizes
     }
 
     // Every record comes out as one record the reader takes without fault.
-    const std::vector<TRead> Out = Read(Converted, {Converted.size() + 1}, TCsvReader::DefaultBufferSize);
+    const std::vector<TRead> Out = Read(Converted, {Converted.size() + 1}, Converted.size() + 2);
     Check(Out.size() == InPieces.size(), "every record comes out once", Payload,
           std::to_string(Out.size()) + " of " + std::to_string(InPieces.size()));
     for (std::size_t I = 0; I < Out.size(); ++I) {
@@ -180,6 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         CheckWrittenRows(Payload, SmallBuffer, Sizes);
         return 0;
     }
-    CheckStream(Payload, Sizes, SmallBuffer ? 64 + (Mode >> 3) * 16 : TCsvReader::DefaultBufferSize);
+    // A buffer that holds the whole stream reads as the tool's megabyte
+    // does, at a fraction of the cost per run.
+    CheckStream(Payload, Sizes, SmallBuffer ? 64 + (Mode >> 3) * 16 : Payload.size() + 2);
     return 0;
 }

@@ -28,16 +28,16 @@ constexpr std::size_t MaxText = 65535;
 
 // The text StrToScaled converts, built independently: digits and the first
 // mark (as the system char), everything else dropped; "0" when nothing is left.
-struct TNormalised {
+struct TScannedText {
     std::string Text;
     std::string Whole;    // digits before the mark, leading zeros removed
     std::string Fraction; // digits after it
     bool Mark = false;
 };
 
-TNormalised Normalised(std::string_view Text, char SystemChar)
+TScannedText Normalised(std::string_view Text, char SystemChar)
 {
-    TNormalised N;
+    TScannedText N;
     for (const char C : Text) {
         if (IsDigit(C)) {
             N.Text += C;
@@ -56,7 +56,7 @@ TNormalised Normalised(std::string_view Text, char SystemChar)
 
 // A text below 10000 with at most three digits after the mark gives its exact
 // decimal value times ten, rounded half away from zero.
-bool ExactlyKnown(const TNormalised& N, std::int64_t& Expected)
+bool ExactlyKnown(const TScannedText& N, std::int64_t& Expected)
 {
     if (N.Whole.size() > 4 || N.Fraction.size() > 3)
         return false;
@@ -114,7 +114,7 @@ TOutcome Attempt(F&& Step)
     }
 }
 
-void CheckStrToScaled(std::string_view Text, int Decimals, bool Agree, const TNormalised& N)
+void CheckStrToScaled(std::string_view Text, int Decimals, bool Agree, const TScannedText& N)
 {
     std::int64_t Value = -1;
     const TOutcome Outcome = Attempt([&] { Value = StrToScaled(Text, Decimals); });
@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const int OtherDecimals = static_cast<int>((Mode >> 2) & 3);
     const std::string_view Text(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
-    const TNormalised N = Normalised(Text, SystemDecimalChar);
+    const TScannedText N = Normalised(Text, SystemDecimalChar);
     CheckStrToScaled(Text, 1, Agree, N);
     if (OtherDecimals != 1)
         CheckStrToScaled(Text, OtherDecimals, Agree, N);
