@@ -1,5 +1,7 @@
 #include "CsvRow.h"
 
+#include "Echo.h"
+
 #include "Common/Exponent.h"
 #include "Common/Fields.h"
 #include "Common/NumberText.h"
@@ -188,7 +190,7 @@ bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out)
         }
         for (std::size_t I = 0; I < 4; ++I)
             Values[I] = Shown[I];
-        WriteLine(Out, Values, Shown[4], Shown[5], ReportText(Failure.what()), Record);
+        WriteLine(Out, Values, Shown[4], Shown[5], ShortenQuoted(ReportText(Failure.what())), Record);
         return true;
     }
 }

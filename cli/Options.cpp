@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "Echo.h"
+
 #include <getopt.h>
 
 namespace Voltmere {
@@ -32,8 +34,6 @@ constexpr TOptionSpec Specs[] = {
     {"help", no_argument, 'h', nullptr, "Show this help and exit."},
     {"version", no_argument, 'v', nullptr, "Show the version and exit."},
 };
-
-constexpr std::size_t EchoLength = 40;
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
@@ -230,27 +230,6 @@ std::string HelpText()
             "Exit status: 0 done, 1 a calculation or a CSV record failed or the output\n"
             "could not be written, 2 a usage error.\n";
     return Text;
-}
-
-std::string Echo(std::string_view Text)
-{
-    if (Text.size() <= EchoLength)
-        return std::string(Text);
-    std::size_t Cut = EchoLength;
-    // Not inside a UTF-8 sequence: back up over continuation bytes.
-    while (Cut > 0 && (static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80)
-        --Cut;
-    return std::string(Text.substr(0, Cut)) + "\xE2\x80\xA6";
-}
-
-std::string ShortenQuoted(std::string_view Message)
-{
-    const std::size_t Open = Message.find('\'');
-    const std::size_t Close = Message.rfind('\'');
-    if (Open == std::string_view::npos || Close <= Open + 1 + EchoLength)
-        return std::string(Message);
-    return std::string(Message.substr(0, Open + 1)) + Echo(Message.substr(Open + 1, Close - Open - 1))
-         + std::string(Message.substr(Close));
 }
 
 } // namespace Voltmere

@@ -37,12 +37,4 @@ TParsedOptions ParseOptions(int Argc, char* const* Argv);
 std::string UsageText();
 std::string HelpText();
 
-// A text to quote back in a message: the first 40 characters (never part of
-// a UTF-8 sequence) and "…" when longer, so a pasted megabyte does not come
-// back whole.
-std::string Echo(std::string_view Text);
-
-// A failure message of the core with a quoted text in it cut as Echo cuts.
-std::string ShortenQuoted(std::string_view Message);
-
 } // namespace Voltmere

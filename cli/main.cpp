@@ -13,6 +13,7 @@
 
 #include "CsvRecords.h"
 #include "CsvStream.h"
+#include "Echo.h"
 #include "Options.h"
 #include "Output.h"
 #include "Ratings.h"
