@@ -1,6 +1,8 @@
 #include "Fields.h"
 
 #include "NumberText.h"
+
+#include <cstring>
 #include "Platform/FloatText.h"
 #include "Platform/Failure.h"
 
@@ -63,11 +65,6 @@ TNormalised NormaliseField(std::string_view Text, std::int64_t Min, std::int64_t
 
 } // namespace
 
-bool IsBlankField(std::string_view Text)
-{
-    return Text.find_first_not_of(' ') == std::string_view::npos;
-}
-
 std::int64_t NormaliseTimeTenths(std::string_view Text)
 {
     return NormaliseTenths(Text, MinTime, MaxTime);
@@ -100,20 +97,32 @@ std::string NormaliseCapacity(std::string_view Text)
 
 std::size_t TenthsToChars(std::int64_t Tenths, char* Out)
 {
-    // The common case, a field's value, without the general routine.
+    // The common case, a field's value, without the general routine: the
+    // whole part two digits at a time.
     if (Tenths >= 0 && Tenths < 100000000) {
+        static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                        "8081828384858687888990919293949596979899";
         auto Value = static_cast<std::uint32_t>(Tenths);
         const std::uint32_t Decimal = Value % 10;
         Value /= 10;
-        char Digits[10];
-        std::size_t Count = 0;
-        do {
-            Digits[Count++] = static_cast<char>('0' + Value % 10);
-            Value /= 10;
-        } while (Value != 0);
-        std::size_t Length = 0;
-        while (Count > 0)
-            Out[Length++] = Digits[--Count];
+        char Digits[8];
+        char* End = Digits + sizeof Digits;
+        char* First = End;
+        while (Value >= 100) {
+            const std::uint32_t Pair = Value % 100;
+            Value /= 100;
+            *--First = Pairs[2 * Pair + 1];
+            *--First = Pairs[2 * Pair];
+        }
+        if (Value >= 10) {
+            *--First = Pairs[2 * Value + 1];
+            *--First = Pairs[2 * Value];
+        } else {
+            *--First = static_cast<char>('0' + Value);
+        }
+        std::size_t Length = static_cast<std::size_t>(End - First);
+        std::memcpy(Out, First, Length);
         if (Decimal != 0) {
             Out[Length++] = '.';
             Out[Length++] = static_cast<char>('0' + Decimal);

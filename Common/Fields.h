@@ -18,8 +18,15 @@ inline constexpr std::int64_t MaxTime = 2000;
 inline constexpr std::int64_t MinCapacity = 0;
 inline constexpr std::int64_t MaxCapacity = 99999;
 
-// A field that holds nothing but spaces is empty once left.
-bool IsBlankField(std::string_view Text);
+// A field that holds nothing but spaces is empty once left. Inline: the CSV
+// mode asks it of every field.
+inline bool IsBlankField(std::string_view Text)
+{
+    for (const char C : Text)
+        if (C != ' ')
+            return false;
+    return true;
+}
 
 // A field once left: its canonical text and, from the same one conversion,
 // the value behind it in tenths (0 for an empty field). The currents and the

@@ -101,15 +101,6 @@ std::int64_t RoundAway(long double X)
     return -TruncToInt64(Magnitude + 1);
 }
 
-std::int64_t LimitScaled(std::int64_t Value, std::int64_t Min, std::int64_t Max)
-{
-    if (Value < Min)
-        return Min;
-    if (Value > Max)
-        return Max;
-    return Value;
-}
-
 std::string RemoveSpaces(std::string_view Text)
 {
     std::string Result;

@@ -33,7 +33,14 @@ std::int64_t StrToScaled(std::string_view Text, int Decimals);
 std::int64_t RoundAway(long double X);
 
 // Min wins over Max, so an empty range gives Min.
-std::int64_t LimitScaled(std::int64_t Value, std::int64_t Min, std::int64_t Max);
+inline std::int64_t LimitScaled(std::int64_t Value, std::int64_t Min, std::int64_t Max)
+{
+    if (Value < Min)
+        return Min;
+    if (Value > Max)
+        return Max;
+    return Value;
+}
 
 // Removes the space character only; tabs and the rest stay.
 std::string RemoveSpaces(std::string_view Text);

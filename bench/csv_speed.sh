@@ -2,8 +2,10 @@
 # peukert --csv side by side with the plain C yardstick (bench/yardstick.c)
 # and mawk on the bare formula, on the same generated file of realistic
 # datasheet rows (bench/generate.sh), all pinned to one core and run in turn,
-# many times; the medians and their ratios. First it checks that the
-# yardstick writes exactly peukert's bytes.
+# many times; the medians and their ratios. Each writes into a pipe, as in
+# "peukert --csv FILE | next-tool" (into /dev/null writing would cost
+# nothing). First it checks that the yardstick writes exactly peukert's
+# bytes.
 #
 # Usage: bench/csv_speed.sh [PEUKERT] [ROWS]
 #   PEUKERT  the executable (default build/cli/peukert)
@@ -35,7 +37,7 @@ else
 fi
 
 formula='{print (log($3)-log($1))/(log($2/$1)-log($4/$3))}'
-LC_ALL=C taskset -c 0 hyperfine -N --style none --warmup 2 --runs "$runs" -i \
+LC_ALL=C taskset -c 0 hyperfine -N --style none --output=pipe --warmup 2 --runs "$runs" -i \
     --export-json "$work/times.json" \
     -n peukert "$peukert --csv $work/rows.csv" \
     -n yardstick "$work/yardstick $work/rows.csv" \

@@ -137,8 +137,11 @@ TCsvReader::TParse TCsvReader::Parse(TCsvRecord& Record)
         --Stop;
     const char* Field = First;
     for (;;) {
-        const auto* Comma = static_cast<const char*>(std::memchr(Field, ',', static_cast<std::size_t>(Stop - Field)));
-        const char* FieldEnd = Comma != nullptr ? Comma : Stop;
+        // Fields are short: a plain scan beats a library call per field.
+        const char* FieldEnd = Field;
+        while (FieldEnd < Stop && *FieldEnd != ',')
+            ++FieldEnd;
+        const char* Comma = FieldEnd < Stop ? FieldEnd : nullptr;
         if (static_cast<std::size_t>(FieldEnd - Field) > MaxFieldLength) {
             Record.Fault = TCsvFault::FieldTooLong;
             Record.FaultField = Record.Fields.size() + 1;
