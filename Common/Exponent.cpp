@@ -5,7 +5,7 @@
 #include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
 
-#include <vector>
+#include <array>
 
 namespace Voltmere {
 
@@ -65,30 +65,27 @@ long double FromTenths(std::int64_t Tenths)
 }
 
 // A time within the fields' range, as an extended float and its logarithm:
-// the same values the arithmetic below would compute, worked out once for
-// all 2000 times on first use (about 0.1 ms), since a table of ratings
-// repeats its few times on every row.
+// the same values the arithmetic would compute, each worked out the first
+// time it is needed and then kept, since a table of ratings repeats its few
+// times on every row. A pure function's cache: the core runs on one thread
+// in every program that links it.
 struct TTimeValue {
     long double Value, Log;
 };
 
-const TTimeValue* TimeTable()
-{
-    static const std::vector<TTimeValue> Table = [] {
-        std::vector<TTimeValue> T(static_cast<std::size_t>(MaxTime) + 1);
-        for (std::int64_t Tenths = MinTime; Tenths <= MaxTime; ++Tenths) {
-            T[static_cast<std::size_t>(Tenths)].Value = FromTenths(Tenths);
-            T[static_cast<std::size_t>(Tenths)].Log = CheckedLog10(FromTenths(Tenths));
-        }
-        return T;
-    }();
-    return Table.data();
-}
-
 TTimeValue Time(std::int64_t Tenths)
 {
-    if (Tenths >= MinTime && Tenths <= MaxTime)
-        return TimeTable()[Tenths];
+    static std::array<TTimeValue, static_cast<std::size_t>(MaxTime) + 1> Known{};
+    if (Tenths >= MinTime && Tenths <= MaxTime) {
+        TTimeValue& Entry = Known[static_cast<std::size_t>(Tenths)];
+        // Every time in range is above zero, so 0 marks one not yet known.
+        if (Entry.Value == 0) {
+            const long double Value = FromTenths(Tenths);
+            Entry.Log = CheckedLog10(Value);
+            Entry.Value = Value;
+        }
+        return Entry;
+    }
     const long double Value = FromTenths(Tenths);
     return {Value, CheckedLog10(Value)};
 }

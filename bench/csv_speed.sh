@@ -2,9 +2,8 @@
 # peukert --csv side by side with the plain C yardstick (bench/yardstick.c)
 # and mawk on the bare formula, on the same generated file of realistic
 # datasheet rows (bench/generate.sh), all pinned to one core and run in turn,
-# many times; the medians and their ratios. Each writes into a pipe, as in
-# "peukert --csv FILE | next-tool" (into /dev/null writing would cost
-# nothing). First it checks that the yardstick writes exactly peukert's
+# many times; the medians and their ratios, writing into a pipe and into
+# /dev/null. First it checks that the yardstick writes exactly peukert's
 # bytes.
 #
 # Usage: bench/csv_speed.sh [PEUKERT] [ROWS]
@@ -37,13 +36,19 @@ else
 fi
 
 formula='{print (log($3)-log($1))/(log($2/$1)-log($4/$3))}'
-LC_ALL=C taskset -c 0 hyperfine -N --style none --output=pipe --warmup 2 --runs "$runs" -i \
-    --export-json "$work/times.json" \
-    -n peukert "$peukert --csv $work/rows.csv" \
-    -n yardstick "$work/yardstick $work/rows.csv" \
-    -n mawk "mawk -F, '$formula' $work/rows.csv" >/dev/null
-set -- $(medians "$work/times.json")
 echo "rows: $rows, one core (taskset -c 0), median of $runs runs each, load $(cut -d' ' -f1 /proc/loadavg)"
-printf '%-32s %8.3f s\n' "peukert --csv" "$1" "C yardstick" "$2" "mawk, bare formula" "$3"
-echo "peukert / yardstick: $(ratio "$1" "$2")   (target at most 1.5)"
-echo "peukert / mawk:      $(ratio "$1" "$3")   (target at most 0.5)"
+# Into a pipe that hyperfine reads on the same core, as in "peukert --csv FILE
+# | next-tool"; then into /dev/null, where writing costs nothing and the
+# size of each write no longer counts.
+for output in pipe null; do
+    LC_ALL=C taskset -c 0 hyperfine -N --style none --output=$output --warmup 2 --runs "$runs" -i \
+        --export-json "$work/times.json" \
+        -n peukert "$peukert --csv $work/rows.csv" \
+        -n yardstick "$work/yardstick $work/rows.csv" \
+        -n mawk "mawk -F, '$formula' $work/rows.csv" >/dev/null 2>&1
+    set -- $(medians "$work/times.json")
+    echo "output into $output:               wall      cpu"
+    printf '  %-28s %6.3f s  %6.3f s\n' "peukert --csv" "$1" "$2" "C yardstick" "$3" "$4" "mawk, bare formula" "$5" "$6"
+    echo "  peukert / yardstick: wall $(ratio "$1" "$3"), cpu $(ratio "$2" "$4")   (target at most 1.5)"
+    echo "  peukert / mawk:      wall $(ratio "$1" "$5"), cpu $(ratio "$2" "$6")   (target at most 0.5)"
+done
