@@ -1,25 +1,24 @@
 #include "Fields.h"
 
 #include "NumberText.h"
+#include "Platform/Failure.h"
+#include "Platform/FloatText.h"
 
 #include <cstring>
-#include "Platform/FloatText.h"
-#include "Platform/Failure.h"
 
 namespace Voltmere {
 
 namespace {
 
-// Most typed values are digits with at most one mark and one decimal. Their
-// tenths are exact in integers and equal to what StrToScaled's conversion
-// and rounding give (fifteen digits stay far inside the extended mantissa),
-// so they skip the float conversion. Anything else takes StrToScaled.
-bool TryPlainTenths(std::string_view Text, std::int64_t& Tenths)
+// Digits with at most one mark (Mark or Other) and at most one digit after
+// it, fifteen digits at most: their tenths, exact in integers. Digits
+// counts the digits read.
+bool TryOneDecimal(std::string_view Text, char Mark, char Other, std::int64_t& Tenths, int& Digits)
 {
     constexpr int MostDigits = 15;
     std::int64_t Value = 0;
-    int Digits = 0;
     int Decimals = -1; // digits after the mark; -1 before a mark
+    Digits = 0;
     for (const char C : Text) {
         if (C >= '0' && C <= '9') {
             if (++Digits > MostDigits || Decimals >= 1)
@@ -27,19 +26,29 @@ bool TryPlainTenths(std::string_view Text, std::int64_t& Tenths)
             Value = Value * 10 + (C - '0');
             if (Decimals >= 0)
                 ++Decimals;
-        } else if ((C == '.' || C == ',') && Decimals < 0) {
+        } else if ((C == Mark || C == Other) && Decimals < 0) {
             Decimals = 0;
         } else {
             return false;
         }
     }
+    Tenths = Decimals == 1 ? Value : Value * 10;
+    return true;
+}
+
+// Most typed values are digits with at most one mark and one decimal. Their
+// tenths in integers equal what StrToScaled's conversion and rounding give
+// (fifteen digits stay far inside the extended mantissa), so they skip the
+// float conversion. Anything else takes StrToScaled.
+bool TryPlainTenths(std::string_view Text, std::int64_t& Tenths)
+{
     // With a mark, StrToScaled's conversion needs the two separator globals
     // to agree; SetDecimalSeparator makes them, but a test may force them
     // apart, and then the field must fail exactly as StrToScaled does.
-    if (Decimals >= 0 && SystemDecimalChar != DecimalSeparator)
+    if (SystemDecimalChar != DecimalSeparator && Text.find_first_of(".,") != std::string_view::npos)
         return false;
-    Tenths = Decimals == 1 ? Value : Value * 10;
-    return true;
+    int Digits = 0;
+    return TryOneDecimal(Text, '.', ',', Tenths, Digits);
 }
 
 std::int64_t NormaliseTenths(std::string_view Text, std::int64_t Min, std::int64_t Max)
@@ -139,27 +148,10 @@ std::size_t TenthsToChars(std::int64_t Tenths, char* Out)
 
 bool TryFieldTenths(std::string_view Text, std::int64_t& Tenths)
 {
-    constexpr int MostDigits = 15;
-    std::int64_t Value = 0;
+    // FieldToFloat reads the system separator and "."; an empty text or a
+    // lone mark is no value.
     int Digits = 0;
-    int Decimals = -1;
-    for (const char C : Text) {
-        if (C >= '0' && C <= '9') {
-            if (++Digits > MostDigits || Decimals >= 1)
-                return false;
-            Value = Value * 10 + (C - '0');
-            if (Decimals >= 0)
-                ++Decimals;
-        } else if ((C == '.' || C == DecimalSeparator) && Decimals < 0) {
-            Decimals = 0;
-        } else {
-            return false;
-        }
-    }
-    if (Digits == 0)
-        return false;
-    Tenths = Decimals == 1 ? Value : Value * 10;
-    return true;
+    return TryOneDecimal(Text, '.', DecimalSeparator, Tenths, Digits) && Digits > 0;
 }
 
 std::string RatingCaption(std::string_view NormalisedTime)
