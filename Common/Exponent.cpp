@@ -5,6 +5,8 @@
 #include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
 
+#include <array>
+
 namespace Voltmere {
 
 namespace {
@@ -56,10 +58,99 @@ bool SameValue(const TFloatText& A, const TFloatText& B)
     return A.Value == B.Value;
 }
 
+long double FromTenths(std::int64_t Tenths)
+{
+    // Correctly rounded, as the conversion of the text is.
+    return static_cast<long double>(Tenths) / 10.0L;
+}
+
+// A time within the fields' range, as an extended float and its logarithm:
+// the same values the arithmetic would compute, each worked out the first
+// time it is needed and then kept, since a table of ratings repeats its few
+// times on every row. A pure function's cache: the core runs on one thread
+// in every program that links it.
+struct TTimeValue {
+    long double Value, Log;
+};
+
+TTimeValue Time(std::int64_t Tenths)
+{
+    static std::array<TTimeValue, static_cast<std::size_t>(MaxTime) + 1> Known{};
+    if (Tenths >= MinTime && Tenths <= MaxTime) {
+        TTimeValue& Entry = Known[static_cast<std::size_t>(Tenths)];
+        // Every time in range is above zero, so 0 marks one not yet known.
+        if (Entry.Value == 0) {
+            const long double Value = FromTenths(Tenths);
+            Entry.Log = CheckedLog10(Value);
+            Entry.Value = Value;
+        }
+        return Entry;
+    }
+    const long double Value = FromTenths(Tenths);
+    return {Value, CheckedLog10(Value)};
+}
+
+} // namespace
+
+double ExponentOfTenths(const TRatingTenths& R)
+{
+    // The steps and their order are those of the texts' path below, so a
+    // failing row fails with the same message.
+    const TTimeValue Second = Time(R.T2);
+    const long double Time2 = Second.Value;
+    const long double LogTime2 = Second.Log;
+    const TTimeValue First = Time(R.T1);
+    const long double Time1 = First.Value;
+    const long double Numerator = LogTime2 - First.Log;
+    const long double Log1 = CheckedLog10(CheckedDivide(FromTenths(R.C1), Time1));
+    const long double Log2 = CheckedLog10(CheckedDivide(FromTenths(R.C2), Time2));
+    // Equal currents always mean no exponent, even where the quotients as
+    // floats differ in the last bit.
+    if (static_cast<__int128>(R.C1) * R.T2 == static_cast<__int128>(R.C2) * R.T1) {
+        if (R.T1 == R.T2)
+            RaiseInvalidOp();
+        RaiseZeroDivide();
+    }
+    return StoreDouble(CheckedDivide(Numerator, Log1 - Log2));
+}
+
+std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
+{
+    // A double times 100 is exact in the extended mantissa.
+    return RoundAway(static_cast<long double>(ExponentOfTenths(R)) * 100.0L);
+}
+
+std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity)
+{
+    // 10 C / t in integers rounds the same way as the extended arithmetic
+    // below unless it lies exactly half way: within these bounds the floats
+    // are off by far less than the 1 / (2 t) the exact value is off half way.
+    if (Time > 0 && Time <= 1000000 && Capacity >= 0 && Capacity <= 1000000000) {
+        const std::int64_t Whole = 10 * Capacity / Time;
+        const std::int64_t Twice = 2 * (10 * Capacity % Time);
+        if (Twice > Time)
+            return Whole + 1;
+        if (Twice < Time)
+            return Whole;
+    }
+    const long double Current = CheckedDivide(FromTenths(Capacity), FromTenths(Time));
+    return RoundAway(CheckedMultiply(Current, 10));
+}
+
+namespace {
+
+bool TryTenths(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2, TRatingTenths& R)
+{
+    return TryFieldTenths(T1, R.T1) && TryFieldTenths(C1, R.C1) && TryFieldTenths(T2, R.T2)
+        && TryFieldTenths(C2, R.C2);
+}
+
 } // namespace
 
 double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)
 {
+    if (TRatingTenths R; TryTenths(T1, C1, T2, C2, R))
+        return ExponentOfTenths(R);
     const TFloatText Time2 = FieldToFloat(T2);
     const long double LogTime2 = CheckedLog10(Time2.Value);
     const TFloatText Time1 = FieldToFloat(T1);
@@ -107,6 +198,10 @@ std::string CurrentText(std::string_view Time, std::string_view Capacity, std::s
 {
     if (Time.empty() || Capacity.empty())
         return std::string(Placeholder);
+    if (std::int64_t T = 0, C = 0; TryFieldTenths(Time, T) && TryFieldTenths(Capacity, C)) {
+        char Buffer[ScaledCharsMax];
+        return std::string(Buffer, TenthsToChars(CurrentTenths(T, C), Buffer));
+    }
     const long double C = FieldToFloat(Capacity).Value;
     const long double T = FieldToFloat(Time).Value;
     return OneDecimalText(CheckedDivide(C, T));

@@ -9,7 +9,25 @@
 
 namespace Voltmere {
 
-// The exponent at full (double) precision. Fails with the floating-point
+// The four values of a calculation in tenths, as normalisation gives them.
+struct TRatingTenths {
+    std::int64_t T1 = 0, C1 = 0, T2 = 0, C2 = 0;
+};
+
+// The exponent from the values in tenths: each becomes an extended float
+// once (Tenths / 10, the very value its text converts to), and equal
+// currents are told exactly by C1 * t2 = C2 * t1 on the integers. Fails as
+// Exponent does.
+double ExponentOfTenths(const TRatingTenths& R);
+std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R);
+
+// A current C / t in tenths of an ampere, rounded half away from zero, as
+// CurrentText shows it; fails as CurrentText does.
+std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity);
+
+// The exponent at full (double) precision from the field texts. Canonical
+// texts (every field once left) go through ExponentOfTenths; any other text
+// is converted as typed. Fails with the floating-point
 // fault of the step that cannot be done: the logarithm of a zero capacity,
 // equal currents (decided exactly, not on rounded floats), a text that does
 // not convert.

@@ -8,9 +8,7 @@
 
 namespace Voltmere {
 
-char SystemDecimalChar = 0;
-
-std::string ScaledToStr(int Decimals, std::int64_t Value)
+std::size_t ScaledToChars(int Decimals, std::int64_t Value, char* Out)
 {
     const bool Negative = Value < 0;
     // Value is above INT64_MIN, so its magnitude fits.
@@ -23,22 +21,30 @@ std::string ScaledToStr(int Decimals, std::int64_t Value)
         Magnitude /= 10;
     } while (Magnitude != 0);
 
-    std::string Text;
-    Text.reserve(static_cast<std::size_t>(Count > Decimals ? Count : Decimals) + 3);
+    std::size_t Length = 0;
     if (Negative)
-        Text += '-';
+        Out[Length++] = '-';
     if (Count > Decimals) {
         for (int I = Count - 1; I >= Decimals; --I)
-            Text += Digits[I];
-        Text += '.';
+            Out[Length++] = Digits[I];
+        Out[Length++] = '.';
         for (int I = Decimals - 1; I >= 0; --I)
-            Text += Digits[I];
+            Out[Length++] = Digits[I];
     } else {
-        Text += "0.";
-        Text.append(static_cast<std::size_t>(Decimals - Count), '0');
+        Out[Length++] = '0';
+        Out[Length++] = '.';
+        for (int I = Count; I < Decimals; ++I)
+            Out[Length++] = '0';
         for (int I = Count - 1; I >= 0; --I)
-            Text += Digits[I];
+            Out[Length++] = Digits[I];
     }
+    return Length;
+}
+
+std::string ScaledToStr(int Decimals, std::int64_t Value)
+{
+    std::string Text(static_cast<std::size_t>(Decimals > 24 ? Decimals : 24) + 24, '\0');
+    Text.resize(ScaledToChars(Decimals, Value, Text.data()));
     return Text;
 }
 
@@ -93,15 +99,6 @@ std::int64_t RoundAway(long double X)
     if (Magnitude - static_cast<long double>(Whole) < 0.5L)
         return -Whole;
     return -TruncToInt64(Magnitude + 1);
-}
-
-std::int64_t LimitScaled(std::int64_t Value, std::int64_t Min, std::int64_t Max)
-{
-    if (Value < Min)
-        return Min;
-    if (Value > Max)
-        return Max;
-    return Value;
 }
 
 std::string RemoveSpaces(std::string_view Text)

@@ -202,8 +202,7 @@ char TMain::ReadDecimalSeparator()
 void TMain::FormCreate(QObject*)
 {
     const char Separator = ReadDecimalSeparator();
-    Voltmere::SystemDecimalChar = Separator;
-    Voltmere::DecimalSeparator = Separator;
+    Voltmere::SetDecimalSeparator(Separator);
     if (Separator == Voltmere::NoSeparator)
         Halt = true;
 }

@@ -13,7 +13,8 @@ static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
 
 namespace Voltmere {
 
-// The separator the conversion expects; start-up sets it from the locale.
+// The separator the conversion expects; start-up sets it from the locale
+// through SetDecimalSeparator (Locale.h), never on its own.
 extern char DecimalSeparator;
 
 // A converted text, with its exact decimal value where that fits:

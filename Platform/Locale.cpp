@@ -1,10 +1,29 @@
 #include "Locale.h"
 
+#include "FloatText.h"
+
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 
 namespace Voltmere {
+
+// Declared with the number text routines (Common/NumberText.h), whose
+// StrToScaled reads it; kept here next to its setter so that nothing else
+// owns it. 0 until start-up sets it.
+char SystemDecimalChar = 0;
+
+void SetDecimalSeparator(char Separator)
+{
+    SystemDecimalChar = Separator;
+    DecimalSeparator = Separator;
+}
+
+char UsableDecimalSeparator()
+{
+    const char Separator = SystemDecimalSeparator();
+    return Separator == NoSeparator ? '.' : Separator;
+}
 
 char DecimalSeparatorOf(const char* LocaleName)
 {

@@ -15,4 +15,15 @@ char DecimalSeparatorOf(const char* LocaleName);
 
 inline char SystemDecimalSeparator() { return DecimalSeparatorOf(""); }
 
+// The one owner of the decimal separator. The number text routines write it
+// (SystemDecimalChar) and the float conversion expects it (DecimalSeparator);
+// both hold what this sets, so they always agree. Start-up of the window and
+// of the command-line tool, the tests, benchmarks and fuzzers call it.
+void SetDecimalSeparator(char Separator);
+
+// The separator of the locale the environment selects, as the front ends
+// use it: a locale without one (NoSeparator) reads "." here; the window asks
+// SystemDecimalSeparator itself, since it refuses to start in such a locale.
+char UsableDecimalSeparator();
+
 } // namespace Voltmere

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Platform/Locale.h"
+
 #include "Common/Exponent.h"
 #include "Common/Fields.h"
 #include "Common/NumberText.h"
@@ -49,7 +51,7 @@ BENCHMARK(BM_Strtold);
 
 void BM_NormaliseTime(benchmark::State& State)
 {
-    Voltmere::SystemDecimalChar = '.';
+    Voltmere::SetDecimalSeparator('.');
     std::size_t I = 0;
     for (auto _ : State) {
         std::string Text = Voltmere::NormaliseTime(Typed[I++ % Typed.size()]);

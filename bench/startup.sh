@@ -1,29 +1,28 @@
 #!/bin/sh
-# Start-up to the first shown window, the calculator's against a minimal Qt
-# window with a few fields, side by side in one hyperfine run under a
-# virtual X server of its own. Prints both and their ratio (target: at most
-# 1.2). Usage: bench/startup.sh MINIMAL VOLTMERE   (the two bench_startup_*
-# programs; cmake --build <dir> --target bench_startup builds and runs them)
+# Start-up of one plain calculation against awk computing the same formula
+# in a BEGIN block: both pinned to one core, run in turn many times; the
+# medians and their ratio.
+#
+# Usage: bench/startup.sh [PEUKERT]     (default build/cli/peukert)
+#   RUNS=n runs each (default 300)
+# Needs: hyperfine, taskset (util-linux), python3.
 set -eu
-Minimal=$1
-Voltmere=$2
-if [ -z "${STARTUP_INSIDE:-}" ]; then
-    for tool in hyperfine xvfb-run python3; do
-        command -v "$tool" >/dev/null || { echo "startup: $tool is missing" >&2; exit 1; }
-    done
-    export STARTUP_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-Results=$(mktemp)
-trap 'rm -f "$Results"' EXIT
-hyperfine -N --warmup 5 --runs "${STARTUP_RUNS:-40}" --export-json "$Results" \
-    -n "minimal Qt window" "$Minimal" -n "Voltmere window" "$Voltmere"
-python3 - "$Results" <<'PY'
-import json, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-minimal, voltmere = runs["minimal Qt window"], runs["Voltmere window"]
-ratio = voltmere["median"] / minimal["median"]
-print(f"median: minimal {minimal['median'] * 1000:.1f} ms, Voltmere {voltmere['median'] * 1000:.1f} ms, "
-      f"ratio {ratio:.2f} (target <= 1.20)")
-PY
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/median.sh"
+peukert=$(readlink -f "${1:-$root/build/cli/peukert}")
+runs=${RUNS:-300}
+[ -x "$peukert" ] || { echo "startup: no peukert at $peukert" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+LC_ALL=C taskset -c 0 hyperfine -N --style none --warmup 20 --runs "$runs" \
+    --export-json "$work/times.json" \
+    -n peukert "$peukert 5 100 20 120" \
+    -n awk "awk 'BEGIN{print (log(20)-log(5))/(log(20)-log(6))}'" >/dev/null
+set -- $(medians "$work/times.json")
+echo "one calculation, one core (taskset -c 0), median of $runs runs each"
+ms() { awk -v t="$1" 'BEGIN { printf "%.2f", t * 1000 }'; }
+echo "                             wall       cpu"
+printf '%-28s %6s ms  %6s ms\n' "peukert 5 100 20 120" "$(ms "$1")" "$(ms "$2")" \
+    "awk 'BEGIN{...}' ($(basename "$(readlink -f "$(command -v awk)")"))" "$(ms "$3")" "$(ms "$4")"
+echo "peukert / awk: wall $(ratio "$1" "$3"), cpu $(ratio "$2" "$4")   (target at most 1.5)"

@@ -1,8 +1,6 @@
 #include "Ratings.h"
 
 #include "Common/Equation.h"
-#include "Common/Exponent.h"
-#include "Common/Fields.h"
 #include "Common/NumberText.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
@@ -18,6 +16,16 @@ namespace {
 constexpr std::int64_t LowestUsual = 100;
 constexpr std::int64_t HighestUsual = 150;
 
+// A quantity shown with one decimal must fit 64 bits in tenths.
+constexpr long double LargestShown = 922337203685477580.0L;
+
+std::string Shown(long double Value, const char* TooLarge)
+{
+    if (!(Value < LargestShown))
+        throw TFailure(std::string(TooLarge));
+    return OneDecimalText(Value);
+}
+
 } // namespace
 
 std::string_view EmptyRating(const TRatings& Typed)
@@ -29,20 +37,20 @@ std::string_view EmptyRating(const TRatings& Typed)
     return {};
 }
 
-TRatings NormaliseRatings(const TRatings& Typed)
+TNormalisedRatings NormaliseRatings(const TRatings& Typed)
 {
-    TRatings Normalised;
-    Normalised.T1 = NormaliseTime(Typed.T1);
-    Normalised.C1 = NormaliseCapacity(Typed.C1);
-    Normalised.T2 = NormaliseTime(Typed.T2);
-    Normalised.C2 = NormaliseCapacity(Typed.C2);
+    TNormalisedRatings Normalised;
+    Normalised.T1 = NormaliseTimeField(Typed.T1);
+    Normalised.C1 = NormaliseCapacityField(Typed.C1);
+    Normalised.T2 = NormaliseTimeField(Typed.T2);
+    Normalised.C2 = NormaliseCapacityField(Typed.C2);
     return Normalised;
 }
 
 bool TryLoadFromText(std::string_view Text, long double& Amperes)
 {
     TFloatText Converted;
-    if (!TryTextToFloat(Text, DecimalSeparator, Converted) && !TryTextToFloat(Text, '.', Converted))
+    if (!TryTextToFloat(Text, '.', Converted) && !TryTextToFloat(Text, ',', Converted))
         return false;
     if (!std::isfinite(Converted.Value) || !(Converted.Value > 0))
         return false;
@@ -50,24 +58,23 @@ bool TryLoadFromText(std::string_view Text, long double& Amperes)
     return true;
 }
 
-std::string ResultLines(const TRatings& R)
+std::string ResultLines(const TNormalisedRatings& R)
 {
-    return ExponentText(R.T1, R.C1, R.T2, R.C2) + '\n';
+    return ScaledToStr(2, ExponentHundredthsOfTenths(R.Tenths())) + '\n';
 }
 
-std::string ExplainLines(const TRatings& R)
+std::string ExplainLines(const TNormalisedRatings& R)
 {
-    // The result first, as the window computes it before it draws. The
-    // values are never empty here, so the result always has its text.
-    const std::int64_t Hundredths = ExponentHundredths(R.T1, R.C1, R.T2, R.C2);
+    // The result first, as the window computes it before it draws.
+    const std::int64_t Hundredths = ExponentHundredthsOfTenths(R.Tenths());
     const std::string Result = ScaledToStr(2, Hundredths);
-    const TEquationTexts Equation = EquationTexts(TFieldTexts{R.T1, R.C1, R.T2, R.C2, Result});
+    const TEquationTexts Equation = EquationTexts(TFieldTexts{R.T1.Text, R.C1.Text, R.T2.Text, R.C2.Text, Result});
 
     std::string Lines;
-    Lines += "t1 = " + R.T1 + " h\n";
-    Lines += "C1 = " + R.C1 + " Ah\n";
-    Lines += "t2 = " + R.T2 + " h\n";
-    Lines += "C2 = " + R.C2 + " Ah\n";
+    Lines += "t1 = " + R.T1.Text + " h\n";
+    Lines += "C1 = " + R.C1.Text + " Ah\n";
+    Lines += "t2 = " + R.T2.Text + " h\n";
+    Lines += "C2 = " + R.C2.Text + " Ah\n";
     Lines += "I1 = " + Equation.I1 + " A\n";
     Lines += "I2 = " + Equation.I2 + " A\n";
     Lines += PlainEquation(Equation) + '\n';
@@ -77,20 +84,24 @@ std::string ExplainLines(const TRatings& R)
     return Lines;
 }
 
-std::string LoadLines(const TRatings& R, long double Amperes)
+std::string LoadLines(const TNormalisedRatings& R, long double Amperes)
 {
-    const long double N = Exponent(R.T1, R.C1, R.T2, R.C2);
-    const long double Time2 = FieldToFloat(R.T2).Value;
-    const long double Capacity2 = FieldToFloat(R.C2).Value;
+    const TRatingTenths Tenths = R.Tenths();
+    const long double N = ExponentOfTenths(Tenths);
+    const long double Time2 = static_cast<long double>(Tenths.T2) / 10.0L;
+    const long double Capacity2 = static_cast<long double>(Tenths.C2) / 10.0L;
 
+    const char* const RuntimeTooLong = "The runtime at this load is too long to show (over 922337203685477580 h)";
     const long double Base = CheckedDivide(Capacity2, CheckedMultiply(Amperes, Time2));
     const long double Power = powl(Base, N);
     if (std::isinf(Power))
-        RaiseOverflow();
-    const long double Runtime = CheckedMultiply(Time2, Power);
-    const long double Delivered = CheckedMultiply(Amperes, Runtime);
+        throw TFailure(std::string(RuntimeTooLong));
+    const long double Runtime = Time2 * Power;
+    const long double Delivered = Amperes * Runtime;
 
-    return "Runtime = " + OneDecimalText(Runtime) + " h\n" + "Capacity delivered = " + OneDecimalText(Delivered) + " Ah\n";
+    return "Runtime = " + Shown(Runtime, RuntimeTooLong) + " h\n" + "Capacity delivered = "
+         + Shown(Delivered, "The capacity delivered at this load is too large to show (over 922337203685477580 Ah)")
+         + " Ah\n";
 }
 
 } // namespace Voltmere

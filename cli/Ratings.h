@@ -7,11 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "Common/Exponent.h"
+#include "Common/Fields.h"
+
 namespace Voltmere {
 
 // The four values in the order the tool takes them: t1 C1 t2 C2.
 struct TRatings {
     std::string T1, C1, T2, C2;
+};
+
+// The same once normalised: texts and tenths from one conversion each.
+struct TNormalisedRatings {
+    TNormalised T1, C1, T2, C2;
+    TRatingTenths Tenths() const { return {T1.Tenths, C1.Tenths, T2.Tenths, C2.Tenths}; }
 };
 
 inline constexpr const char* RatingNames[4] = {"t1", "C1", "t2", "C2"};
@@ -22,18 +31,19 @@ std::string_view EmptyRating(const TRatings& Typed);
 
 // Each value normalised as its field would be, in the order t1, C1, t2, C2;
 // the first that fails ends it.
-TRatings NormaliseRatings(const TRatings& Typed);
+TNormalisedRatings NormaliseRatings(const TRatings& Typed);
 
-// A load current as the user wrote it ('2', '0.5', '2,5'); false for
-// anything that is not a number above zero.
+// A load current as the user wrote it ('2', '0.5', '2,5'), "." and ","
+// alike whatever the locale; false for anything that is not a finite number
+// above zero.
 bool TryLoadFromText(std::string_view Text, long double& Amperes);
 
-// The lines the tool prints; each ends with a line break. The ratings are
-// normalised ones.
-std::string ResultLines(const TRatings& Ratings);
-std::string ExplainLines(const TRatings& Ratings);
+// The lines the tool prints; each ends with a line break.
+std::string ResultLines(const TNormalisedRatings& Ratings);
+std::string ExplainLines(const TNormalisedRatings& Ratings);
 // Runtime and delivered capacity at a constant load by Peukert's law through
-// the second rating, t = t2 * (C2 / (I * t2))^n, with n unrounded.
-std::string LoadLines(const TRatings& Ratings, long double Amperes);
+// the second rating, t = t2 * (C2 / (I * t2))^n, with n unrounded. Fails
+// with a plain message when either is too large to show.
+std::string LoadLines(const TNormalisedRatings& Ratings, long double Amperes);
 
 } // namespace Voltmere

@@ -1,33 +1,32 @@
 // peukert: Peukert's exponent from two capacity ratings, on the command line.
 //
-//   argv -> SplitArguments (options apart from values that may begin with "-")
-//        -> QCommandLineParser (the options, --help, --version)
-//        -> the values normalised as the window's fields, t1 C1 t2 C2
-//        -> the result, the explanation, the runtime at a load, or --csv rows
+//   argv -> ParseOptions (getopt_long; values may begin with "-")
+//        -> the mode: one calculation (its result, its explanation, the
+//           runtime at a load), the --csv stream, the help or the version
+//        -> TOutput (standard output), failures to standard error
 //
 // A failure of the core in a single calculation ends here, in main, as the
-// window's message on standard error; in --csv a row's failure is that row's
-// result instead, and the rows after it go on. Usage errors exit with 2,
-// failures with 1.
+// window's message on standard error; in --csv a record's failure is that
+// record's result instead, the records after it go on, and the exit status
+// says that one failed. Usage errors exit with 2, failures with 1; a failed
+// write is a failure, reported once.
 
-#include "Arguments.h"
-#include "CsvTable.h"
+#include "CsvRecords.h"
+#include "CsvStream.h"
+#include "Echo.h"
+#include "Options.h"
+#include "Output.h"
 #include "Ratings.h"
 
-#include "Common/NumberText.h"
 #include "Platform/Failure.h"
-#include "Platform/FloatText.h"
 #include "Platform/Locale.h"
-
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
-#include <vector>
+#include <unistd.h>
 
 using namespace Voltmere;
 
@@ -36,163 +35,124 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-// The tool writes its output and nothing else; a Qt diagnostic (a locale
-// warning, say) must not land in a script's standard error.
-void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-void Print(const std::string& Text)
+void Complain(const std::string& Message)
 {
-    std::fwrite(Text.data(), 1, Text.size(), stdout);
+    std::fprintf(stderr, "peukert: %s\n", Message.c_str());
 }
 
-// The message, the usage lines of the help and where the rest is.
-int UsageError(const QCommandLineParser& Parser, const std::string& Message)
+int UsageError(const std::string& Message)
 {
-    const QString Help = Parser.helpText();
-    const QString Usage = Help.left(Help.indexOf(QLatin1String("\n\n")));
-    const QByteArray Called = QCoreApplication::arguments().value(0, QStringLiteral("peukert")).toLocal8Bit();
-    std::fprintf(stderr, "peukert: %s\n%s\nTry '%s --help' for more.\n", Message.c_str(),
-                 Usage.toLocal8Bit().constData(), Called.constData());
+    std::fprintf(stderr, "peukert: %s\n%sTry 'peukert --help' for more.\n", Message.c_str(), UsageText().c_str());
     return ExitUsage;
 }
 
-int Finish()
+// Status unless the output failed; a failed write is said once, here.
+int Finish(TOutput& Out, int Status)
 {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "peukert: cannot write: %s\n", std::strerror(errno));
+    if (!Out.Flush()) {
+        Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
         return ExitFailure;
     }
-    return 0;
+    return Status;
 }
 
-int RunCsv(const std::vector<std::string>& Values)
+int Print(const std::string& Text)
 {
-    const bool FromStdin = Values.empty() || Values[0] == "-";
-    std::FILE* In = FromStdin ? stdin : std::fopen(Values[0].c_str(), "rb");
-    if (!In) {
-        std::fprintf(stderr, "peukert: cannot open '%s': %s\n", Values[0].c_str(), std::strerror(errno));
-        return ExitFailure;
+    TOutput Out(STDOUT_FILENO);
+    Out.Text() = Text;
+    return Finish(Out, 0);
+}
+
+long ReadFd(void* Context, char* Buffer, std::size_t Size)
+{
+    return static_cast<long>(read(*static_cast<int*>(Context), Buffer, Size));
+}
+
+int RunCsv(const TOptions& Options)
+{
+    const bool FromStdin = Options.Values.empty() || Options.Values[0] == "-";
+    const std::string Name = FromStdin ? std::string("standard input") : "'" + Echo(Options.Values[0]) + "'";
+    int In = STDIN_FILENO;
+    if (!FromStdin) {
+        In = open(Options.Values[0].c_str(), O_RDONLY | O_CLOEXEC);
+        if (In < 0) {
+            Complain("cannot open " + Name + ": " + std::strerror(errno));
+            return ExitFailure;
+        }
     }
-    const TCsvOutcome Outcome = ConvertCsv(In, stdout);
+    TCsvReader Reader(ReadFd, &In);
+    TOutput Out(STDOUT_FILENO);
+    const TCsvOutcome Outcome = ConvertCsv(Reader, Out, Options.Header);
     if (!FromStdin)
-        std::fclose(In);
-    if (!Outcome.Error.empty()) {
-        std::fprintf(stderr, "peukert: %s\n", Outcome.Error.c_str());
+        close(In);
+
+    int Status = 0;
+    if (Reader.SourceFailed()) {
+        Complain("cannot read " + Name + ": " + std::strerror(Reader.SourceErrno()));
+        Status = ExitFailure;
+    }
+    if (Outcome.DoubtfulHeaderLine != 0)
+        Complain("line " + std::to_string(Outcome.DoubtfulHeaderLine)
+                 + " is taken for the column names, as none of its fields is a plain number; "
+                   "give --no-header if it is data");
+    if (Outcome.FailedRecords > 0) {
+        Complain(std::to_string(Outcome.FailedRecords) + " of " + std::to_string(Outcome.Records)
+                 + " records failed, the first on line " + std::to_string(Outcome.FirstFailedLine)
+                 + "; the n column says why");
+        Status = ExitFailure;
+    }
+    return Finish(Out, Status);
+}
+
+int RunCalculation(const TOptions& Options)
+{
+    long double Load = 0;
+    if (Options.HasLoad && !TryLoadFromText(Options.Load, Load))
+        return UsageError("the load must be a current in amperes above zero, not '" + Echo(Options.Load) + "'");
+    const TRatings Typed{Options.Values[0], Options.Values[1], Options.Values[2], Options.Values[3]};
+    if (const std::string_view Empty = EmptyRating(Typed); !Empty.empty())
+        return UsageError(std::string(Empty) + " is empty");
+
+    TOutput Out(STDOUT_FILENO);
+    try {
+        const TNormalisedRatings Ratings = NormaliseRatings(Typed);
+        std::string& Text = Out.Text();
+        if (Options.Explain)
+            Text = ExplainLines(Ratings);
+        else if (Options.HasLoad)
+            Text = "n = " + ResultLines(Ratings);
+        else
+            Text = ResultLines(Ratings);
+        if (Options.HasLoad)
+            Text += LoadLines(Ratings, Load);
+    } catch (const TFailure& Failure) {
+        Out.Text().clear();
+        std::fprintf(stderr, "%s\n", ShortenQuoted(ReportText(Failure.what())).c_str());
         return ExitFailure;
     }
-    return Outcome.FailedRows > 0 ? ExitFailure : 0;
+    return Finish(Out, 0);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // The values are read from argv as they came, before Qt sees them.
-    const std::vector<const char*> Arguments(argv, argv + argc);
-    qInstallMessageHandler(QuietMessages);
-    QCoreApplication App(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("peukert"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VOLTMERE_VERSION));
+    // Before anything opens a file into one of these numbers.
+    ReopenClosedStandardDescriptors();
+    SetDecimalSeparator(UsableDecimalSeparator());
 
-    const char Separator = SystemDecimalSeparator();
-    SystemDecimalChar = Separator == NoSeparator ? '.' : Separator;
-    DecimalSeparator = SystemDecimalChar;
-
-    QCommandLineParser Parser;
-    // The second usage line, under the one the parser writes with the
-    // program's name as it was called.
-    const QString Called = QCoreApplication::arguments().value(0, QStringLiteral("peukert"));
-    Parser.setApplicationDescription(QStringLiteral("       ") + Called + QStringLiteral(" [options] --csv [FILE]\n") + QStringLiteral(
-        "\n"
-        "Peukert's exponent of a battery from two capacity ratings: C1 ampere-hours\n"
-        "over t1 hours and C2 ampere-hours over t2 hours (a C5 and a C20 rating, say).\n"
-        "Values are taken as the Voltmere window takes them: cleaned, rounded to one\n"
-        "decimal and clamped to 0.1-200 h and 0-9999.9 Ah. A value may begin with '-';\n"
-        "'--' ends the options.\n"
-        "\n"
-        "Exit status: 0 done, 1 a calculation (or a CSV row) failed, 2 usage error."));
-    const QCommandLineOption HelpOption = Parser.addHelpOption();
-    const QCommandLineOption VersionOption = Parser.addVersionOption();
-    const QCommandLineOption ExplainOption(
-        QStringLiteral("explain"),
-        QStringLiteral("Show the normalised values, the discharge currents and the equation."));
-    const QCommandLineOption LoadOption(
-        QStringLiteral("load"),
-        QStringLiteral("Also show the runtime and the capacity delivered at a constant load of <amperes>."),
-        QStringLiteral("amperes"));
-    const QCommandLineOption CsvOption(
-        QStringLiteral("csv"),
-        QStringLiteral("Read rows t1,C1,t2,C2 from FILE, or standard input when FILE is "
-                       "missing or '-', and write each back normalised, with the currents "
-                       "and the exponent (or the failure) appended."));
-    Parser.addOption(ExplainOption);
-    Parser.addOption(LoadOption);
-    Parser.addOption(CsvOption);
-    Parser.addPositionalArgument(QStringLiteral("t1"), QStringLiteral("Hours of the first rating."),
-                                 QStringLiteral("t1"));
-    Parser.addPositionalArgument(QStringLiteral("C1"), QStringLiteral("Ampere-hours of the first rating."),
-                                 QStringLiteral("C1"));
-    Parser.addPositionalArgument(QStringLiteral("t2"), QStringLiteral("Hours of the second rating."),
-                                 QStringLiteral("t2"));
-    Parser.addPositionalArgument(QStringLiteral("C2"), QStringLiteral("Ampere-hours of the second rating."),
-                                 QStringLiteral("C2"));
-
-    std::vector<TOptionName> Known;
-    for (const QCommandLineOption& Option : {HelpOption, VersionOption, ExplainOption, LoadOption, CsvOption})
-        for (const QString& Name : Option.names())
-            Known.push_back({Name.toStdString(), !Option.valueName().isEmpty()});
-    Known.push_back({"help-all", false});
-
-    const TSplitArguments Split = SplitArguments(static_cast<int>(Arguments.size()), Arguments.data(), Known);
-    QStringList Options;
-    for (const std::string& Option : Split.Options)
-        Options << QString::fromLocal8Bit(Option.c_str());
-    if (!Parser.parse(Options))
-        return UsageError(Parser, Parser.errorText().toStdString());
-    if (Parser.isSet(HelpOption) || Parser.isSet(QStringLiteral("help-all")))
-        Parser.showHelp(0);
-    if (Parser.isSet(VersionOption))
-        Parser.showVersion();
-
-    const bool Explain = Parser.isSet(ExplainOption);
-    const bool WithLoad = Parser.isSet(LoadOption);
-    if (Parser.isSet(CsvOption)) {
-        if (Explain || WithLoad)
-            return UsageError(Parser, "--csv cannot be combined with --explain or --load");
-        if (Split.Values.size() > 1)
-            return UsageError(Parser, "--csv reads one FILE at most");
-        const int Status = RunCsv(Split.Values);
-        const int Written = Finish();
-        return Status != 0 ? Status : Written;
+    const TParsedOptions Parsed = ParseOptions(argc, argv);
+    if (!Parsed.Error.empty())
+        return UsageError(Parsed.Error);
+    switch (Parsed.Options.Mode) {
+    case TMode::Help:
+        return Print(HelpText());
+    case TMode::Version:
+        return Print("peukert " VOLTMERE_VERSION "\n");
+    case TMode::Csv:
+        return RunCsv(Parsed.Options);
+    case TMode::Calculate:
+        return RunCalculation(Parsed.Options);
     }
-
-    if (Split.Values.size() != 4)
-        return UsageError(Parser, "expected four values, t1 C1 t2 C2, but got " + std::to_string(Split.Values.size()));
-    long double Load = 0;
-    if (WithLoad) {
-        const std::string LoadText = Parser.value(LoadOption).toLocal8Bit().toStdString();
-        if (!TryLoadFromText(LoadText, Load))
-            return UsageError(Parser, "the load must be a current in amperes above zero, not '" + LoadText + "'");
-    }
-    const TRatings Typed{Split.Values[0], Split.Values[1], Split.Values[2], Split.Values[3]};
-    if (const std::string_view Empty = EmptyRating(Typed); !Empty.empty())
-        return UsageError(Parser, std::string(Empty) + " is empty");
-
-    try {
-        const TRatings Ratings = NormaliseRatings(Typed);
-        std::string Output;
-        if (Explain)
-            Output = ExplainLines(Ratings);
-        else if (WithLoad)
-            Output = "n = " + ResultLines(Ratings);
-        else
-            Output = ResultLines(Ratings);
-        if (WithLoad)
-            Output += LoadLines(Ratings, Load);
-        Print(Output);
-    } catch (const TFailure& Failure) {
-        std::fprintf(stderr, "%s\n", ReportText(Failure.what()).c_str());
-        return ExitFailure;
-    }
-    return Finish();
+    return ExitUsage;
 }

@@ -1,27 +1,30 @@
-// The command-line tool's --csv mode: arbitrary bytes through the streaming
-// CSV reader and the row conversion. No row is lost or invented: the rows the
-// reader hands over match an independent count by the CSV grammar, however the
-// stream is cut into pieces, and every row comes out of the conversion again.
+// The command-line tool's --csv mode: arbitrary bytes through the strict
+// record reader and the row conversion. No record is lost or invented: the
+// records do not depend on how the stream is cut or how large the reader's
+// buffer is beyond the longest record, a stream without quotes gives one
+// record per line, every record comes out again as one valid CSV record, and
+// what the tool writes reads back field for field.
 //
 // Input: one mode byte, four bytes that cut the stream into pieces (1 to 64
 // bytes each, in turn), then the payload.
 //   bit 0 of the mode: the payload is not a CSV stream but rows of fields
 //     ('\n' between rows, '\x1f' between fields) that the tool's own writer
 //     turns into one; reading that back must give the same fields
-//   bit 1: rows written with "\r\n" instead of "\n"
-//   bit 2: the system separator is "," (else "."), set as the tool's main does
+//   bit 1: a small reader buffer (64 bytes and up), so records that do not
+//     fit are reached; otherwise one that holds the whole stream
+//   bit 2: the decimal separator is "," (else "."), set as the tool's main does
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "CsvReader.h"
-#include "CsvTable.h"
+#include "CsvRecords.h"
+#include "CsvRow.h"
 #include "FuzzCheck.h"
-#include "Common/NumberText.h"
-#include "Platform/Failure.h"
-#include "Platform/FloatText.h"
+#include "Platform/Locale.h"
 
 using namespace Voltmere;
 using namespace VoltmereFuzz;
@@ -30,191 +33,134 @@ namespace {
 
 constexpr std::size_t MaxInput = 64 * 1024;
 
-using TRows = std::vector<std::vector<std::string>>;
-
-struct TCollected {
-    TRows Rows;               // the kept fields of each row
-    std::vector<std::size_t> Counts; // how many fields each row had
+struct TPieces {
+    std::string_view Data;
+    std::vector<std::size_t> Sizes;
+    std::size_t At = 0;
+    std::size_t Turn = 0;
 };
 
-void Collect(const TCsvReader::TRow& Row, void* Context)
+long ReadPieces(void* Context, char* Buffer, std::size_t Size)
 {
-    auto* Out = static_cast<TCollected*>(Context);
-    Out->Rows.emplace_back(Row.Fields, Row.Fields + Row.Kept);
-    Out->Counts.push_back(Row.Count);
+    auto* P = static_cast<TPieces*>(Context);
+    const std::size_t Count =
+        std::min({P->Data.size() - P->At, P->Sizes[P->Turn++ % P->Sizes.size()], Size});
+    std::memcpy(Buffer, P->Data.data() + P->At, Count);
+    P->At += Count;
+    return static_cast<long>(Count);
 }
 
-std::vector<std::size_t> Pieces(const std::uint8_t* Cuts)
-{
-    return {Cuts[0] % 64u + 1u, Cuts[1] % 64u + 1u, Cuts[2] % 64u + 1u, Cuts[3] % 64u + 1u};
-}
+struct TRead {
+    std::vector<std::string> Fields;
+    std::size_t Line = 0;
+    TCsvFault Fault = TCsvFault::None;
+    std::size_t FaultField = 0;
+    bool BlankLine = false;
+    bool operator==(const TRead&) const = default;
+};
 
-template <typename TFeeder>
-void FeedInPieces(TFeeder& Feeder, std::string_view Stream, const std::vector<std::size_t>& Sizes)
+std::vector<TRead> Read(std::string_view Stream, const std::vector<std::size_t>& Sizes, std::size_t BufferSize,
+                        std::string* Converted = nullptr)
 {
-    std::size_t At = 0;
-    for (std::size_t I = 0; At < Stream.size(); ++I) {
-        const std::size_t Size = std::min(Sizes[I % Sizes.size()], Stream.size() - At);
-        Check(Feeder.Feed(Stream.data() + At, Size), "a short stream is read to its end", Stream);
-        At += Size;
+    TPieces Pieces{Stream, Sizes};
+    TCsvReader Reader(ReadPieces, &Pieces, BufferSize);
+    TCsvRecord Record;
+    std::vector<TRead> Out;
+    while (Reader.Next(Record)) {
+        TRead R;
+        for (const std::string_view Field : Record.Fields)
+            R.Fields.emplace_back(Field);
+        R.Line = Record.Line;
+        R.Fault = Record.Fault;
+        R.FaultField = Record.FaultField;
+        R.BlankLine = Record.BlankLine;
+        Out.push_back(std::move(R));
+        if (Converted != nullptr)
+            ConvertRecord(Record, Out.size() == 1 ? TRowRole::Header : TRowRole::Data, *Converted);
     }
-    Feeder.Finish();
-}
-
-TCollected Read(std::string_view Stream, const std::vector<std::size_t>& Sizes)
-{
-    TCollected Out;
-    TCsvReader Reader(Collect, &Out);
-    FeedInPieces(Reader, Stream, Sizes);
+    Check(!Reader.SourceFailed(), "a memory source never fails", Stream);
     return Out;
 }
 
-// The field count of each row by the grammar the reader follows: rows end at
-// an unquoted CR or LF; a line of nothing but spaces and tabs is no row; a
-// field that opens with a quote runs to a closing quote that is followed by a
-// comma, a line break or the end (spaces may stand between), "" inside it is
-// a quote; any other quote is an ordinary character.
-std::vector<std::size_t> CountByGrammar(std::string_view Stream)
+std::size_t LongestLine(std::string_view Stream)
 {
-    enum TState { RowNotBegun, FieldNotBegun, Unquoted, Quoted, QuoteSeen };
-    std::vector<std::size_t> Counts;
-    TState State = RowNotBegun;
-    std::size_t Fields = 0;
-    bool SpaceAfterQuote = false;
-    const auto EndRow = [&] {
-        Counts.push_back(Fields + 1);
-        Fields = 0;
-        State = RowNotBegun;
-    };
-    for (const char C : Stream) {
-        const bool Space = C == ' ' || C == '\t';
-        const bool Break = C == '\r' || C == '\n';
-        switch (State) {
-        case RowNotBegun:
-        case FieldNotBegun:
-            if (Space)
-                break;
-            if (Break) {
-                if (State == FieldNotBegun)
-                    EndRow();
-            } else if (C == ',') {
-                ++Fields;
-                State = FieldNotBegun;
-            } else {
-                State = C == '"' ? Quoted : Unquoted;
-            }
-            break;
-        case Unquoted:
-            if (C == ',') {
-                ++Fields;
-                State = FieldNotBegun;
-            } else if (Break) {
-                EndRow();
-            }
-            break;
-        case Quoted:
-            if (C == '"') {
-                State = QuoteSeen;
-                SpaceAfterQuote = false;
-            }
-            break;
-        case QuoteSeen:
-            if (C == ',') {
-                ++Fields;
-                State = FieldNotBegun;
-            } else if (Break) {
-                EndRow();
-            } else if (Space) {
-                SpaceAfterQuote = true;
-            } else if (C == '"' && SpaceAfterQuote) {
-                SpaceAfterQuote = false; // a stray quote, still maybe the end
-            } else {
-                State = Quoted; // "" or a character after a stray quote
-            }
-            break;
+    std::size_t Longest = 0, Start = 0;
+    for (std::size_t I = 0; I <= Stream.size(); ++I)
+        if (I == Stream.size() || Stream[I] == '\n') {
+            Longest = std::max(Longest, I - Start + 1);
+            Start = I + 1;
         }
-    }
-    if (State != RowNotBegun)
-        EndRow();
-    return Counts;
+    return Longest;
 }
 
-bool IsTwoDecimals(std::string_view Text) { return IsFixedPoint(Text, 2); }
-
-// What the result column of a converted row may hold.
-bool IsKnownResult(std::string_view N)
+void CheckStream(std::string_view Payload, const std::vector<std::size_t>& Sizes, std::size_t BufferSize)
 {
-    if (N.empty() || N == "n" || IsTwoDecimals(N))
-        return true;
-    for (const std::string_view Message : {MsgInvalidOp, MsgOverflow, MsgZeroDivide})
-        if (N == std::string(Message) + ".")
-            return true;
-    constexpr std::string_view Conversion = "' is not a valid floating point value.";
-    if (N.size() > Conversion.size() && N.front() == '\'' && N.ends_with(Conversion))
-        return true;
-    if (N.starts_with("Expected 4 values but found "))
-        return true;
-    for (const std::string_view Name : {"t1", "C1", "t2", "C2"})
-        if (N == std::string(Name) + " is empty")
-            return true;
-    return false;
-}
-
-void CheckConversion(std::string_view Stream, const std::vector<std::size_t>& Sizes, std::size_t Rows)
-{
-    TCsvTable Table;
-    FeedInPieces(Table, Stream, Sizes);
-    Check(Table.Rows() == Rows, "every row read is converted", Stream, std::to_string(Table.Rows()));
-
-    // Every row comes out, with its three new columns.
-    const TCollected Out = Read(Table.Output(), {4096});
-    Check(Out.Rows.size() == Rows, "every row comes out", Stream, Table.Output());
-    std::size_t Failed = 0;
-    for (std::size_t I = 0; I < Out.Rows.size(); ++I) {
-        Check(Out.Counts[I] == 7, "a row comes out with seven columns", Stream, Table.Output());
-        const std::string& N = Out.Rows[I][6];
-        Check(IsKnownResult(N), "a row's result is a number or a known message", Stream, N);
-        if (!N.empty() && N != "n" && !IsTwoDecimals(N))
-            ++Failed;
+    std::string Converted;
+    const std::vector<TRead> InPieces = Read(Payload, Sizes, BufferSize, &Converted);
+    const std::vector<TRead> Whole = Read(Payload, {Payload.size() + 1}, BufferSize);
+    Check(InPieces == Whole, "the records do not depend on how the stream is cut", Payload);
+    if (Payload.size() + 1 < BufferSize) {
+        const std::vector<TRead> Roomy = Read(Payload, Sizes, Payload.size() + 2);
+        Check(InPieces == Roomy, "a buffer that holds the stream reads the same records", Payload);
     }
-    Check(Failed == Table.FailedRows(), "the failed rows are counted", Stream, std::to_string(Table.FailedRows()));
+
+    for (std::size_t I = 1; I < InPieces.size(); ++I)
+        Check(InPieces[I].Line > InPieces[I - 1].Line, "records begin on later and later lines", Payload);
+
+    // Without a quote every line is a record, faulty or not.
+    if (Payload.find('"') == std::string_view::npos) {
+        std::size_t Lines = static_cast<std::size_t>(std::count(Payload.begin(), Payload.end(), '\n'));
+        if (!Payload.empty() && Payload.back() != '\n')
+            ++Lines;
+        Check(InPieces.size() == Lines, "a stream without quotes gives one record per line", Payload,
+              std::to_string(InPieces.size()) + " of " + std::to_string(Lines));
+        for (std::size_t I = 0; I < InPieces.size(); ++I)
+            Check(InPieces[I].Line == I + 1, "the record of a line names that line", Payload);
+    }
+
+    // Every record comes out as one record the reader takes without fault.
+    const std::vector<TRead> Out = Read(Converted, {Converted.size() + 1}, Converted.size() + 2);
+    Check(Out.size() == InPieces.size(), "every record comes out once", Payload,
+          std::to_string(Out.size()) + " of " + std::to_string(InPieces.size()));
+    for (std::size_t I = 0; I < Out.size(); ++I) {
+        Check(Out[I].Fault == TCsvFault::None, "the output is valid CSV", Payload, Converted);
+        if (!InPieces[I].BlankLine)
+            Check(Out[I].Fields.size() >= 7, "a record comes out with its three result columns", Payload,
+                  Converted);
+        if (InPieces[I].Fault == TCsvFault::None && InPieces[I].Fields.size() > 4)
+            Check(std::equal(InPieces[I].Fields.begin() + 4, InPieces[I].Fields.end(), Out[I].Fields.begin() + 7),
+                  "the columns after the fourth stay in place", Payload, Converted);
+    }
 }
 
 // Rows of fields through the tool's own writer and back through the reader.
-void CheckWrittenRows(std::string_view Payload, bool CrLf, const std::vector<std::size_t>& Sizes)
+void CheckWrittenRows(std::string_view Payload, bool SmallBuffer, const std::vector<std::size_t>& Sizes)
 {
-    TRows Rows(1);
-    Rows.back().emplace_back();
+    std::vector<std::vector<std::string>> Rows(1, std::vector<std::string>(1));
     for (const char C : Payload) {
-        if (C == '\n') {
+        if (C == '\n')
             Rows.emplace_back(1);
-        } else if (C == '\x1f') {
+        else if (C == '\x1f')
             Rows.back().emplace_back();
-        } else {
+        else
             Rows.back().back() += C;
-        }
     }
     std::string Stream;
-    TRows Expected;
     for (const auto& Row : Rows) {
-        // A row of one empty field is an empty line, which no reader keeps;
-        // the tool never writes one (its rows have seven columns).
-        if (Row.size() == 1 && Row[0].empty())
-            continue;
         for (std::size_t I = 0; I < Row.size(); ++I) {
             if (I > 0)
                 Stream += ',';
             AppendCsvField(Stream, Row[I]);
         }
-        Stream += CrLf ? "\r\n" : "\n";
-        Expected.emplace_back(Row.begin(), Row.begin() + std::min(Row.size(), TCsvReader::MaxKeptFields));
+        Stream += '\n';
     }
-    const TCollected Got = Read(Stream, Sizes);
-    Check(Got.Rows.size() == Expected.size(), "every written row is read back", Stream,
-          std::to_string(Got.Rows.size()) + " of " + std::to_string(Expected.size()));
-    for (std::size_t I = 0; I < Expected.size(); ++I)
-        Check(Got.Rows[I] == Expected[I], "a written row reads back with the same fields", Stream,
-              std::to_string(I));
+    const std::vector<TRead> Got =
+        Read(Stream, Sizes, SmallBuffer ? std::max<std::size_t>(64, LongestLine(Stream) + 1) : Stream.size() + 2);
+    Check(Got.size() == Rows.size(), "every written row is read back", Stream,
+          std::to_string(Got.size()) + " of " + std::to_string(Rows.size()));
+    for (std::size_t I = 0; I < Rows.size(); ++I)
+        Check(Got[I].Fault == TCsvFault::None && Got[I].Fields == Rows[I],
+              "a written row reads back with the same fields", Stream, std::to_string(I));
 }
 
 } // namespace
@@ -224,21 +170,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (Size < 5 || Size > MaxInput)
         return -1;
     const unsigned Mode = Data[0];
-    SystemDecimalChar = DecimalSeparator = (Mode & 4) ? ',' : '.';
-    const std::vector<std::size_t> Sizes = Pieces(Data + 1);
+    SetDecimalSeparator((Mode & 4) ? ',' : '.');
+    const std::vector<std::size_t> Sizes = {Data[1] % 64u + 1u, Data[2] % 64u + 1u, Data[3] % 64u + 1u,
+                                            Data[4] % 64u + 1u};
     const std::string_view Payload(reinterpret_cast<const char*>(Data + 5), Size - 5);
+    const bool SmallBuffer = (Mode & 2) != 0;
 
     if (Mode & 1) {
-        CheckWrittenRows(Payload, (Mode & 2) != 0, Sizes);
+        CheckWrittenRows(Payload, SmallBuffer, Sizes);
         return 0;
     }
-
-    const TCollected InPieces = Read(Payload, Sizes);
-    const TCollected Whole = Read(Payload, {Payload.size() + 1});
-    Check(InPieces.Rows == Whole.Rows && InPieces.Counts == Whole.Counts,
-          "the rows do not depend on how the stream is cut", Payload);
-    Check(InPieces.Counts == CountByGrammar(Payload), "the reader yields the rows and fields of the grammar",
-          Payload, std::to_string(InPieces.Counts.size()) + " rows");
-    CheckConversion(Payload, Sizes, InPieces.Rows.size());
+    // A buffer that holds the whole stream reads as the tool's megabyte
+    // does, at a fraction of the cost per run.
+    CheckStream(Payload, Sizes, SmallBuffer ? 64 + (Mode >> 3) * 16 : Payload.size() + 2);
     return 0;
 }

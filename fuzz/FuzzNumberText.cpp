@@ -17,6 +17,7 @@
 #include "FuzzCheck.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatText.h"
+#include "Platform/Locale.h"
 
 using namespace Voltmere;
 using namespace VoltmereFuzz;
@@ -27,16 +28,16 @@ constexpr std::size_t MaxText = 65535;
 
 // The text StrToScaled converts, built independently: digits and the first
 // mark (as the system char), everything else dropped; "0" when nothing is left.
-struct TNormalised {
+struct TScannedText {
     std::string Text;
     std::string Whole;    // digits before the mark, leading zeros removed
     std::string Fraction; // digits after it
     bool Mark = false;
 };
 
-TNormalised Normalised(std::string_view Text, char SystemChar)
+TScannedText Normalised(std::string_view Text, char SystemChar)
 {
-    TNormalised N;
+    TScannedText N;
     for (const char C : Text) {
         if (IsDigit(C)) {
             N.Text += C;
@@ -55,7 +56,7 @@ TNormalised Normalised(std::string_view Text, char SystemChar)
 
 // A text below 10000 with at most three digits after the mark gives its exact
 // decimal value times ten, rounded half away from zero.
-bool ExactlyKnown(const TNormalised& N, std::int64_t& Expected)
+bool ExactlyKnown(const TScannedText& N, std::int64_t& Expected)
 {
     if (N.Whole.size() > 4 || N.Fraction.size() > 3)
         return false;
@@ -113,7 +114,7 @@ TOutcome Attempt(F&& Step)
     }
 }
 
-void CheckStrToScaled(std::string_view Text, int Decimals, bool Agree, const TNormalised& N)
+void CheckStrToScaled(std::string_view Text, int Decimals, bool Agree, const TScannedText& N)
 {
     std::int64_t Value = -1;
     const TOutcome Outcome = Attempt([&] { Value = StrToScaled(Text, Decimals); });
@@ -231,13 +232,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     static constexpr char SystemChars[] = {'.', ',', ',', '.'};
     static constexpr char ConversionChars[] = {'.', ',', '.', ','};
     const unsigned Mode = Data[0];
-    SystemDecimalChar = SystemChars[Mode & 3];
-    DecimalSeparator = ConversionChars[Mode & 3];
+    // Modes 0 and 1 set the separator as start-up does; 2 and 3 force the
+    // two globals apart, a state the setter never makes, to check that the
+    // routines still fail cleanly in it.
+    if (SystemChars[Mode & 3] == ConversionChars[Mode & 3]) {
+        SetDecimalSeparator(SystemChars[Mode & 3]);
+    } else {
+        SystemDecimalChar = SystemChars[Mode & 3];
+        DecimalSeparator = ConversionChars[Mode & 3];
+    }
     const bool Agree = SystemDecimalChar == DecimalSeparator;
     const int OtherDecimals = static_cast<int>((Mode >> 2) & 3);
     const std::string_view Text(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
-    const TNormalised N = Normalised(Text, SystemDecimalChar);
+    const TScannedText N = Normalised(Text, SystemDecimalChar);
     CheckStrToScaled(Text, 1, Agree, N);
     if (OtherDecimals != 1)
         CheckStrToScaled(Text, OtherDecimals, Agree, N);

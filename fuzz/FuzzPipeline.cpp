@@ -21,6 +21,7 @@
 #include "FuzzCheck.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatText.h"
+#include "Platform/Locale.h"
 
 using namespace Voltmere;
 using namespace VoltmereFuzz;
@@ -143,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (Size == 0 || Size > MaxInput)
         return -1;
     const unsigned Mode = Data[0];
-    SystemDecimalChar = DecimalSeparator = (Mode & 1) ? ',' : '.';
+    SetDecimalSeparator((Mode & 1) ? ',' : '.');
     const bool PaintRaw = (Mode & 2) != 0;
     const std::string Input(reinterpret_cast<const char*>(Data + 1), Size - 1);
 

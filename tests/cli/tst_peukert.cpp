@@ -152,8 +152,8 @@ void TstPeukert::UsageErrors_data()
     QTest::newRow("five values") << QStringList{"5", "100", "20", "120", "7"} << QByteArray("but got 5");
     QTest::newRow("an empty value") << QStringList{"5", "100", "", "120"} << QByteArray("t2 is empty");
     QTest::newRow("a value of spaces") << QStringList{"5", "   ", "20", "120"} << QByteArray("C1 is empty");
-    QTest::newRow("a misspelt option") << QStringList{"--explian", "5", "100", "20", "120"} << QByteArray("Unknown option 'explian'");
-    QTest::newRow("a load without a value") << QStringList{"5", "100", "20", "120", "--load"} << QByteArray("Missing value after '--load'");
+    QTest::newRow("a misspelt option") << QStringList{"--explian", "5", "100", "20", "120"} << QByteArray("unknown option '--explian'");
+    QTest::newRow("a load without a value") << QStringList{"5", "100", "20", "120", "--load"} << QByteArray("option '--load' needs a value");
     QTest::newRow("a zero load") << QStringList{"--load", "0", "5", "100", "20", "120"} << QByteArray("above zero, not '0'");
     QTest::newRow("a negative load") << QStringList{"--load", "-2", "5", "100", "20", "120"} << QByteArray("above zero, not '-2'");
     QTest::newRow("a load that is no number") << QStringList{"--load", "2A", "5", "100", "20", "120"} << QByteArray("above zero, not '2A'");
@@ -199,11 +199,11 @@ void TstPeukert::Csv_data()
         << QByteArray("5,1000000000000000000,20,\"1,5\"\n")
         << QByteArray("5,1000000000000000000,20,\"1,5\",,,Invalid floating point operation.\n") << 1;
     QTest::newRow("a short row fails, the next goes on")
-        << QByteArray("5,100,20\n5,100,20,120\n") << QByteArray("5,100,20,,,,Expected 4 values but found 3\n5,100,20,120,20,6,1.15\n") << 1;
-    QTest::newRow("a long row fails") << QByteArray("5,100,20,120,7\n") << QByteArray("5,100,20,120,,,Expected 4 values but found 5\n") << 1;
+        << QByteArray("5,100,20\n5,100,20,120\n") << QByteArray("5,100,20,,,,Expected 4 values but found 3 (line 1)\n5,100,20,120,20,6,1.15\n") << 1;
+    QTest::newRow("a fifth column is kept after the results") << QByteArray("5,100,20,120,7\n") << QByteArray("5,100,20,120,20,6,1.15,7\n") << 0;
     QTest::newRow("an empty value fails") << QByteArray("5,,20,120\n") << QByteArray("5,,20,120,,,C1 is empty\n") << 1;
-    QTest::newRow("padding after the four values is no value")
-        << QByteArray("5,100,20,120,,\n") << QByteArray("5,100,20,120,20,6,1.15\n") << 0;
+    QTest::newRow("padding after the four values is no value, and kept in place")
+        << QByteArray("5,100,20,120,,\n") << QByteArray("5,100,20,120,20,6,1.15,,\n") << 0;
     QTest::newRow("a spreadsheet's empty row keeps its place")
         << QByteArray("5,100,20,120\n,,,\n5,85,20,100\n") << QByteArray("5,100,20,120,20,6,1.15\n,,,,,,\n5,85,20,100,17,5,1.13\n") << 0;
     QTest::newRow("CRLF line ends and no line end at the last row")
@@ -225,15 +225,19 @@ void TstPeukert::Csv()
     QFETCH(int, Status);
     const TRun R = Run({"--csv"}, Input);
     QCOMPARE(R.Out, Output);
-    QCOMPARE(R.Err, QByteArray());
+    // A failed record is said once more on standard error, as a count.
+    if (Status == 0)
+        QCOMPARE(R.Err, QByteArray());
+    else
+        QVERIFY2(R.Err.contains(" records failed, the first on line "), R.Err.constData());
     QCOMPARE(R.Status, Status);
 }
 
 void TstPeukert::CsvKeepsOrderOverManyBatches_data()
 {
     QTest::addColumn<bool>("OneCore");
-    QTest::newRow("on worker threads") << false;
-    QTest::newRow("on one core, without workers") << true;
+    QTest::newRow("on every core the tool may use") << false;
+    QTest::newRow("on one core") << true;
 }
 
 void TstPeukert::CsvKeepsOrderOverManyBatches()
@@ -266,7 +270,7 @@ void TstPeukert::CsvKeepsOrderOverManyBatches()
     }
     const TRun R = Run({"--csv"}, Input, OneCore);
     QCOMPARE(R.Status, 1);
-    QCOMPARE(R.Err, QByteArray());
+    QCOMPARE(R.Err, QByteArray("peukert: 10000 of 60001 records failed, the first on line 7; the n column says why\n"));
     QCOMPARE(R.Out.count('\n'), Rows + 1);
     QVERIFY(R.Out == Expected);
 }
@@ -296,13 +300,15 @@ void TstPeukert::CsvFromFile()
 
 void TstPeukert::CsvOpenQuoteDoesNotSwallowTheStream()
 {
-    // Without a limit the rest of the stream would pile up in one field.
+    // Without a limit the rest of the stream would pile up in one field;
+    // the field is refused for its record, the record still comes out.
     QByteArray Input("5,100,20,120\n\"");
     Input.append(QByteArray(2 << 20, '1'));
     const TRun R = Run({"--csv"}, Input);
     QCOMPARE(R.Status, 1);
-    QCOMPARE(R.Out, QByteArray("5,100,20,120,20,6,1.15\n"));
-    QVERIFY2(R.Err.contains("is a quote left open?"), R.Err.constData());
+    QCOMPARE(R.Out, QByteArray("5,100,20,120,20,6,1.15\n"
+                               ",,,,,,Quoted field 1 runs past 65535 characters: is its quote left open? (line 2)\n"));
+    QVERIFY2(R.Err.contains("1 of 2 records failed"), R.Err.constData());
 }
 
 void TstPeukert::Version()
@@ -318,7 +324,7 @@ void TstPeukert::Help()
     const TRun R = Run({"--help"});
     QCOMPARE(R.Status, 0);
     QCOMPARE(R.Err, QByteArray());
-    for (const char* Part : {"Usage: ", "t1 C1 t2 C2", "--csv [FILE]", "--explain", "--load <amperes>", "--version"})
+    for (const char* Part : {"Usage: ", "t1 C1 t2 C2", "--csv [--header | --no-header] [FILE]", "--explain", "--load AMPS", "--version"})
         QVERIFY2(R.Out.contains(Part), Part);
 }
 

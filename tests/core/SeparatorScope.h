@@ -1,11 +1,13 @@
 #pragma once
-// Sets the two decimal separators for one test and restores them after: the
-// one the number text routines write (SystemDecimalChar) and the one the
-// float conversion expects (DecimalSeparator). Start-up sets both from the
-// locale; tests choose them.
+// Sets the decimal separator for one test and restores it after, through
+// the one setter start-up calls. The two-argument form forces the number
+// text routines' SystemDecimalChar and the float conversion's
+// DecimalSeparator apart, a state the setter never makes, to show what the
+// routines would do in it.
 
 #include "Common/NumberText.h"
 #include "Platform/FloatText.h"
+#include "Platform/Locale.h"
 
 class TSeparatorScope {
 public:
@@ -15,7 +17,11 @@ public:
         Voltmere::SystemDecimalChar = System;
         Voltmere::DecimalSeparator = Conversion;
     }
-    explicit TSeparatorScope(char Both) : TSeparatorScope(Both, Both) {}
+    explicit TSeparatorScope(char Both)
+        : SavedSystem(Voltmere::SystemDecimalChar), SavedConversion(Voltmere::DecimalSeparator)
+    {
+        Voltmere::SetDecimalSeparator(Both);
+    }
     ~TSeparatorScope()
     {
         Voltmere::SystemDecimalChar = SavedSystem;

@@ -6,6 +6,8 @@
 #include "Common/Equation.h"
 #include "Common/Exponent.h"
 #include "Platform/Failure.h"
+#include "Platform/FloatMath.h"
+#include "Common/NumberText.h"
 #include "SeparatorScope.h"
 
 using namespace Voltmere;
@@ -29,6 +31,8 @@ private slots:
     void EquationTextsCarryTheNumbers();
     void EquationTextsWithEmptyFields();
     void EquationTextsFailWithTheCurrent();
+    void TenthsAgreeWithTheConvertedTexts_data();
+    void TenthsAgreeWithTheConvertedTexts();
 
 private:
     TSeparatorScope* Separators = nullptr;
@@ -213,6 +217,42 @@ void TExponentTest::EquationTextsFailWithTheCurrent()
 {
     QCOMPARE(FailureOf([] { EquationTexts({"5", "1,2,3", "20", "120", ""}); }),
              QString("'1,2,3' is not a valid floating point value"));
+}
+
+// The integer path (each value converted once, then currents and exponent
+// from the tenths) against the arithmetic on converted texts it replaces.
+// A text with a space in it does not read as tenths, so it takes the old
+// path; the two must agree to the last digit, including currents that lie
+// exactly half way and exponents near a rounding step.
+void TExponentTest::TenthsAgreeWithTheConvertedTexts_data()
+{
+    QTest::addColumn<int>("FirstTime");
+    QTest::addColumn<int>("LastTime");
+    QTest::addColumn<int>("TimeStep");
+    QTest::newRow("short times, every tenth") << 1 << 60 << 1;
+    QTest::newRow("datasheet hours") << 10 << 2000 << 50;
+    QTest::newRow("odd times up to the maximum") << 7 << 2000 << 97;
+}
+
+void TExponentTest::TenthsAgreeWithTheConvertedTexts()
+{
+    QFETCH(int, FirstTime);
+    QFETCH(int, LastTime);
+    QFETCH(int, TimeStep);
+    const auto Text = [](std::int64_t Tenths) { return ScaledToStr(1, Tenths) + " "; };
+    for (std::int64_t Time = FirstTime; Time <= LastTime; Time += TimeStep) {
+        for (std::int64_t Capacity = 0; Capacity <= 99999; Capacity += 1 + Capacity / 7) {
+            const long double Current = CheckedDivide(Capacity / 10.0L, Time / 10.0L);
+            const std::int64_t Expected = RoundAway(CheckedMultiply(Current, 10));
+            QCOMPARE(CurrentTenths(Time, Capacity), Expected);
+            if (Capacity == 0)
+                continue;
+            const TRatingTenths R{Time, Capacity, 200, 1200};
+            if (R.C1 * R.T2 == R.C2 * R.T1)
+                continue;
+            QCOMPARE(ExponentOfTenths(R), Exponent(Text(R.T1), Text(R.C1), Text(R.T2), Text(R.C2)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TExponentTest)

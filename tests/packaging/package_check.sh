@@ -63,6 +63,9 @@ check_tree() { # PREFIX
          grep -q '^NAME' '$scratch/man' && grep -q 'peukert - Peukert' '$scratch/man' && grep -q '^EXIT STATUS' '$scratch/man'"
     check "the installed peukert works out the worked example" sh -c \
         "test \"\$('$1/bin/peukert' 5 100 20 120)\" = 1.15"
+    # A script may start it thousands of times: no Qt to load.
+    check "the installed peukert links no Qt library" sh -c \
+        "! readelf -d '$1/bin/peukert' | grep NEEDED | grep -q Qt"
 }
 
 case $mode in
@@ -86,7 +89,7 @@ deb)
         "for field in Maintainer Section Homepage Description; do test -n \"\$(dpkg-deb -f '$deb' \$field)\" || exit 1; done"
     # From dpkg-shlibdeps: the libraries the programs link; by hand: Qt's
     # display plugins, which no linked library names.
-    for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libcsv3 qt6-qpa-plugins; do
+    for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 qt6-qpa-plugins; do
         check "Depends names $package" sh -c \
             "dpkg-deb -f '$deb' Depends | tr ',' '\n' | grep -q '^ *$package\\( (\\|\$\\)'"
     done

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Common/NumberText.h"
+#include "Platform/Locale.h"
 #include "Main/Main.h"
 #include "Platform/FloatText.h"
 #include "Platform/Gui/FailureReport.h"
@@ -60,16 +61,14 @@ public:
         });
         Main = std::make_unique<TMain>();
         // The tests type "." unless a test sets another separator.
-        Voltmere::SystemDecimalChar = '.';
-        Voltmere::DecimalSeparator = '.';
+        Voltmere::SetDecimalSeparator('.');
         Main->show();
     }
     ~TWindowFixture()
     {
         Main.reset();
         Voltmere::SetReportHook({});
-        Voltmere::SystemDecimalChar = '.';
-        Voltmere::DecimalSeparator = '.';
+        Voltmere::SetDecimalSeparator('.');
     }
     bool WaitActive() { return QTest::qWaitForWindowActive(Main.get()); }
 

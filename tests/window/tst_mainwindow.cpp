@@ -498,8 +498,7 @@ private slots:
     {
         QFETCH(QString, T1);
         QFETCH(QString, C1);
-        Voltmere::SystemDecimalChar = ',';
-        Voltmere::DecimalSeparator = ',';
+        Voltmere::SetDecimalSeparator(',');
         QTRY_COMPARE(FocusName(), QStringLiteral("Edit1"));
         for (const QString& Value : {T1, C1, QStringLiteral("20"), QStringLiteral("120")})
             F->TypeAndTab(Value);
@@ -536,8 +535,7 @@ private slots:
         const QByteArray OldAll = qgetenv("LC_ALL");
         qputenv("LOCPATH", Locales.path().toLocal8Bit());
         qputenv("LC_ALL", Name.toLocal8Bit());
-        Voltmere::SystemDecimalChar = 0;
-        Voltmere::DecimalSeparator = 0;
+        Voltmere::SetDecimalSeparator(0);
         TMain Started;
         for (auto [Variable, Old] : {std::pair{"LOCPATH", OldPath}, std::pair{"LC_ALL", OldAll}}) {
             if (Old.isNull())
