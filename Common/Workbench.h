@@ -38,6 +38,15 @@ std::string EchoText(std::string_view Text);
 // Why Text is not a quantity, naming it: "C2 '12x' is not a number above zero".
 std::string QuantityProblem(std::string_view Name, std::string_view Text);
 
+// A load as the command line takes it: a current ("20", "20A", "2,5 a")
+// or a power ("600W", "600 w"), which needs a nominal voltage to be a
+// current. Nothing unless the number is a quantity as ReadQuantity takes it.
+struct TLoadText {
+    long double Value = 0;
+    bool Watts = false;
+};
+std::optional<TLoadText> ReadLoad(std::string_view Text);
+
 // ---- The law --------------------------------------------------------------
 
 struct TLaw {
@@ -89,6 +98,7 @@ struct TFittedRating {
 // when that pair has none (equal hours or equal currents).
 struct TPairExponent {
     long double FromHours = 0, ToHours = 0;
+    std::size_t From = 0, To = 0; // the two ratings, as indices into TFit::Ratings
     std::optional<long double> N;
     bool FarFromFit = false; // more than 0.1 from the fitted n
 };
@@ -99,12 +109,16 @@ struct TFit {
     std::vector<TFittedRating> Ratings; // in the order given
     std::vector<TPairExponent> Pairs;   // adjacent ratings in order of hours
     std::size_t Worst = 0;             // index into Ratings of the largest |residual|
-    std::vector<std::string> Warnings; // R² below 0.99, pairs far from the fit
+    std::vector<std::string> Warnings; // R² below 0.99, pairs far from the fit (far pairs next to
+                                       // each other make one warning over the hours they span)
 };
 
 // The least-squares line of log H on log I over at least two ratings. With
 // exactly two it is the two-rating exponent. Fails when all currents are
-// equal (no line), as two equal currents do.
+// equal (no line), as two equal currents do; with fewer than two ratings
+// (invalid operation); when more than two give a flat line, n = 0, which
+// gives no capacity to compare the ratings with (division by zero); and
+// with an overflow where a fitted capacity or residual lies beyond range.
 TFit FitRatings(std::span<const TRating> Ratings);
 
 // A published exponent with one rating (n = 1.25 with C20 = 100 Ah).
@@ -132,7 +146,12 @@ std::vector<std::string> ExponentNotes(long double N);
 std::string ExponentTwoDecimals(long double N);
 
 // A quantity with at most Decimals decimals, rounded half away from zero,
-// trailing zeros dropped ("127.7", "20", "0.05").
+// trailing zeros dropped ("127.7", "20", "0.05"); one too large for its
+// digits to fit 64 bits as SignificantText writes it ("1e+30").
 std::string QuantityText(long double Value, int Decimals = 2);
+
+// A value with up to Digits significant digits and "." whatever the locale
+// ("127.7", "0.000125", "1.5e+30"): how a given value is quoted back.
+std::string SignificantText(long double Value, int Digits = 10);
 
 } // namespace Voltmere

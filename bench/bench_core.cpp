@@ -2,6 +2,10 @@
 // one field normalisation against one strtold, one exponent from four texts
 // against four strtold and four log10l. Run both halves in one process so the
 // ratios come from the same machine state.
+//
+// The workbench's datasheet fit over 50 ratings must stay under 10 us; the
+// two-rating law from exact values sits next to it, beside BM_ExponentText,
+// the two-rating path of the window and the command line.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +14,12 @@
 #include "Common/Exponent.h"
 #include "Common/Fields.h"
 #include "Common/NumberText.h"
+#include "Common/Workbench.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -80,6 +86,43 @@ void BM_ExponentText(benchmark::State& State)
     }
 }
 BENCHMARK(BM_ExponentText);
+
+// A datasheet of Count ratings from 0.5 h to 200 h that follows n = 1.25
+// within a few percent, so the fit does all its work: residuals, pairs and
+// the warnings of pairs far from it.
+std::vector<Voltmere::TRating> Datasheet(std::size_t Count)
+{
+    const Voltmere::TLaw Law{1.25L, 20, 226};
+    std::vector<Voltmere::TRating> Ratings;
+    for (std::size_t I = 0; I < Count; ++I) {
+        const long double Hours = 0.5L * powl(400.0L, static_cast<long double>(I) / (Count - 1));
+        const long double Wobble = 1 + 0.03L * (static_cast<int>(I * 7919 % 13) - 6) / 6;
+        Ratings.push_back({Hours, Voltmere::CapacityAt(Law, Hours) * Wobble});
+    }
+    return Ratings;
+}
+
+void BM_FitRatings(benchmark::State& State)
+{
+    const std::vector<Voltmere::TRating> Ratings = Datasheet(static_cast<std::size_t>(State.range(0)));
+    for (auto _ : State) {
+        Voltmere::TFit Fit = Voltmere::FitRatings(Ratings);
+        benchmark::DoNotOptimize(Fit);
+    }
+}
+BENCHMARK(BM_FitRatings)->Arg(2)->Arg(4)->Arg(50);
+
+void BM_LawFromRatings(benchmark::State& State)
+{
+    std::size_t I = 0;
+    for (auto _ : State) {
+        const TRating& R = Ratings[I++ % Ratings.size()];
+        const Voltmere::TLaw Law = Voltmere::LawFromRatings({strtold(R.T1, nullptr), strtold(R.C1, nullptr)},
+                                                            {strtold(R.T2, nullptr), strtold(R.C2, nullptr)});
+        benchmark::DoNotOptimize(Law);
+    }
+}
+BENCHMARK(BM_LawFromRatings);
 
 } // namespace
 
