@@ -409,6 +409,18 @@ TMonitorSettings MonitorSettings(const TLaw& Law)
     return Settings;
 }
 
+TMonitorSettings MonitorSettings(const TFit& Fit)
+{
+    TMonitorSettings Settings = MonitorSettings(Fit.Law);
+    for (const TFittedRating& Rating : Fit.Ratings)
+        if (Rating.Hours == 20) {
+            Settings.C20 = Rating.Capacity;
+            Settings.C20Stated = true;
+            break;
+        }
+    return Settings;
+}
+
 std::vector<std::string> ExponentNotes(long double N)
 {
     std::vector<std::string> Notes;

@@ -32,7 +32,9 @@ namespace Voltmere {
 std::optional<long double> ReadQuantity(std::string_view Text);
 
 // A text to quote back in a message: the first 40 characters and "…" when
-// longer, so a pasted megabyte does not come back whole.
+// longer, so a pasted megabyte does not come back whole. Characters are
+// counted in UTF-8, so a cut never splits one. The one place that cuts: the
+// command-line tool's messages call it too.
 std::string EchoText(std::string_view Text);
 
 // Why Text is not a quantity, naming it: "C2 '12x' is not a number above zero".
@@ -133,8 +135,16 @@ struct TMonitorSettings {
     std::int64_t NHundredths = 0; // n on the 0.01 step, clamped to 1.00-1.50
     bool Clamped = false;
     long double C20 = 0;          // the capacity at the 20-hour rate, in Ah
+    bool C20Stated = false;       // C20 is a rating's own capacity, not the law's
 };
 TMonitorSettings MonitorSettings(const TLaw& Law);
+
+// After a datasheet fit: when the table holds a rating at exactly 20 h, the
+// C20 to enter is that rating's stated capacity, the figure the battery is
+// sold by and the monitor's manual asks for, not the fitted line's value
+// there (234.68 Ah on a datasheet that states 226); otherwise the fitted
+// law's capacity at 20 h. The first such rating in the order given counts.
+TMonitorSettings MonitorSettings(const TFit& Fit);
 
 // Notes on an exponent a user should read: below 1 (the ratings may be
 // swapped, or the capacity grows with the current), outside 1.00-1.50.

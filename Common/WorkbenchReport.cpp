@@ -193,25 +193,34 @@ std::string RateLines(const TLaw& Law, long double Hours, bool Explain)
          + Given(Law.Hours) + ")^(1 - 1/" + Unrounded(Law.N) + ") = " + Figure(Capacity) + " Ah\n";
 }
 
-std::string MonitorLines(const TLaw& Law, bool Explain)
+namespace {
+
+std::string MonitorText(const TLaw& Law, const TMonitorSettings& Settings, bool Explain)
 {
-    const TMonitorSettings Settings = MonitorSettings(Law);
     const std::string N = ScaledToStr(2, Settings.NHundredths);
     std::string Lines = "Monitor exponent = ";
     if (Explain)
         Lines += "n on the 0.01 step = " + Unrounded(Law.N) + " -> ";
     Lines += N + '\n';
     Lines += "Monitor capacity (C20) = ";
-    if (Explain && Law.Hours != 20)
+    if (Explain && Settings.C20Stated)
+        Lines += "the datasheet's 20 h rating = ";
+    else if (Explain && Law.Hours != 20)
         Lines += "C * (20 / H)^(1 - 1/n) = " + Figure(Law.Capacity) + " * (20 / " + Given(Law.Hours) + ")^(1 - 1/"
                + Unrounded(Law.N) + ") = ";
-    Lines += Figure(Settings.C20) + " Ah\n";
+    Lines += Figure(Settings.C20) + " Ah";
+    // The stated figure is what the monitor's manual asks for; the fitted
+    // law's differs by the rating's residual, and the user may wonder why.
+    if (Explain && Settings.C20Stated && Figure(CapacityAt(Law, 20)) != Figure(Settings.C20))
+        Lines += " (the fitted law gives " + Figure(CapacityAt(Law, 20)) + " Ah)";
+    Lines += '\n';
     if (Settings.Clamped)
         Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law.N) + " is set to " + N + ".\n";
     return Lines;
 }
 
-std::string ReportWithUses(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain)
+std::string UsesText(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain,
+                     const TMonitorSettings& Monitor)
 {
     if (!Uses.Any())
         return ModeReport;
@@ -227,8 +236,32 @@ std::string ReportWithUses(std::string ModeReport, const TLaw& Law, const TLawUs
     if (Uses.RateHours)
         Lines += RateLines(Law, *Uses.RateHours, Explain);
     if (Uses.Monitor)
-        Lines += MonitorLines(Law, Explain);
+        Lines += MonitorText(Law, Monitor, Explain);
     return Lines;
+}
+
+} // namespace
+
+std::string MonitorLines(const TLaw& Law, bool Explain)
+{
+    return MonitorText(Law, MonitorSettings(Law), Explain);
+}
+
+std::string MonitorLines(const TFit& Fit, bool Explain)
+{
+    return MonitorText(Fit.Law, MonitorSettings(Fit), Explain);
+}
+
+std::string ReportWithUses(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain)
+{
+    // The monitor's settings only when asked for: they may fail where the rest does not.
+    return UsesText(std::move(ModeReport), Law, Uses, Explain, Uses.Monitor ? MonitorSettings(Law) : TMonitorSettings{});
+}
+
+std::string ReportWithUses(std::string ModeReport, const TFit& Fit, const TLawUses& Uses, bool Explain)
+{
+    return UsesText(std::move(ModeReport), Fit.Law, Uses, Explain,
+                    Uses.Monitor ? MonitorSettings(Fit) : TMonitorSettings{});
 }
 
 } // namespace Voltmere

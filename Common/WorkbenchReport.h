@@ -44,6 +44,9 @@ std::string RateLines(const TLaw& Law, long double Hours, bool Explain);
 // The exponent and the 20-hour capacity to enter into a battery monitor,
 // with a note when the exponent was clamped to the range monitors take.
 std::string MonitorLines(const TLaw& Law, bool Explain = false);
+// The same after a datasheet fit: the C20 is a rating's stated capacity when
+// the table holds one at 20 h (see MonitorSettings), and Explain says so.
+std::string MonitorLines(const TFit& Fit, bool Explain = false);
 
 // What a mode's law is put to, as the command line's --load, --volts,
 // --rate and --monitor ask for it.
@@ -62,5 +65,7 @@ struct TLawUses {
 // "n = 1.15" rather than "1.15", as the two-rating mode's --load has it, so
 // the lines after it say what they are. A load in watts needs Volts.
 std::string ReportWithUses(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain);
+// The same for a datasheet fit: its law, and its monitor settings.
+std::string ReportWithUses(std::string ModeReport, const TFit& Fit, const TLawUses& Uses, bool Explain);
 
 } // namespace Voltmere

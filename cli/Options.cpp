@@ -9,23 +9,53 @@ namespace Voltmere {
 namespace {
 
 // Codes of the long options without a short form, above any character.
-enum : int { OptExplain = 256, OptLoad, OptCsv, OptHeader, OptNoHeader };
+enum : int {
+    OptExplain = 256,
+    OptLoad,
+    OptVolts,
+    OptRate,
+    OptMonitor,
+    OptTests,
+    OptFit,
+    OptFitCsv,
+    OptExponent,
+    OptCsv,
+    OptHeader,
+    OptNoHeader
+};
 
 struct TOptionSpec {
     const char* Name;
     int HasArgument;   // no_argument, required_argument
     int Code;          // the short letter, or one of the codes above
-    const char* Value; // the argument's name in the help, or nullptr
+    const char* Value; // the argument's (or the mode's values') name in the help, or nullptr
     const char* Help;
 };
 
 // The order of the help. A new mode is one entry here and one case in
-// Apply below.
+// Apply below. The modes take their values as the words that are no
+// options, as the two C-ratings do.
 constexpr TOptionSpec Specs[] = {
+    {"tests", no_argument, OptTests, "I1 t1 I2 t2",
+     "n from two constant-current discharge tests: I1 amperes lasted t1 hours, I2 amperes lasted t2 hours."},
+    {"fit", no_argument, OptFit, "H1 C1 H2 C2 ...",
+     "n fitted to a datasheet's ratings, two or more: H1 hours give C1 ampere-hours, and so on (least squares "
+     "on the logarithms), with R^2, the rating the law misses most and warnings where it fits poorly."},
+    {"fit-csv", no_argument, OptFitCsv, "[FILE]",
+     "The same from rows hours,Ah in FILE, or standard input when FILE is missing or '-'. A bad row is named "
+     "with its line and nothing is fitted."},
+    {"exponent", no_argument, OptExponent, "N H C",
+     "A published exponent N with one rating: H hours give C ampere-hours."},
     {"explain", no_argument, OptExplain, nullptr,
-     "Show the normalised values, the discharge currents and the equation."},
-    {"load", required_argument, OptLoad, "AMPS",
-     "Also show the runtime and the capacity delivered at a constant load of AMPS amperes."},
+     "Show each step with the numbers in it: the values, the currents and the equations."},
+    {"load", required_argument, OptLoad, "LOAD",
+     "Also show the runtime and the capacity delivered at a constant load: amperes (20 or 20A), or watts "
+     "(600W) with --volts."},
+    {"volts", required_argument, OptVolts, "VOLTS", "The battery's nominal voltage, for a load in watts."},
+    {"rate", required_argument, OptRate, "H", "Also show the capacity the law gives when emptied in H hours."},
+    {"monitor", no_argument, OptMonitor, nullptr,
+     "Also show what to enter into a battery monitor: n on the 0.01 step within 1.00-1.50, and the capacity "
+     "at the 20-hour rate."},
     {"csv", no_argument, OptCsv, nullptr,
      "Read rows t1,C1,t2,C2 from FILE, or standard input when FILE is missing or '-', and write each "
      "back normalised, with the currents and the exponent (or the failure) after the fourth column."},
@@ -67,12 +97,39 @@ std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector
         Modes.push_back(Code);
         Options.Mode = TMode::Csv;
         break;
+    case OptTests:
+        Modes.push_back(Code);
+        Options.Mode = TMode::Tests;
+        break;
+    case OptFit:
+        Modes.push_back(Code);
+        Options.Mode = TMode::Fit;
+        break;
+    case OptFitCsv:
+        Modes.push_back(Code);
+        Options.Mode = TMode::FitCsv;
+        break;
+    case OptExponent:
+        Modes.push_back(Code);
+        Options.Mode = TMode::Exponent;
+        break;
     case OptExplain:
         Options.Explain = true;
         break;
     case OptLoad:
         Options.HasLoad = true;
         Options.Load = Argument;
+        break;
+    case OptVolts:
+        Options.HasVolts = true;
+        Options.Volts = Argument;
+        break;
+    case OptRate:
+        Options.HasRate = true;
+        Options.Rate = Argument;
+        break;
+    case OptMonitor:
+        Options.Monitor = true;
         break;
     case OptHeader:
     case OptNoHeader: {
@@ -98,18 +155,38 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
         if (Code != Modes.front())
             return NameOf(Modes.front()) + " cannot be combined with " + NameOf(Code);
     const bool HeaderGiven = Options.Header != THeaderChoice::Guess;
+    if (HeaderGiven && Options.Mode != TMode::Csv)
+        return "--header and --no-header go with --csv";
+    const std::size_t Count = Options.Values.size();
+    const std::string Got = "but got " + std::to_string(Count);
     switch (Options.Mode) {
     case TMode::Csv:
         if (Options.Explain || Options.HasLoad)
             return "--csv cannot be combined with --explain or --load";
-        if (Options.Values.size() > 1)
+        if (Options.HasVolts || Options.HasRate || Options.Monitor)
+            return "--csv cannot be combined with --volts, --rate or --monitor";
+        if (Count > 1)
             return "--csv reads one FILE at most";
         return {};
     case TMode::Calculate:
-        if (HeaderGiven)
-            return "--header and --no-header go with --csv";
-        if (Options.Values.size() != 4)
-            return "expected four values, t1 C1 t2 C2, but got " + std::to_string(Options.Values.size());
+        if (Count != 4)
+            return "expected four values, t1 C1 t2 C2, " + Got;
+        return {};
+    case TMode::Tests:
+        if (Count != 4)
+            return "--tests takes four values, I1 t1 I2 t2, " + Got;
+        return {};
+    case TMode::Fit:
+        if (Count < 4 || Count % 2 != 0)
+            return "--fit takes pairs of values H C, two pairs at least (H1 C1 H2 C2 ...), " + Got;
+        return {};
+    case TMode::FitCsv:
+        if (Count > 1)
+            return "--fit-csv reads one FILE at most";
+        return {};
+    case TMode::Exponent:
+        if (Count != 3)
+            return "--exponent takes three values, N H C, " + Got;
         return {};
     default:
         return {};
@@ -176,19 +253,32 @@ TParsedOptions ParseOptions(int Argc, char* const* Argv)
 
 std::string UsageText()
 {
-    return "Usage: peukert [--explain] [--load AMPS] [--] t1 C1 t2 C2\n"
-           "       peukert --csv [--header | --no-header] [FILE]\n";
+    return "Usage: peukert [--explain] [USES] [--] t1 C1 t2 C2\n"
+           "       peukert --tests [--explain] [USES] I1 t1 I2 t2\n"
+           "       peukert --fit [--explain] [USES] H1 C1 H2 C2 [H3 C3 ...]\n"
+           "       peukert --fit-csv [--explain] [USES] [FILE]\n"
+           "       peukert --exponent [--explain] [USES] N H C\n"
+           "       peukert --csv [--header | --no-header] [FILE]\n"
+           "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n";
 }
 
 std::string HelpText()
 {
     std::string Text = UsageText();
     Text += "\n"
-            "Peukert's exponent of a battery from two capacity ratings: C1 ampere-hours\n"
-            "over t1 hours and C2 ampere-hours over t2 hours (a C5 and a C20 rating, say).\n"
-            "Values are taken as the Voltmere window takes them: cleaned, rounded to one\n"
-            "decimal and clamped to 0.1-200 h and 0-9999.9 Ah; '.' and ',' both mark the\n"
-            "decimals. A value may begin with '-'; '--' ends the options.\n"
+            "Peukert's exponent n of a battery, and what it means for a load.\n"
+            "\n"
+            "From two capacity ratings, C1 ampere-hours over t1 hours and C2 ampere-hours\n"
+            "over t2 hours (a C5 and a C20 rating, say), values are taken as the Voltmere\n"
+            "window takes them: cleaned, rounded to one decimal and clamped to 0.1-200 h\n"
+            "and 0-9999.9 Ah. In the other modes values are exact decimals and must be\n"
+            "numbers above zero. '.' and ',' both mark the decimals in any locale. A value\n"
+            "may begin with '-'; '--' ends the options.\n"
+            "\n"
+            "The first line is n with two decimals; with a use it reads 'n = 1.15' and the\n"
+            "lines after it say what they are. The law the uses work on passes through the\n"
+            "second rating or test, the published rating, or for a fit the fitted line at\n"
+            "the longest rating's hours: t = H * (C / (I * H))^n.\n"
             "\n"
             "Options:\n";
     constexpr std::size_t Column = 20;
@@ -227,6 +317,18 @@ std::string HelpText()
         Text += '\n';
     }
     Text += "\n"
+            "Examples:\n"
+            "  peukert 5 100 20 120                      two C-ratings: 1.15\n"
+            "  peukert --tests 20 3.79 5 20              two discharge tests: 1.20\n"
+            "  peukert --fit 20 226 10 214 5 180 1 127.7 --monitor\n"
+            "                                            a datasheet, and monitor settings\n"
+            "  peukert --fit-csv agm.csv                 the same datasheet from a file\n"
+            "  peukert --exponent 1.2 20 100 --load 20   runtime at 20 A: 3.79 h\n"
+            "  peukert --exponent 1.26 5 75 --rate 20    C20 from a C5: 99.84 Ah\n"
+            "  peukert 5 100 20 120 --load 600W --volts 12\n"
+            "                                            runtime at 600 W on 12 V\n"
+            "  peukert --csv ratings.csv                 rows t1,C1,t2,C2\n"
+            "\n"
             "Exit status: 0 done, 1 a calculation or a CSV record failed or the output\n"
             "could not be written, 2 a usage error.\n";
     return Text;

@@ -15,13 +15,22 @@
 
 namespace Voltmere {
 
-enum class TMode { Calculate, Csv, Help, Version };
+// Calculate: two C-ratings t1 C1 t2 C2. The workbench modes: Tests (two
+// discharge tests), Fit (a datasheet on the line), FitCsv (one from a file),
+// Exponent (a published exponent with one rating).
+enum class TMode { Calculate, Csv, Tests, Fit, FitCsv, Exponent, Help, Version };
 
+// The options, as given: their values are read by the mode that uses them.
 struct TOptions {
     TMode Mode = TMode::Calculate;
     bool Explain = false;
     bool HasLoad = false;
-    std::string Load; // as given
+    std::string Load; // amperes ("20", "20A") or watts ("600W")
+    bool HasVolts = false;
+    std::string Volts;
+    bool HasRate = false;
+    std::string Rate; // hours
+    bool Monitor = false;
     THeaderChoice Header = THeaderChoice::Guess;
     std::vector<std::string> Values; // the arguments that are no options, in order
 };

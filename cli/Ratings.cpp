@@ -47,17 +47,6 @@ TNormalisedRatings NormaliseRatings(const TRatings& Typed)
     return Normalised;
 }
 
-bool TryLoadFromText(std::string_view Text, long double& Amperes)
-{
-    TFloatText Converted;
-    if (!TryTextToFloat(Text, '.', Converted) && !TryTextToFloat(Text, ',', Converted))
-        return false;
-    if (!std::isfinite(Converted.Value) || !(Converted.Value > 0))
-        return false;
-    Amperes = Converted.Value;
-    return true;
-}
-
 std::string ResultLines(const TNormalisedRatings& R)
 {
     return ScaledToStr(2, ExponentHundredthsOfTenths(R.Tenths())) + '\n';

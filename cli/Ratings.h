@@ -33,11 +33,6 @@ std::string_view EmptyRating(const TRatings& Typed);
 // the first that fails ends it.
 TNormalisedRatings NormaliseRatings(const TRatings& Typed);
 
-// A load current as the user wrote it ('2', '0.5', '2,5'), "." and ","
-// alike whatever the locale; false for anything that is not a finite number
-// above zero.
-bool TryLoadFromText(std::string_view Text, long double& Amperes);
-
 // The lines the tool prints; each ends with a line break.
 std::string ResultLines(const TNormalisedRatings& Ratings);
 std::string ExplainLines(const TNormalisedRatings& Ratings);

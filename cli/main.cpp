@@ -1,8 +1,10 @@
-// peukert: Peukert's exponent from two capacity ratings, on the command line.
+// peukert: Peukert's exponent on the command line, from two capacity
+// ratings, two discharge tests, a datasheet or a published exponent.
 //
 //   argv -> ParseOptions (getopt_long; values may begin with "-")
-//        -> the mode: one calculation (its result, its explanation, the
-//           runtime at a load), the --csv stream, the help or the version
+//        -> the mode: one calculation (Modes.cpp: its result, its
+//           explanation, the uses of its law), the --csv stream, the help
+//           or the version
 //        -> TOutput (standard output), failures to standard error
 //
 // A failure of the core in a single calculation ends here, in main, as the
@@ -14,9 +16,9 @@
 #include "CsvRecords.h"
 #include "CsvStream.h"
 #include "Echo.h"
+#include "Modes.h"
 #include "Options.h"
 #include "Output.h"
-#include "Ratings.h"
 
 #include "Platform/Failure.h"
 #include "Platform/Locale.h"
@@ -31,20 +33,6 @@
 using namespace Voltmere;
 
 namespace {
-
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
-
-void Complain(const std::string& Message)
-{
-    std::fprintf(stderr, "peukert: %s\n", Message.c_str());
-}
-
-int UsageError(const std::string& Message)
-{
-    std::fprintf(stderr, "peukert: %s\n%sTry 'peukert --help' for more.\n", Message.c_str(), UsageText().c_str());
-    return ExitUsage;
-}
 
 // Status unless the output failed; a failed write is said once, here.
 int Finish(TOutput& Out, int Status)
@@ -104,35 +92,6 @@ int RunCsv(const TOptions& Options)
     return Finish(Out, Status);
 }
 
-int RunCalculation(const TOptions& Options)
-{
-    long double Load = 0;
-    if (Options.HasLoad && !TryLoadFromText(Options.Load, Load))
-        return UsageError("the load must be a current in amperes above zero, not '" + Echo(Options.Load) + "'");
-    const TRatings Typed{Options.Values[0], Options.Values[1], Options.Values[2], Options.Values[3]};
-    if (const std::string_view Empty = EmptyRating(Typed); !Empty.empty())
-        return UsageError(std::string(Empty) + " is empty");
-
-    TOutput Out(STDOUT_FILENO);
-    try {
-        const TNormalisedRatings Ratings = NormaliseRatings(Typed);
-        std::string& Text = Out.Text();
-        if (Options.Explain)
-            Text = ExplainLines(Ratings);
-        else if (Options.HasLoad)
-            Text = "n = " + ResultLines(Ratings);
-        else
-            Text = ResultLines(Ratings);
-        if (Options.HasLoad)
-            Text += LoadLines(Ratings, Load);
-    } catch (const TFailure& Failure) {
-        Out.Text().clear();
-        std::fprintf(stderr, "%s\n", ShortenQuoted(ReportText(Failure.what())).c_str());
-        return ExitFailure;
-    }
-    return Finish(Out, 0);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -153,6 +112,11 @@ int main(int argc, char* argv[])
         return RunCsv(Parsed.Options);
     case TMode::Calculate:
         return RunCalculation(Parsed.Options);
+    case TMode::Tests:
+    case TMode::Fit:
+    case TMode::FitCsv:
+    case TMode::Exponent:
+        return RunWorkbench(Parsed.Options);
     }
     return ExitUsage;
 }

@@ -156,7 +156,7 @@ void TstPeukert::UsageErrors_data()
     QTest::newRow("a load without a value") << QStringList{"5", "100", "20", "120", "--load"} << QByteArray("option '--load' needs a value");
     QTest::newRow("a zero load") << QStringList{"--load", "0", "5", "100", "20", "120"} << QByteArray("above zero, not '0'");
     QTest::newRow("a negative load") << QStringList{"--load", "-2", "5", "100", "20", "120"} << QByteArray("above zero, not '-2'");
-    QTest::newRow("a load that is no number") << QStringList{"--load", "2A", "5", "100", "20", "120"} << QByteArray("above zero, not '2A'");
+    QTest::newRow("a load that is no number") << QStringList{"--load", "2x", "5", "100", "20", "120"} << QByteArray("above zero, not '2x'");
     QTest::newRow("csv with explain") << QStringList{"--csv", "--explain"} << QByteArray("--csv cannot be combined");
     QTest::newRow("csv with two files") << QStringList{"--csv", "a.csv", "b.csv"} << QByteArray("one FILE at most");
 }

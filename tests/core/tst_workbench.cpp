@@ -80,6 +80,8 @@ private slots:
 
     void MonitorSettings_data();
     void MonitorSettings();
+    void MonitorAfterFit_data();
+    void MonitorAfterFit();
     void Notes_data();
     void Notes();
 
@@ -520,6 +522,46 @@ void TWorkbenchTest::MonitorSettings()
     QCOMPARE(Settings.NHundredths, std::int64_t(Hundredths));
     QCOMPARE(Settings.Clamped, Clamped);
     QCOMPARE(Text(QuantityText(Settings.C20)), C20);
+}
+
+// After a fit the C20 to enter is a rating's own capacity when the table
+// states one at exactly 20 h, the law's otherwise.
+void TWorkbenchTest::MonitorAfterFit_data()
+{
+    QTest::addColumn<std::vector<TRating>>("Ratings");
+    QTest::addColumn<bool>("Stated");
+    QTest::addColumn<QString>("C20");
+    QTest::addColumn<QString>("Explained");
+    QTest::newRow("the AGM datasheet states its C20, not the fitted 234.68")
+        << Agm() << true << "226"
+        << "Monitor exponent = n on the 0.01 step = 1.2465 -> 1.25\n"
+           "Monitor capacity (C20) = the datasheet's 20 h rating = 226 Ah (the fitted law gives 234.68 Ah)\n";
+    QTest::newRow("no 20 h rating: the fitted law's capacity at 20 h")
+        << std::vector<TRating>{{10, 214}, {5, 180}, {1, 127.7L}} << false << "247.68"
+        << "Monitor exponent = n on the 0.01 step = 1.2857 -> 1.29\n"
+           "Monitor capacity (C20) = C * (20 / H)^(1 - 1/n) = 212.32 * (20 / 10)^(1 - 1/1.2857) = 247.68 Ah\n";
+    QTest::newRow("20.000 h is exactly 20 h")
+        << std::vector<TRating>{{5, 80}, {20.000L, 100}, {10, 91}} << true << "100"
+        << "Monitor exponent = n on the 0.01 step = 1.1915 -> 1.19\n"
+           "Monitor capacity (C20) = the datasheet's 20 h rating = 100 Ah (the fitted law gives 100.56 Ah)\n";
+    QTest::newRow("19.99 h is not")
+        << std::vector<TRating>{{5, 80}, {19.99L, 100}} << false << "100.01"
+        << "Monitor exponent = n on the 0.01 step = 1.1919 -> 1.19\n"
+           "Monitor capacity (C20) = C * (20 / H)^(1 - 1/n) = 100 * (20 / 19.99)^(1 - 1/1.1919) = 100.01 Ah\n";
+}
+
+void TWorkbenchTest::MonitorAfterFit()
+{
+    QFETCH(std::vector<TRating>, Ratings);
+    QFETCH(bool, Stated);
+    QFETCH(QString, C20);
+    QFETCH(QString, Explained);
+    const TFit Fit = FitRatings(Ratings);
+    const TMonitorSettings Settings = Voltmere::MonitorSettings(Fit);
+    QCOMPARE(Settings.C20Stated, Stated);
+    QCOMPARE(Text(QuantityText(Settings.C20)), C20);
+    QCOMPARE(Settings.NHundredths, Voltmere::MonitorSettings(Fit.Law).NHundredths);
+    QCOMPARE(Text(MonitorLines(Fit, true)), Explained);
 }
 
 void TWorkbenchTest::Notes_data()
