@@ -65,26 +65,31 @@ long double FromTenths(std::int64_t Tenths)
 }
 
 // A time within the fields' range, as an extended float and its logarithm:
-// the same values the arithmetic would compute, each worked out the first
-// time it is needed and then kept, since a table of ratings repeats its few
-// times on every row. A pure function's cache: the core runs on one thread
-// in every program that links it.
+// the same values the arithmetic would compute, worked out once for all
+// 2000 times in range when the first is needed, since a table of ratings
+// repeats its few times on every row. Filled during the static's
+// initialisation and never written after, so any thread may read it.
 struct TTimeValue {
     long double Value, Log;
 };
 
+using TTimeTable = std::array<TTimeValue, static_cast<std::size_t>(MaxTime) + 1>;
+
+TTimeTable MakeTimeTable()
+{
+    TTimeTable Table{};
+    for (std::int64_t Tenths = MinTime; Tenths <= MaxTime; ++Tenths) {
+        const long double Value = FromTenths(Tenths);
+        Table[static_cast<std::size_t>(Tenths)] = {Value, CheckedLog10(Value)};
+    }
+    return Table;
+}
+
 TTimeValue Time(std::int64_t Tenths)
 {
-    static std::array<TTimeValue, static_cast<std::size_t>(MaxTime) + 1> Known{};
     if (Tenths >= MinTime && Tenths <= MaxTime) {
-        TTimeValue& Entry = Known[static_cast<std::size_t>(Tenths)];
-        // Every time in range is above zero, so 0 marks one not yet known.
-        if (Entry.Value == 0) {
-            const long double Value = FromTenths(Tenths);
-            Entry.Log = CheckedLog10(Value);
-            Entry.Value = Value;
-        }
-        return Entry;
+        static const TTimeTable Known = MakeTimeTable();
+        return Known[static_cast<std::size_t>(Tenths)];
     }
     const long double Value = FromTenths(Tenths);
     return {Value, CheckedLog10(Value)};
