@@ -15,6 +15,13 @@
     return QTest::qWaitForWindowExposed(&Page);
 }
 
+// Fails the test at the first field of Page with no name for screen readers.
+inline void CheckEveryFieldNamed(const QWidget& Page)
+{
+    for (QLineEdit* Edit : Page.findChildren<QLineEdit*>())
+        QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
+}
+
 // Replaces Edit's text with Text, typed after a Tab into it; an empty Text
 // clears it with Backspace, as a user would.
 inline void TypeInto(QLineEdit* Edit, const QString& Text)

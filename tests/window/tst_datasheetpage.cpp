@@ -89,8 +89,7 @@ private slots:
         QVERIFY(Page->Plot->Points->points().isEmpty());
         QVERIFY(!Page->CopyButton->isEnabled());
         QVERIFY(!Page->Table->accessibleName().isEmpty());
-        for (QLineEdit* Edit : Page->findChildren<QLineEdit*>())
-            QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
+        CheckEveryFieldNamed(*Page);
     }
 
     void pastedTableFillsIt_data()

@@ -54,9 +54,8 @@ private slots:
 
     void everyFieldIsNamed()
     {
-        for (QLineEdit* Edit : Page->findChildren<QLineEdit*>())
-            QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
         QVERIFY(!Page->LoadUnit->accessibleName().isEmpty());
+        CheckEveryFieldNamed(*Page);
     }
 
     void runtimeAtTheLoad_data()

@@ -52,8 +52,7 @@ private slots:
 
     void everyFieldIsNamed()
     {
-        for (QLineEdit* Edit : Page->findChildren<QLineEdit*>())
-            QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
+        CheckEveryFieldNamed(*Page);
     }
 
     void computesAsTheUserTypes_data()
