@@ -55,10 +55,9 @@ public:
 
 TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = new QLabel(QStringLiteral("The ratings of a datasheet: the hours of each and the capacity in Ah. "
-                                            "Type them, or copy a table in a spreadsheet and paste it here."),
-                             this);
-    Intro->setWordWrap(true);
+    auto* Intro = MakeIntro(this, QStringLiteral("The ratings of a datasheet: the hours of each and the capacity in "
+                                                 "Ah. Type them, or copy a table in a spreadsheet and paste it "
+                                                 "here."));
 
     Table = new QTableWidget(StartRows, 3, this);
     Table->setObjectName(QStringLiteral("Table"));
@@ -109,9 +108,7 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
                      QStringLiteral("fitted law"), QStringLiteral("worst fit"), this);
     Plot->setObjectName(QStringLiteral("Plot"));
 
-    CopyButton = new QPushButton(QStringLiteral("C&opy summary"), this);
-    CopyButton->setObjectName(QStringLiteral("CopyButton"));
-    CopyButton->setAccessibleName(QStringLiteral("Copy a summary of the ratings and the fit"));
+    CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the ratings and the fit"));
 
     auto* Layout = new QVBoxLayout(this);
     Layout->addWidget(Intro);

@@ -22,10 +22,8 @@ enum { Watts = 1 };
 
 TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = new QLabel(QStringLiteral("Peukert's law at your load: n from the tests or the datasheet page, or "
-                                            "typed; one rating of the battery; and the load."),
-                             this);
-    Intro->setWordWrap(true);
+    auto* Intro = MakeIntro(this, QStringLiteral("Peukert's law at your load: n from the tests or the datasheet page, "
+                                                 "or typed; one rating of the battery; and the load."));
 
     EditN = MakeInputField(this, "EditN", QStringLiteral("n, Peukert's exponent"));
     NSource = MakeNoteLine(this, "NSource", false);
@@ -84,9 +82,7 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     Plot = new TPlot(QStringLiteral("Plot of the runtime against the load"), QString(), QStringLiteral("runtime"),
                      QStringLiteral("your load"), this);
     Plot->setObjectName(QStringLiteral("Plot"));
-    CopyButton = new QPushButton(QStringLiteral("C&opy summary"), this);
-    CopyButton->setObjectName(QStringLiteral("CopyButton"));
-    CopyButton->setAccessibleName(QStringLiteral("Copy the runtime and the monitor settings"));
+    CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtime and the monitor settings"));
 
     auto* Layout = new QVBoxLayout(this);
     Layout->addWidget(Intro);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 
 #include "Platform/Failure.h"
 
@@ -66,6 +67,21 @@ QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem)
         Label->setPalette(Colours);
     }
     return Label;
+}
+
+QLabel* MakeIntro(QWidget* Parent, const QString& Text)
+{
+    auto* Intro = new QLabel(Text, Parent);
+    Intro->setWordWrap(true);
+    return Intro;
+}
+
+QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName)
+{
+    auto* Button = new QPushButton(QStringLiteral("C&opy summary"), Parent);
+    Button->setObjectName(QStringLiteral("CopyButton"));
+    Button->setAccessibleName(AccessibleName);
+    return Button;
 }
 
 void MarkField(QLineEdit* Edit, const std::string& Problem)

@@ -27,6 +27,10 @@ QLineEdit* MakeResultField(QWidget* Parent, const char* Name, const QString& Acc
 QLabel* MakeCaption(QWidget* Parent, const QString& Text, QWidget* Buddy = nullptr);
 // A line of notes or problems under the fields, empty until there is one.
 QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem);
+// The few lines at the top of a page that say what it wants.
+QLabel* MakeIntro(QWidget* Parent, const QString& Text);
+// The page's "Copy summary" button, named for screen readers by what it copies.
+QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName);
 
 // Marks Edit when Problem is not empty (tinted, the problem as its tooltip
 // and its accessible description), and clears the mark otherwise.

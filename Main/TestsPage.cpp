@@ -18,10 +18,8 @@
 
 TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = new QLabel(QStringLiteral("Two discharge tests at constant currents: the current each drew and "
-                                            "the hours it lasted."),
-                             this);
-    Intro->setWordWrap(true);
+    auto* Intro = MakeIntro(this, QStringLiteral("Two discharge tests at constant currents: the current each drew and "
+                                                 "the hours it lasted."));
 
     EditI1 = MakeInputField(this, "EditI1", QStringLiteral("I1, current of the first test in amperes"));
     EditT1 = MakeInputField(this, "EditT1", QStringLiteral("t1, hours the first test lasted"));
@@ -58,9 +56,7 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     ResultRow->addStretch(1);
 
     Notes = MakeNoteLine(this, "Notes", false);
-    CopyButton = new QPushButton(QStringLiteral("C&opy summary"), this);
-    CopyButton->setObjectName(QStringLiteral("CopyButton"));
-    CopyButton->setAccessibleName(QStringLiteral("Copy a summary of the tests and n"));
+    CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the tests and n"));
 
     auto* Layout = new QVBoxLayout(this);
     Layout->addWidget(Intro);

@@ -7,6 +7,8 @@ for tool in Xvfb xdotool xclip import xwininfo compare xmessage; do
 done
 
 mkdir -p "$Work"
+# The program's standard error, of this run only (StartVoltmere adds to it).
+: >"$Work/voltmere.log"
 Started=""
 Cleanup() {
     for pid in $Started; do
@@ -95,4 +97,38 @@ FieldText() {
 Expect() { # what, expected, got
     [ "$2" = "$3" ] || Fail "$1: expected '$2', got '$3'"
     Pass "$1: '$3'"
+}
+
+# Types each of its arguments into the focused field and leaves it with Tab.
+TypeRow() {
+    for text in "$@"; do
+        Type "$text"; Keys Tab
+    done
+}
+
+# Starts the program, its standard error added to $Work/voltmere.log, and
+# waits for its window: Voltmere is the process, Main the window, which gets
+# the focus (nothing else gives it one without a window manager). A program
+# that ended without a window most likely met another copy of itself.
+# $1: the failure when no window shows, if not the default one.
+StartVoltmere() {
+    "$Program" 2>>"$Work/voltmere.log" &
+    Voltmere=$!
+    Started="$Voltmere $Started"
+    Main=$(WindowNamed "$MainTitle") || {
+        kill -0 "$Voltmere" 2>/dev/null || Fail "the program ended without a window (is another copy of $(basename "$Program") running for this user?)"
+        Fail "${1:-no window titled \"$MainTitle\"}"
+    }
+    xdotool windowfocus --sync "$Main"
+}
+
+# Presses the keys $1 in the window and expects the program to end within
+# 10 s with status 0; $2 names the keys in what is reported.
+ExpectEndsOn() {
+    Keys "$1"
+    for _ in $(seq 50); do kill -0 "$Voltmere" 2>/dev/null || break; sleep 0.2; done
+    kill -0 "$Voltmere" 2>/dev/null && Fail "the program still runs after $2"
+    Status=0
+    wait "$Voltmere" || Status=$?
+    Expect "$2 ends the program with status" "0" "$Status"
 }

@@ -8,11 +8,7 @@ Program=$1
 Work=$2
 . "$(dirname "$0")/XSession.sh"
 
-"$Program" 2>"$Work/voltmere.log" &
-Voltmere=$!
-Started="$Voltmere $Started"
-Main=$(WindowNamed "$MainTitle") || Fail "no window titled \"$MainTitle\""
-xdotool windowfocus --sync "$Main"
+StartVoltmere
 
 # What a spreadsheet puts on the clipboard. (xclip stays behind to serve it
 # until the program takes it: it must not hold the caller's output open.)
@@ -28,10 +24,5 @@ Keys Tab
 Expect "and R²" "0.9989" "$(FieldText)"
 import -window root "$Work/datasheet.png"
 
-Keys Escape
-Status=0
-for _ in $(seq 50); do kill -0 "$Voltmere" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$Voltmere" 2>/dev/null && Fail "the program still runs after Esc"
-wait "$Voltmere" || Status=$?
-Expect "Esc ends the program with status" "0" "$Status"
+ExpectEndsOn Escape Esc
 echo "screenshot: $Work/datasheet.png"

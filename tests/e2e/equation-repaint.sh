@@ -11,11 +11,7 @@ Program=$1
 Work=$2
 . "$(dirname "$0")/XSession.sh"
 
-"$Program" 2>"$Work/voltmere.log" &
-Voltmere=$!
-Started="$Voltmere $Started"
-Main=$(WindowNamed "$MainTitle") || Fail "no window titled \"$MainTitle\""
-xdotool windowfocus --sync "$Main"
+StartVoltmere
 
 Shot() { import -window "$Main" "$Work/$1.png"; }
 # Differing pixels of two screenshots.
@@ -34,10 +30,7 @@ Fresh() {
 
 # The worked example, then free text in the result field; leaving it runs no
 # calculation, so nothing repaints the equation, which still ends "= 1.15".
-Type 5; Keys Tab
-Type 100; Keys Tab
-Type 20; Keys Tab
-Type 120; Keys Tab
+TypeRow 5 100 20 120
 Expect "the worked example gives n" "1.15" "$(FieldText)"
 Keys ctrl+a; Type "x/y"; Keys Tab
 sleep 0.3
@@ -93,8 +86,4 @@ Expect "pixels that differ between the window after the failure box and a fresh 
     "$(Differ after-failure fresh-after-failure)"
 
 xdotool windowfocus --sync "$Main"
-Keys Escape
-Status=0
-for _ in $(seq 50); do kill -0 "$Voltmere" 2>/dev/null || break; sleep 0.2; done
-wait "$Voltmere" || Status=$?
-Expect "Esc ends the program with status" "0" "$Status"
+ExpectEndsOn Escape Esc

@@ -21,10 +21,7 @@ Traced=$!
 Started="$Traced $Started"
 Main=$(WindowNamed "$MainTitle") || Fail "no window titled \"$MainTitle\" under strace"
 xdotool windowfocus --sync "$Main"
-Type 5; Keys Tab
-Type 100; Keys Tab
-Type 20; Keys Tab
-Type 120; Keys Tab
+TypeRow 5 100 20 120
 Expect "the worked example under strace gives n" "1.15" "$(FieldText)"
 # A failure box as well, then the way out.
 Keys shift+Tab shift+Tab shift+Tab ctrl+a; Type 0; Keys Tab

@@ -8,23 +8,13 @@ Program=$1
 Work=$2
 . "$(dirname "$0")/XSession.sh"
 
-"$Program" 2>"$Work/voltmere.log" &
-Voltmere=$!
-Started="$Voltmere $Started"
-Main=$(WindowNamed "$MainTitle") || {
-    kill -0 "$Voltmere" 2>/dev/null || Fail "the program ended without a window (is another copy of $(basename "$Program") running for this user?)"
-    Fail "no window titled \"$MainTitle\""
-}
+# The focus starts in t1 (the program puts it there); StartVoltmere makes
+# sure X delivers the keys to this window even without a window manager.
+StartVoltmere
 Pass "window shown"
-# The focus starts in t1 (the program puts it there); make sure X delivers
-# the keys to this window even without a window manager.
-xdotool windowfocus --sync "$Main"
 
 # The worked example, typed in the order of the tab ring: t1, C1, t2, C2, then n.
-Type 5; Keys Tab
-Type 100; Keys Tab
-Type 20; Keys Tab
-Type 120; Keys Tab
+TypeRow 5 100 20 120
 Expect "t1 5, C1 100, t2 20, C2 120 gives n" "1.15" "$(FieldText)"
 import -window root "$Work/worked-example.png"
 
@@ -81,25 +71,11 @@ kill -0 "$Voltmere" 2>/dev/null || Fail "the first copy ended when the second st
 
 # Esc ends the program with status 0.
 xdotool windowfocus --sync "$Main"
-Keys Escape
-Status=0
-for _ in $(seq 50); do kill -0 "$Voltmere" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$Voltmere" 2>/dev/null && Fail "the program still runs after Esc"
-wait "$Voltmere" || Status=$?
-Expect "Esc ends the program with status" "0" "$Status"
+ExpectEndsOn Escape Esc
 
 # Its guard went with it: a new start runs, and Alt+C ("&Close") ends it.
-"$Program" 2>>"$Work/voltmere.log" &
-Voltmere=$!
-Started="$Voltmere $Started"
-Main=$(WindowNamed "$MainTitle") || Fail "no window on a start after the first copy ended"
-xdotool windowfocus --sync "$Main"
-Keys alt+c
-for _ in $(seq 50); do kill -0 "$Voltmere" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$Voltmere" 2>/dev/null && Fail "the program still runs after Alt+C"
-Status=0
-wait "$Voltmere" || Status=$?
-Expect "Alt+C (\"&Close\") ends the program with status" "0" "$Status"
+StartVoltmere "no window on a start after the first copy ended"
+ExpectEndsOn alt+c "Alt+C (\"&Close\")"
 
 if [ -s "$Work/voltmere.log" ]; then
     echo "program's stderr:"

@@ -129,11 +129,45 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
+def start(program):
+    """PROGRAM running on this display with its accessibility on."""
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    return subprocess.Popen([program], env=environment)
+
+
+def focus_window():
+    """Gives the program's window the keyboard: there is no window manager."""
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Calculate Peukert"],
+                            check=True, capture_output=True, text=True).stdout.split()[0]
+    xdotool("windowfocus", "--sync", window)
+
+
+def status_after_alt_c(app_process):
+    """Presses Alt+C ("&Close"): the program's exit status, None while it runs on."""
+    xdotool("key", "alt+c")
+    try:
+        return app_process.wait(10)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def stop(app_process):
+    """Ends the program if it still runs, however the checks ended."""
+    if app_process.poll() is None:
+        app_process.terminate()
+        app_process.wait(10)
+
+
+def outcome():
+    """The count of failed checks, and the exit status for it."""
+    print("%d failed" % len(failures))
+    return 1 if failures else 0
+
+
 def main():
     program = sys.argv[1]
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    app_process = subprocess.Popen([program], env=environment)
+    app_process = start(program)
     try:
         app = wait_for(lambda: application_of(app_process.pid))
         check(app is not None, "the program is on the accessibility bus")
@@ -151,9 +185,7 @@ def main():
         check(role == "label", "the equation area is static text")
         check(name == EMPTY_EQUATION, "the empty equation reads " + repr(EMPTY_EQUATION))
 
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Calculate Peukert"],
-                                check=True, capture_output=True, text=True).stdout.split()[0]
-        xdotool("windowfocus", "--sync", window)
+        focus_window()
         check(wait_for(lambda: focused_name(app) == FIELD_NAMES[0]), "the focus starts in t1 and is announced")
         for value in ["5", "100", "20", "120"]:
             xdotool("type", "--delay", "20", value)
@@ -177,18 +209,11 @@ def main():
         check(heard == TAB_RING, "each stop of the tab ring is announced by its name")
 
         # Alt+C presses "&Close": the window ends from the keyboard too.
-        xdotool("key", "alt+c")
-        try:
-            code = app_process.wait(10)
-        except subprocess.TimeoutExpired:
-            code = None
+        code = status_after_alt_c(app_process)
         check(code == 0, "Alt+C closes the window and ends the program (exit status %s)" % code)
     finally:
-        if app_process.poll() is None:
-            app_process.terminate()
-            app_process.wait(10)
-    print("%d failed" % len(failures))
-    return 1 if failures else 0
+        stop(app_process)
+    return outcome()
 
 
 if __name__ == "__main__":

@@ -15,7 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility_check import application_of, check, failures, role_of, walk, wait_for, xdotool  # noqa: E402
+from accessibility_check import (application_of, check, focus_window, outcome, start,  # noqa: E402
+                                 status_after_alt_c, stop, walk, wait_for, xdotool)
 
 PAGES = {
     "alt+t": ["I1, current of the first test in amperes", "t1, hours the first test lasted",
@@ -42,16 +43,13 @@ def description_of(app, name):
 
 def main():
     program = sys.argv[1]
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    app_process = subprocess.Popen([program], env=environment)
+    app_process = start(program)
     try:
         app = wait_for(lambda: application_of(app_process.pid))
         check(app is not None, "the program is on the accessibility bus")
         if app is None:
             return 1
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Calculate Peukert"],
-                                check=True, capture_output=True, text=True).stdout.split()[0]
-        xdotool("windowfocus", "--sync", window)
+        focus_window()
 
         for key, names in PAGES.items():
             xdotool("key", key)
@@ -83,18 +81,11 @@ def main():
         print("load plot: %r" % text)
         check(text is not None and "at 8 A the runtime is" in text, "the load plot is described with the load and runtime")
 
-        xdotool("key", "alt+c")
-        try:
-            code = app_process.wait(10)
-        except subprocess.TimeoutExpired:
-            code = None
+        code = status_after_alt_c(app_process)
         check(code == 0, "Alt+C ends the program (exit status %s)" % code)
     finally:
-        if app_process.poll() is None:
-            app_process.terminate()
-            app_process.wait(10)
-    print("%d failed" % len(failures))
-    return 1 if failures else 0
+        stop(app_process)
+    return outcome()
 
 
 if __name__ == "__main__":

@@ -90,3 +90,12 @@ public:
     std::function<void(QMessageBox&)> OnReport;
     TModalGuard Guard;
 };
+
+// Ends the test's window, then fails the test if a modal window it did not
+// expect came up meanwhile (the guard has closed each already).
+inline void CloseWindow(std::unique_ptr<TWindowFixture>& F)
+{
+    const QStringList Unexpected = F->Guard.Unexpected;
+    F.reset();
+    QVERIFY2(Unexpected.isEmpty(), qPrintable(Unexpected.join(QLatin1Char('\n'))));
+}

@@ -23,6 +23,7 @@
 #include "Common/WorkbenchPages.h"
 #include "Main/DatasheetPage.h"
 #include "Main/Plot.h"
+#include "PageFixture.h"
 
 namespace {
 
@@ -73,9 +74,7 @@ private slots:
     void init()
     {
         Page = std::make_unique<TDatasheetPage>();
-        Page->resize(520, 720);
-        Page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Page.get()));
+        QVERIFY(ShowPage(*Page, QSize(520, 720)));
     }
     void cleanup()
     {
@@ -90,8 +89,7 @@ private slots:
         QVERIFY(Page->Plot->Points->points().isEmpty());
         QVERIFY(!Page->CopyButton->isEnabled());
         QVERIFY(!Page->Table->accessibleName().isEmpty());
-        for (QLineEdit* Edit : Page->findChildren<QLineEdit*>())
-            QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
+        CheckEveryFieldNamed(*Page);
     }
 
     void pastedTableFillsIt_data()

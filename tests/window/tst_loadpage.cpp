@@ -19,31 +19,23 @@
 #include "Main/LoadPage.h"
 #include "Main/PageSupport.h"
 #include "Main/Plot.h"
+#include "PageFixture.h"
 
 class TstLoadPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TLoadPage> Page;
 
-    void Type(QLineEdit* Edit, const QString& Text)
-    {
-        Edit->setFocus(Qt::TabFocusReason);
-        Edit->selectAll();
-        if (Text.isEmpty())
-            QTest::keyClick(Edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(Edit, Text);
-    }
     // n, H, C, load, unit ("A" or "W"), volts
     void Fill(const QStringList& Fields)
     {
         Page->LoadUnit->setCurrentIndex(Fields[4] == QLatin1String("W") ? 1 : 0);
-        Type(Page->EditN, Fields[0]);
-        Type(Page->EditHours, Fields[1]);
-        Type(Page->EditCapacity, Fields[2]);
-        Type(Page->EditLoad, Fields[3]);
+        TypeInto(Page->EditN, Fields[0]);
+        TypeInto(Page->EditHours, Fields[1]);
+        TypeInto(Page->EditCapacity, Fields[2]);
+        TypeInto(Page->EditLoad, Fields[3]);
         if (Page->EditVolts->isEnabled())
-            Type(Page->EditVolts, Fields[5]);
+            TypeInto(Page->EditVolts, Fields[5]);
         else
             Page->EditVolts->setText(Fields[5]);
     }
@@ -52,9 +44,7 @@ private slots:
     void init()
     {
         Page = std::make_unique<TLoadPage>();
-        Page->resize(520, 720);
-        Page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Page.get()));
+        QVERIFY(ShowPage(*Page, QSize(520, 720)));
     }
     void cleanup()
     {
@@ -64,9 +54,8 @@ private slots:
 
     void everyFieldIsNamed()
     {
-        for (QLineEdit* Edit : Page->findChildren<QLineEdit*>())
-            QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
         QVERIFY(!Page->LoadUnit->accessibleName().isEmpty());
+        CheckEveryFieldNamed(*Page);
     }
 
     void runtimeAtTheLoad_data()
@@ -172,7 +161,7 @@ private slots:
         QCOMPARE(Page->EditN->text(), QStringLiteral("1.25"));
         QCOMPARE(Page->NSource->text(), QStringLiteral("from the datasheet"));
         QCOMPARE(Page->ResultRuntime->text(), QStringLiteral("11.11 h"));
-        Type(Page->EditN, QStringLiteral("1.3"));
+        TypeInto(Page->EditN, QStringLiteral("1.3"));
         QCOMPARE(Page->NSource->text(), QStringLiteral("typed"));
         QVERIFY(Page->ResultRuntime->text() != QLatin1String("11.11 h"));
     }

@@ -59,9 +59,7 @@ private slots:
     }
     void cleanup()
     {
-        const QStringList Unexpected = F->Guard.Unexpected;
-        F.reset();
-        QVERIFY2(Unexpected.isEmpty(), qPrintable(Unexpected.join(QLatin1Char('\n'))));
+        CloseWindow(F);
     }
 
     void startsInT1WithItsPrompt()

@@ -13,26 +13,18 @@
 #include "Main/PageSupport.h"
 #include "Main/PaintBox.h"
 #include "Main/TestsPage.h"
+#include "PageFixture.h"
 
 class TstTestsPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TTestsPage> Page;
 
-    void Type(QLineEdit* Edit, const QString& Text)
-    {
-        Edit->setFocus(Qt::TabFocusReason);
-        Edit->selectAll();
-        if (Text.isEmpty())
-            QTest::keyClick(Edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(Edit, Text);
-    }
     void TypeAll(const QStringList& Texts)
     {
         const QList<QLineEdit*> Edits = {Page->EditI1, Page->EditT1, Page->EditI2, Page->EditT2};
         for (int I = 0; I < Edits.size(); ++I)
-            Type(Edits[I], Texts[I]);
+            TypeInto(Edits[I], Texts[I]);
     }
     int RedPixels()
     {
@@ -50,9 +42,7 @@ private slots:
     void init()
     {
         Page = std::make_unique<TTestsPage>();
-        Page->resize(420, 420);
-        Page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Page.get()));
+        QVERIFY(ShowPage(*Page, QSize(420, 420)));
     }
     void cleanup()
     {
@@ -62,8 +52,7 @@ private slots:
 
     void everyFieldIsNamed()
     {
-        for (QLineEdit* Edit : Page->findChildren<QLineEdit*>())
-            QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
+        CheckEveryFieldNamed(*Page);
     }
 
     void computesAsTheUserTypes_data()
