@@ -34,69 +34,6 @@ bool SameWithinRounding(long double A, long double B)
     RaiseZeroDivide();
 }
 
-long double CheckedPower(long double Base, long double Exponent)
-{
-    const long double Power = powl(Base, Exponent);
-    if (std::isinf(Power))
-        RaiseOverflow();
-    if (std::isnan(Power))
-        RaiseInvalidOp();
-    return Power;
-}
-
-// The fit takes two logarithms and one power of two per rating; the x87
-// instructions themselves cost half of what the library's wrappers do, whose
-// checks the callers make anyway.
-#if defined(__x86_64__) || defined(__i386__)
-long double Log2Positive(long double X)
-{
-    long double Result;
-    // Near 1 from X - 1, which is exact there, as the library does.
-    if (X > 0.71L && X < 1.29L)
-        asm("fyl2xp1" : "=t"(Result) : "0"(X - 1), "u"(1.0L) : "st(1)");
-    else
-        asm("fyl2x" : "=t"(Result) : "0"(X), "u"(1.0L) : "st(1)");
-    return Result;
-}
-
-// 2^X - 1 for |X| <= 1.
-long double Exp2Minus1Small(long double X)
-{
-    long double Result;
-    asm("f2xm1" : "=t"(Result) : "0"(X));
-    return Result;
-}
-#else
-long double Log2Positive(long double X)
-{
-    return log2l(X);
-}
-
-long double Exp2Minus1Small(long double X)
-{
-    return expm1l(X * 0.693147180559945309417232121458176568L);
-}
-#endif
-
-long double Log2Of(long double X)
-{
-    if (X == 0)
-        RaiseZeroDivide();
-    if (!(X > 0))
-        RaiseInvalidOp();
-    if (std::isinf(X))
-        return log2l(X);
-    return Log2Positive(X);
-}
-
-long double Exp2Of(long double X)
-{
-    const long double Power = exp2l(X);
-    if (std::isinf(Power))
-        RaiseOverflow();
-    return Power;
-}
-
 // Exponents beyond this are garbage from currents a hair apart; clamping
 // keeps the rounding to hundredths within 64 bits.
 constexpr long double ExponentBound = 1e15L;
@@ -111,11 +48,6 @@ std::int64_t Hundredths(long double N)
     return RoundAway(static_cast<long double>(StoreDouble(Bounded)) * 100.0L);
 }
 
-locale_t CLocale()
-{
-    static const locale_t Locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return Locale;
-}
 
 } // namespace
 
@@ -283,8 +215,8 @@ TFit FitRatings(std::span<const TRating> Ratings)
         const TRating& R = Ratings[I];
         const long double Current = CheckedDivide(R.Capacity, R.Hours);
         Fit.Ratings.push_back(TFittedRating{R.Hours, R.Capacity, Current, 0, 0});
-        X[I] = Log2Of(Current);
-        Y[I] = Log2Of(R.Hours);
+        X[I] = CheckedLog2(Current);
+        Y[I] = CheckedLog2(R.Hours);
         SumX += X[I];
         SumY += Y[I];
         AllSameCurrent = AllSameCurrent && SameWithinRounding(Current, Fit.Ratings[0].Current);
@@ -315,7 +247,7 @@ TFit FitRatings(std::span<const TRating> Ratings)
         if (Ratings[I].Hours > Ratings[Longest].Hours)
             Longest = I;
     Fit.Law.Hours = Ratings[Longest].Hours;
-    Fit.Law.Capacity = CheckedMultiply(Exp2Of(MeanX + (Y[Longest] - MeanY) * InverseSlope), Fit.Law.Hours);
+    Fit.Law.Capacity = CheckedMultiply(CheckedExp2(MeanX + (Y[Longest] - MeanY) * InverseSlope), Fit.Law.Hours);
 
     // A rating's capacity over the fitted one is 2^Miss, Miss its current's
     // logarithm less the line's at its hours; close fits miss by little.
@@ -328,8 +260,8 @@ TFit FitRatings(std::span<const TRating> Ratings)
             F.Fitted = CheckedDivide(F.Capacity, 1 + Excess);
             F.ResidualPercent = Excess * 100;
         } else {
-            F.Fitted = CheckedMultiply(F.Capacity, Exp2Of(-Miss));
-            F.ResidualPercent = CheckedMultiply(Exp2Of(Miss) - 1, 100);
+            F.Fitted = CheckedMultiply(F.Capacity, CheckedExp2(-Miss));
+            F.ResidualPercent = CheckedMultiply(CheckedExp2(Miss) - 1, 100);
         }
         if (std::fabs(F.ResidualPercent) > WorstMagnitude) {
             WorstMagnitude = std::fabs(F.ResidualPercent);

@@ -28,11 +28,6 @@ bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 // Beyond any exponent that could still matter, so the count cannot overflow.
 constexpr long ExponentCap = 1000000;
 
-locale_t CLocale()
-{
-    static const locale_t Locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return Locale;
-}
 
 // The rare texts the fast path cannot take: many digits or a far exponent.
 bool ConvertSlowly(std::string_view Text, char Separator, long double& Value)
@@ -50,6 +45,12 @@ bool ConvertSlowly(std::string_view Text, char Separator, long double& Value)
 }
 
 } // namespace
+
+locale_t CLocale()
+{
+    static const locale_t Locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return Locale;
+}
 
 bool TryTextToFloat(std::string_view Text, char Separator, TFloatText& Out)
 {

@@ -6,6 +6,7 @@
 // correctly rounded 80-bit value.
 
 #include <cstdint>
+#include <locale.h>
 #include <string_view>
 
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
@@ -32,6 +33,10 @@ struct TFloatText {
 // False when Text is not a number in the syntax above or lies beyond the
 // extended range; Out is then unspecified.
 bool TryTextToFloat(std::string_view Text, char Separator, TFloatText& Out);
+
+// The C locale, made once: for a conversion that must read and write "."
+// whatever locale the process or thread has.
+locale_t CLocale();
 
 // The conversion with the platform's failure: "'Text' is not a valid floating point value".
 long double StrToFloat(std::string_view Text, char Separator = DecimalSeparator);
