@@ -256,7 +256,7 @@ TFit FitRatings(std::span<const TRating> Ratings)
         TFittedRating& F = Fit.Ratings[I];
         const long double Miss = X[I] - (MeanX + (Y[I] - MeanY) * InverseSlope);
         if (Miss >= -1 && Miss <= 1) {
-            const long double Excess = Exp2Minus1Small(Miss);
+            const long double Excess = Exp2Minus1(Miss);
             F.Fitted = CheckedDivide(F.Capacity, 1 + Excess);
             F.ResidualPercent = Excess * 100;
         } else {

@@ -39,42 +39,6 @@ inline long double CheckedPower(long double Base, long double Exponent)
     return Detail::CheckResult(powl(Base, Exponent));
 }
 
-// The ratings fit takes two logarithms and one power of two per rating; the
-// x87 instructions themselves cost half of what the library's wrappers do,
-// whose checks the callers below make anyway. Kept because the fit of 50
-// ratings stays within 10 microseconds only with them (bench_core).
-namespace Detail {
-#if defined(__x86_64__) || defined(__i386__)
-inline long double Log2Positive(long double X)
-{
-    long double Result;
-    // Near 1 from X - 1, which is exact there, as the library does.
-    if (X > 0.71L && X < 1.29L)
-        asm("fyl2xp1" : "=t"(Result) : "0"(X - 1), "u"(1.0L) : "st(1)");
-    else
-        asm("fyl2x" : "=t"(Result) : "0"(X), "u"(1.0L) : "st(1)");
-    return Result;
-}
-
-inline long double Exp2Minus1Small(long double X)
-{
-    long double Result;
-    asm("f2xm1" : "=t"(Result) : "0"(X));
-    return Result;
-}
-#else
-inline long double Log2Positive(long double X)
-{
-    return log2l(X);
-}
-
-inline long double Exp2Minus1Small(long double X)
-{
-    return expm1l(X * 0.693147180559945309417232121458176568L);
-}
-#endif
-} // namespace Detail
-
 // log2 of 0 is a division by zero; of a negative number or NaN, invalid.
 inline long double CheckedLog2(long double X)
 {
@@ -82,9 +46,7 @@ inline long double CheckedLog2(long double X)
         RaiseZeroDivide();
     if (!(X > 0))
         RaiseInvalidOp();
-    if (std::isinf(X))
-        return log2l(X);
-    return Detail::Log2Positive(X);
+    return log2l(X);
 }
 
 // 2^X; a result beyond range is an overflow.
@@ -96,10 +58,10 @@ inline long double CheckedExp2(long double X)
     return Power;
 }
 
-// 2^X - 1 for |X| <= 1, exact near 0 where 2^X itself would lose the digits.
-inline long double Exp2Minus1Small(long double X)
+// 2^X - 1, exact near 0 where 2^X itself would lose the digits.
+inline long double Exp2Minus1(long double X)
 {
-    return Detail::Exp2Minus1Small(X);
+    return expm1l(X * 0.693147180559945309417232121458176568L);
 }
 
 // X / 0 is a division by zero, 0 / 0 invalid, a result beyond range an overflow.
