@@ -119,10 +119,15 @@ double ExponentOfTenths(const TRatingTenths& R)
     return StoreDouble(CheckedDivide(Numerator, Log1 - Log2));
 }
 
-std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
+std::int64_t HundredthsOfStored(double N)
 {
     // A double times 100 is exact in the extended mantissa.
-    return RoundAway(static_cast<long double>(ExponentOfTenths(R)) * 100.0L);
+    return RoundAway(static_cast<long double>(N) * 100.0L);
+}
+
+std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
+{
+    return HundredthsOfStored(ExponentOfTenths(R));
 }
 
 std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity)
@@ -181,8 +186,7 @@ double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, s
 
 std::int64_t ExponentHundredths(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)
 {
-    // A double times 100 is exact in the extended mantissa.
-    return RoundAway(static_cast<long double>(Exponent(T1, C1, T2, C2)) * 100.0L);
+    return HundredthsOfStored(Exponent(T1, C1, T2, C2));
 }
 
 std::string ExponentText(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2)

@@ -33,6 +33,10 @@ std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity);
 // not convert.
 double Exponent(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2);
 
+// A stored exponent in hundredths, rounded half away from zero: the one
+// rounding behind every two-decimal n.
+std::int64_t HundredthsOfStored(double N);
+
 // The exponent in hundredths, rounded half away from zero, as the result
 // field shows it; fails as Exponent does and when it does not fit 64 bits.
 std::int64_t ExponentHundredths(std::string_view T1, std::string_view C1, std::string_view T2, std::string_view C2);

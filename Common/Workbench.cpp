@@ -1,5 +1,6 @@
 #include "Workbench.h"
 
+#include "Exponent.h"
 #include "NumberText.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
@@ -45,7 +46,7 @@ std::int64_t Hundredths(long double N)
     // bits from a half rounds as the half does (9/8 from ratings 1 h
     // 214358881 Ah and 2357947691 h 2357947691 Ah comes out 1.1249999…
     // in 80 bits and shows as 1.13).
-    return RoundAway(static_cast<long double>(StoreDouble(Bounded)) * 100.0L);
+    return HundredthsOfStored(StoreDouble(Bounded));
 }
 
 
