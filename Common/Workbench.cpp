@@ -393,6 +393,14 @@ std::string QuantityText(long double Value, int Decimals)
     return Text;
 }
 
+std::string SignedPercentText(long double Percent, int Decimals)
+{
+    std::string Text = QuantityText(Percent, Decimals);
+    if (Text != "0" && Text.front() != '-')
+        Text.insert(Text.begin(), '+');
+    return Text + " %";
+}
+
 std::string SignificantText(long double Value, int Digits)
 {
     char Buffer[96];

@@ -160,6 +160,11 @@ std::string ExponentTwoDecimals(long double N);
 // digits to fit 64 bits as SignificantText writes it ("1e+30").
 std::string QuantityText(long double Value, int Decimals = 2);
 
+// A residual or other change in percent as QuantityText writes it, with its
+// sign and a " %": "+4.6 %", "-3.7 %"; one that rounds to zero has no sign,
+// "0 %".
+std::string SignedPercentText(long double Percent, int Decimals);
+
 // A value with up to Digits significant digits and "." whatever the locale
 // ("127.7", "0.000125", "1.5e+30"): how a given value is quoted back.
 std::string SignificantText(long double Value, int Digits = 10);

@@ -20,13 +20,10 @@ std::string Amount(long double Value, std::string_view Unit)
     return SignificantText(Value, 4) + " " + std::string(Unit);
 }
 
-// A residual with its sign, "+1.25 %", "-0.4 %"; one that rounds to zero has none.
+// A residual to two decimals, "+1.25 %", "-0.4 %".
 std::string SignedPercent(long double Percent)
 {
-    const std::string Magnitude = QuantityText(std::fabs(Percent), 2);
-    if (Magnitude == "0")
-        return "0 %";
-    return (Percent < 0 ? "-" : "+") + Magnitude + " %";
+    return SignedPercentText(Percent, 2);
 }
 
 } // namespace

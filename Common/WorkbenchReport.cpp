@@ -32,10 +32,7 @@ std::string Unrounded(long double N)
 
 std::string Percent(long double Value)
 {
-    std::string Text = QuantityText(Value, 1);
-    if (Text != "0" && Text.front() != '-')
-        Text.insert(Text.begin(), '+');
-    return Text + " %";
+    return SignedPercentText(Value, 1);
 }
 
 std::string NotesLines(long double N)
