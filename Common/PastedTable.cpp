@@ -1,5 +1,6 @@
 #include "PastedTable.h"
 
+#include "RatingsTable.h"
 #include "Workbench.h"
 
 #include <algorithm>
@@ -39,27 +40,14 @@ std::vector<std::string_view> Lines(std::string_view Text)
     return Result;
 }
 
-// A comma outside double quotes: the mark of a CSV text. A decimal comma a
-// spreadsheet writes into CSV always stands inside quotes.
-bool HasBareComma(std::string_view Text)
-{
-    bool Quoted = false;
-    for (char C : Text) {
-        if (C == '"')
-            Quoted = !Quoted;
-        else if (C == ',' && !Quoted)
-            return true;
-    }
-    return false;
-}
-
 char ChooseSeparator(std::string_view Text)
 {
     if (Text.find('\t') != std::string_view::npos)
         return '\t';
     if (Text.find(';') != std::string_view::npos)
         return ';';
-    if (HasBareComma(Text))
+    // A decimal comma a spreadsheet writes into CSV always stands inside quotes.
+    if (StandsOutsideQuotes(Text, ','))
         return ',';
     return ' ';
 }

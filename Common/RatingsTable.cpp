@@ -31,14 +31,7 @@ bool HasLetter(std::string_view Text)
 // The separator of a row: ";" when one stands outside quotes, else ",".
 char SeparatorOf(std::string_view Row)
 {
-    bool Quoted = false;
-    for (const char C : Row) {
-        if (C == '"')
-            Quoted = !Quoted;
-        else if (C == ';' && !Quoted)
-            return ';';
-    }
-    return ',';
+    return StandsOutsideQuotes(Row, ';') ? ';' : ',';
 }
 
 // The fields of a row, unquoted; nothing, with Why set, when a quote is
@@ -90,6 +83,18 @@ std::optional<std::vector<std::string>> Split(std::string_view Row, char Separat
 }
 
 } // namespace
+
+bool StandsOutsideQuotes(std::string_view Text, char C)
+{
+    bool Quoted = false;
+    for (const char Each : Text) {
+        if (Each == '"')
+            Quoted = !Quoted;
+        else if (Each == C && !Quoted)
+            return true;
+    }
+    return false;
+}
 
 void TRatingsTableReader::Feed(std::string_view Piece)
 {

@@ -65,6 +65,10 @@ private:
     std::size_t Count = 0;
 };
 
+// Whether C stands in Text outside double quotes: how the datasheet readers
+// tell a separator from a decimal comma or semicolon quoted in a cell.
+bool StandsOutsideQuotes(std::string_view Text, char C);
+
 // The whole table in one text.
 TRatingsTableReader ReadRatingsTable(std::string_view Text);
 
