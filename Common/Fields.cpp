@@ -10,15 +10,14 @@ namespace Voltmere {
 
 namespace {
 
-// Digits with at most one mark (Mark or Other) and at most one digit after
-// it, fifteen digits at most: their tenths, exact in integers. Digits
-// counts the digits read.
-bool TryOneDecimal(std::string_view Text, char Mark, char Other, std::int64_t& Tenths, int& Digits)
+// One digit at least and fifteen at most, with at most one mark (Mark or
+// Other) and at most one digit after it: their tenths, exact in integers.
+bool TryOneDecimal(std::string_view Text, char Mark, char Other, std::int64_t& Tenths)
 {
     constexpr int MostDigits = 15;
     std::int64_t Value = 0;
     int Decimals = -1; // digits after the mark; -1 before a mark
-    Digits = 0;
+    int Digits = 0;
     for (const char C : Text) {
         if (C >= '0' && C <= '9') {
             if (++Digits > MostDigits || Decimals >= 1)
@@ -32,6 +31,8 @@ bool TryOneDecimal(std::string_view Text, char Mark, char Other, std::int64_t& T
             return false;
         }
     }
+    if (Digits == 0)
+        return false;
     Tenths = Decimals == 1 ? Value : Value * 10;
     return true;
 }
@@ -47,8 +48,8 @@ bool TryPlainTenths(std::string_view Text, std::int64_t& Tenths)
     // apart, and then the field must fail exactly as StrToScaled does.
     if (SystemDecimalChar != DecimalSeparator && Text.find_first_of(".,") != std::string_view::npos)
         return false;
-    int Digits = 0;
-    return TryOneDecimal(Text, '.', ',', Tenths, Digits);
+    // A lone mark is zero either way; StrToScaled reads it.
+    return TryOneDecimal(Text, '.', ',', Tenths);
 }
 
 std::int64_t NormaliseTenths(std::string_view Text, std::int64_t Min, std::int64_t Max)
@@ -150,8 +151,7 @@ bool TryFieldTenths(std::string_view Text, std::int64_t& Tenths)
 {
     // FieldToFloat reads the system separator and "."; an empty text or a
     // lone mark is no value.
-    int Digits = 0;
-    return TryOneDecimal(Text, '.', DecimalSeparator, Tenths, Digits) && Digits > 0;
+    return TryOneDecimal(Text, '.', DecimalSeparator, Tenths);
 }
 
 std::string RatingCaption(std::string_view NormalisedTime)
