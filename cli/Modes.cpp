@@ -40,7 +40,7 @@ std::string ReadUses(const TOptions& Options, TLawUses& Uses)
     if (Options.HasLoad) {
         const std::optional<TLoadText> Load = ReadLoad(Options.Load);
         if (!Load)
-            return "the load must be a current in amperes above zero, not '" + Echo(Options.Load) + "'";
+            return "the load must be a current in amperes above zero, not '" + EchoText(Options.Load) + "'";
         if (Load->Watts)
             Uses.Watts = Load->Value;
         else
@@ -108,7 +108,7 @@ std::string FitValueName(std::size_t Index)
 bool ReadTableFile(const std::string& Path, TRatingsTableReader& Table, std::string& Name)
 {
     const bool FromStdin = Path.empty() || Path == "-";
-    Name = FromStdin ? std::string("standard input") : Echo(Path);
+    Name = FromStdin ? std::string("standard input") : EchoText(Path);
     int In = STDIN_FILENO;
     if (!FromStdin) {
         In = open(Path.c_str(), O_RDONLY | O_CLOEXEC);

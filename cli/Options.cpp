@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "Echo.h"
+#include "Common/Workbench.h"
 
 #include <getopt.h>
 
@@ -232,9 +232,9 @@ TParsedOptions ParseOptions(int Argc, char* const* Argv)
             if (optopt >= OptExplain)
                 Parsed.Error = "option '" + NameOf(optopt) + "' takes no value";
             else if (optopt != 0)
-                Parsed.Error = "unknown option '-" + Echo(std::string(1, static_cast<char>(optopt))) + "'";
+                Parsed.Error = "unknown option '-" + EchoText(std::string(1, static_cast<char>(optopt))) + "'";
             else
-                Parsed.Error = "unknown option '" + Echo(Argv[optind - 1]) + "'";
+                Parsed.Error = "unknown option '" + EchoText(Argv[optind - 1]) + "'";
             return Parsed;
         }
         if (Code == ':') {
