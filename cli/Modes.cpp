@@ -26,6 +26,15 @@ void Complain(const std::string& Message)
     std::fprintf(stderr, "peukert: %s\n", Message.c_str());
 }
 
+int Finish(TOutput& Out, int Status)
+{
+    if (!Out.Flush()) {
+        Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
+        return ExitFailure;
+    }
+    return Status;
+}
+
 int UsageError(const std::string& Message)
 {
     std::fprintf(stderr, "peukert: %s\n%sTry 'peukert --help' for more.\n", Message.c_str(), UsageText().c_str());
@@ -91,11 +100,7 @@ int Emit(const std::function<std::string()>& Report)
         std::fprintf(stderr, "%s\n", ShortenQuoted(ReportText(Failure.what())).c_str());
         return ExitFailure;
     }
-    if (!Out.Flush()) {
-        Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
-        return ExitFailure;
-    }
-    return 0;
+    return Finish(Out, 0);
 }
 
 std::string FitValueName(std::size_t Index)

@@ -34,16 +34,6 @@ using namespace Voltmere;
 
 namespace {
 
-// Status unless the output failed; a failed write is said once, here.
-int Finish(TOutput& Out, int Status)
-{
-    if (!Out.Flush()) {
-        Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
-        return ExitFailure;
-    }
-    return Status;
-}
-
 int Print(const std::string& Text)
 {
     TOutput Out(STDOUT_FILENO);
