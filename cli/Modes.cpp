@@ -174,9 +174,7 @@ int RunCalculation(const TOptions& Options)
         }
         // The rate and the monitor through the core, on the same law.
         if (Uses.RateHours || Uses.Monitor) {
-            const TRatingTenths Tenths = Ratings.Tenths();
-            const TLaw Law{static_cast<long double>(ExponentOfTenths(Tenths)),
-                           static_cast<long double>(Tenths.T2) / 10.0L, static_cast<long double>(Tenths.C2) / 10.0L};
+            const TLaw Law = Ratings.Law();
             if (Uses.RateHours)
                 Text += RateLines(Law, *Uses.RateHours, Options.Explain);
             if (Uses.Monitor)
