@@ -10,3 +10,5 @@ for result in json.load(open(sys.argv[1]))["results"]:
 ' "$1"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# ms SECONDS [DECIMALS]: the time in milliseconds (two decimals unless told).
+ms() { awk -v t="$1" -v d="${2:-2}" 'BEGIN { printf "%.*f", d, t * 1000 }'; }

@@ -21,7 +21,6 @@ LC_ALL=C taskset -c 0 hyperfine -N --style none --warmup 20 --runs "$runs" \
     -n awk "awk 'BEGIN{print (log(20)-log(5))/(log(20)-log(6))}'" >/dev/null
 set -- $(medians "$work/times.json")
 echo "one calculation, one core (taskset -c 0), median of $runs runs each"
-ms() { awk -v t="$1" 'BEGIN { printf "%.2f", t * 1000 }'; }
 echo "                             wall       cpu"
 printf '%-28s %6s ms  %6s ms\n' "peukert 5 100 20 120" "$(ms "$1")" "$(ms "$2")" \
     "awk 'BEGIN{...}' ($(basename "$(readlink -f "$(command -v awk)")"))" "$(ms "$3")" "$(ms "$4")"

@@ -5,6 +5,8 @@
 # 1.2). Usage: bench/window-startup.sh MINIMAL VOLTMERE   (the two bench_startup_*
 # programs; cmake --build <dir> --target bench_window_startup builds and runs them)
 set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/median.sh"
 Minimal=$1
 Voltmere=$2
 if [ -z "${STARTUP_INSIDE:-}" ]; then
@@ -19,11 +21,5 @@ Results=$(mktemp)
 trap 'rm -f "$Results"' EXIT
 hyperfine -N --warmup 5 --runs "${STARTUP_RUNS:-40}" --export-json "$Results" \
     -n "minimal Qt window" "$Minimal" -n "Voltmere window" "$Voltmere"
-python3 - "$Results" <<'PY'
-import json, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-minimal, voltmere = runs["minimal Qt window"], runs["Voltmere window"]
-ratio = voltmere["median"] / minimal["median"]
-print(f"median: minimal {minimal['median'] * 1000:.1f} ms, Voltmere {voltmere['median'] * 1000:.1f} ms, "
-      f"ratio {ratio:.2f} (target <= 1.20)")
-PY
+set -- $(medians "$Results")
+echo "median: minimal $(ms "$1" 1) ms, Voltmere $(ms "$3" 1) ms, ratio $(ratio "$3" "$1") (target <= 1.20)"

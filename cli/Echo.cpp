@@ -1,5 +1,7 @@
 #include "Echo.h"
 
+#include "Common/Workbench.h"
+
 namespace Voltmere {
 
 std::string ShortenQuoted(std::string_view Message)
@@ -8,7 +10,7 @@ std::string ShortenQuoted(std::string_view Message)
     const std::size_t Close = Message.rfind('\'');
     if (Open == std::string_view::npos || Close <= Open + 1)
         return std::string(Message);
-    return std::string(Message.substr(0, Open + 1)) + Echo(Message.substr(Open + 1, Close - Open - 1))
+    return std::string(Message.substr(0, Open + 1)) + EchoText(Message.substr(Open + 1, Close - Open - 1))
          + std::string(Message.substr(Close));
 }
 

@@ -26,6 +26,15 @@ void Complain(const std::string& Message)
     std::fprintf(stderr, "peukert: %s\n", Message.c_str());
 }
 
+int Finish(TOutput& Out, int Status)
+{
+    if (!Out.Flush()) {
+        Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
+        return ExitFailure;
+    }
+    return Status;
+}
+
 int UsageError(const std::string& Message)
 {
     std::fprintf(stderr, "peukert: %s\n%sTry 'peukert --help' for more.\n", Message.c_str(), UsageText().c_str());
@@ -40,7 +49,7 @@ std::string ReadUses(const TOptions& Options, TLawUses& Uses)
     if (Options.HasLoad) {
         const std::optional<TLoadText> Load = ReadLoad(Options.Load);
         if (!Load)
-            return "the load must be a current in amperes above zero, not '" + Echo(Options.Load) + "'";
+            return "the load must be a current in amperes above zero, not '" + EchoText(Options.Load) + "'";
         if (Load->Watts)
             Uses.Watts = Load->Value;
         else
@@ -91,11 +100,7 @@ int Emit(const std::function<std::string()>& Report)
         std::fprintf(stderr, "%s\n", ShortenQuoted(ReportText(Failure.what())).c_str());
         return ExitFailure;
     }
-    if (!Out.Flush()) {
-        Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
-        return ExitFailure;
-    }
-    return 0;
+    return Finish(Out, 0);
 }
 
 std::string FitValueName(std::size_t Index)
@@ -108,7 +113,7 @@ std::string FitValueName(std::size_t Index)
 bool ReadTableFile(const std::string& Path, TRatingsTableReader& Table, std::string& Name)
 {
     const bool FromStdin = Path.empty() || Path == "-";
-    Name = FromStdin ? std::string("standard input") : Echo(Path);
+    Name = FromStdin ? std::string("standard input") : EchoText(Path);
     int In = STDIN_FILENO;
     if (!FromStdin) {
         In = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -169,9 +174,7 @@ int RunCalculation(const TOptions& Options)
         }
         // The rate and the monitor through the core, on the same law.
         if (Uses.RateHours || Uses.Monitor) {
-            const TRatingTenths Tenths = Ratings.Tenths();
-            const TLaw Law{static_cast<long double>(ExponentOfTenths(Tenths)),
-                           static_cast<long double>(Tenths.T2) / 10.0L, static_cast<long double>(Tenths.C2) / 10.0L};
+            const TLaw Law = Ratings.Law();
             if (Uses.RateHours)
                 Text += RateLines(Law, *Uses.RateHours, Options.Explain);
             if (Uses.Monitor)

@@ -6,6 +6,7 @@
 // output, its failure or its usage error itself.
 
 #include "Options.h"
+#include "Output.h"
 
 #include <string>
 
@@ -16,6 +17,9 @@ inline constexpr int ExitUsage = 2;
 
 // "peukert: Message" on standard error.
 void Complain(const std::string& Message);
+// Flushes Out; Status unless the write failed, which is said once, here,
+// and is ExitFailure.
+int Finish(TOutput& Out, int Status);
 // Message with the usage lines on standard error; ExitUsage.
 int UsageError(const std::string& Message);
 

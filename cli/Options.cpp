@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "Echo.h"
+#include "Common/Workbench.h"
 
 #include <getopt.h>
 
@@ -30,22 +30,24 @@ struct TOptionSpec {
     int Code;          // the short letter, or one of the codes above
     const char* Value; // the argument's (or the mode's values') name in the help, or nullptr
     const char* Help;
+    TMode Mode = TMode::Calculate; // the mode the option selects; Calculate: none
 };
 
-// The order of the help. A new mode is one entry here and one case in
-// Apply below. The modes take their values as the words that are no
-// options, as the two C-ratings do.
+// The order of the help. A new mode is one entry here, naming its TMode.
+// The modes take their values as the words that are no options, as the two
+// C-ratings do.
 constexpr TOptionSpec Specs[] = {
     {"tests", no_argument, OptTests, "I1 t1 I2 t2",
-     "n from two constant-current discharge tests: I1 amperes lasted t1 hours, I2 amperes lasted t2 hours."},
+     "n from two constant-current discharge tests: I1 amperes lasted t1 hours, I2 amperes lasted t2 hours.",
+     TMode::Tests},
     {"fit", no_argument, OptFit, "H1 C1 H2 C2 ...",
      "n fitted to a datasheet's ratings, two or more: H1 hours give C1 ampere-hours, and so on (least squares "
-     "on the logarithms), with R^2, the rating the law misses most and warnings where it fits poorly."},
+     "on the logarithms), with R^2, the rating the law misses most and warnings where it fits poorly.", TMode::Fit},
     {"fit-csv", no_argument, OptFitCsv, "[FILE]",
      "The same from rows hours,Ah in FILE, or standard input when FILE is missing or '-'. A bad row is named "
-     "with its line and nothing is fitted."},
+     "with its line and nothing is fitted.", TMode::FitCsv},
     {"exponent", no_argument, OptExponent, "N H C",
-     "A published exponent N with one rating: H hours give C ampere-hours."},
+     "A published exponent N with one rating: H hours give C ampere-hours.", TMode::Exponent},
     {"explain", no_argument, OptExplain, nullptr,
      "Show each step with the numbers in it: the values, the currents and the equations."},
     {"load", required_argument, OptLoad, "LOAD",
@@ -58,11 +60,11 @@ constexpr TOptionSpec Specs[] = {
      "at the 20-hour rate."},
     {"csv", no_argument, OptCsv, nullptr,
      "Read rows t1,C1,t2,C2 from FILE, or standard input when FILE is missing or '-', and write each "
-     "back normalised, with the currents and the exponent (or the failure) after the fourth column."},
+     "back normalised, with the currents and the exponent (or the failure) after the fourth column.", TMode::Csv},
     {"header", no_argument, OptHeader, nullptr, "With --csv: the first row names the columns."},
     {"no-header", no_argument, OptNoHeader, nullptr, "With --csv: the first row is data."},
-    {"help", no_argument, 'h', nullptr, "Show this help and exit."},
-    {"version", no_argument, 'v', nullptr, "Show the version and exit."},
+    {"help", no_argument, 'h', nullptr, "Show this help and exit.", TMode::Help},
+    {"version", no_argument, 'v', nullptr, "Show the version and exit.", TMode::Version},
 };
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
@@ -84,35 +86,12 @@ std::string NameOf(int Code)
 // One option into the options; a usage error, or empty.
 std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector<int>& Modes)
 {
+    if (const TOptionSpec* Spec = SpecOf(Code); Spec != nullptr && Spec->Mode != TMode::Calculate) {
+        Modes.push_back(Code);
+        Options.Mode = Spec->Mode;
+        return {};
+    }
     switch (Code) {
-    case 'h':
-        Modes.push_back(Code);
-        Options.Mode = TMode::Help;
-        break;
-    case 'v':
-        Modes.push_back(Code);
-        Options.Mode = TMode::Version;
-        break;
-    case OptCsv:
-        Modes.push_back(Code);
-        Options.Mode = TMode::Csv;
-        break;
-    case OptTests:
-        Modes.push_back(Code);
-        Options.Mode = TMode::Tests;
-        break;
-    case OptFit:
-        Modes.push_back(Code);
-        Options.Mode = TMode::Fit;
-        break;
-    case OptFitCsv:
-        Modes.push_back(Code);
-        Options.Mode = TMode::FitCsv;
-        break;
-    case OptExponent:
-        Modes.push_back(Code);
-        Options.Mode = TMode::Exponent;
-        break;
     case OptExplain:
         Options.Explain = true;
         break;
@@ -232,9 +211,9 @@ TParsedOptions ParseOptions(int Argc, char* const* Argv)
             if (optopt >= OptExplain)
                 Parsed.Error = "option '" + NameOf(optopt) + "' takes no value";
             else if (optopt != 0)
-                Parsed.Error = "unknown option '-" + Echo(std::string(1, static_cast<char>(optopt))) + "'";
+                Parsed.Error = "unknown option '-" + EchoText(std::string(1, static_cast<char>(optopt))) + "'";
             else
-                Parsed.Error = "unknown option '" + Echo(Argv[optind - 1]) + "'";
+                Parsed.Error = "unknown option '" + EchoText(Argv[optind - 1]) + "'";
             return Parsed;
         }
         if (Code == ':') {

@@ -28,6 +28,12 @@ std::string Shown(long double Value, const char* TooLarge)
 
 } // namespace
 
+TLaw TNormalisedRatings::Law() const
+{
+    return TLaw{static_cast<long double>(ExponentOfTenths(Tenths())), static_cast<long double>(T2.Tenths) / 10.0L,
+                static_cast<long double>(C2.Tenths) / 10.0L};
+}
+
 std::string_view EmptyRating(const TRatings& Typed)
 {
     const std::string* Values[4] = {&Typed.T1, &Typed.C1, &Typed.T2, &Typed.C2};
@@ -75,17 +81,14 @@ std::string ExplainLines(const TNormalisedRatings& R)
 
 std::string LoadLines(const TNormalisedRatings& R, long double Amperes)
 {
-    const TRatingTenths Tenths = R.Tenths();
-    const long double N = ExponentOfTenths(Tenths);
-    const long double Time2 = static_cast<long double>(Tenths.T2) / 10.0L;
-    const long double Capacity2 = static_cast<long double>(Tenths.C2) / 10.0L;
+    const TLaw Law = R.Law();
 
     const char* const RuntimeTooLong = "The runtime at this load is too long to show (over 922337203685477580 h)";
-    const long double Base = CheckedDivide(Capacity2, CheckedMultiply(Amperes, Time2));
-    const long double Power = powl(Base, N);
+    const long double Base = CheckedDivide(Law.Capacity, CheckedMultiply(Amperes, Law.Hours));
+    const long double Power = powl(Base, Law.N);
     if (std::isinf(Power))
         throw TFailure(std::string(RuntimeTooLong));
-    const long double Runtime = Time2 * Power;
+    const long double Runtime = Law.Hours * Power;
     const long double Delivered = Amperes * Runtime;
 
     return "Runtime = " + Shown(Runtime, RuntimeTooLong) + " h\n" + "Capacity delivered = "

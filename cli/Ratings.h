@@ -9,6 +9,7 @@
 
 #include "Common/Exponent.h"
 #include "Common/Fields.h"
+#include "Common/Workbench.h"
 
 namespace Voltmere {
 
@@ -21,6 +22,9 @@ struct TRatings {
 struct TNormalisedRatings {
     TNormalised T1, C1, T2, C2;
     TRatingTenths Tenths() const { return {T1.Tenths, C1.Tenths, T2.Tenths, C2.Tenths}; }
+    // The law through the second rating as the fields round it, n unrounded:
+    // what the load, the rate and the monitor are worked out on.
+    TLaw Law() const;
 };
 
 inline constexpr const char* RatingNames[4] = {"t1", "C1", "t2", "C2"};

@@ -15,11 +15,11 @@
 
 #include "CsvRecords.h"
 #include "CsvStream.h"
-#include "Echo.h"
 #include "Modes.h"
 #include "Options.h"
 #include "Output.h"
 
+#include "Common/Workbench.h"
 #include "Platform/Failure.h"
 #include "Platform/Locale.h"
 
@@ -33,16 +33,6 @@
 using namespace Voltmere;
 
 namespace {
-
-// Status unless the output failed; a failed write is said once, here.
-int Finish(TOutput& Out, int Status)
-{
-    if (!Out.Flush()) {
-        Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
-        return ExitFailure;
-    }
-    return Status;
-}
 
 int Print(const std::string& Text)
 {
@@ -59,7 +49,7 @@ long ReadFd(void* Context, char* Buffer, std::size_t Size)
 int RunCsv(const TOptions& Options)
 {
     const bool FromStdin = Options.Values.empty() || Options.Values[0] == "-";
-    const std::string Name = FromStdin ? std::string("standard input") : "'" + Echo(Options.Values[0]) + "'";
+    const std::string Name = FromStdin ? std::string("standard input") : "'" + EchoText(Options.Values[0]) + "'";
     int In = STDIN_FILENO;
     if (!FromStdin) {
         In = open(Options.Values[0].c_str(), O_RDONLY | O_CLOEXEC);
