@@ -165,10 +165,8 @@ void TLoadPage::Recompute()
         {MonitorN, &Results.MonitorN},
         {MonitorC20, &Results.MonitorC20},
     }};
-    for (const auto& [Edit, Text] : Writes) {
-        Edit->setText(ToQString(*Text));
-        Edit->setCursorPosition(0);
-    }
+    for (const auto& [Edit, Text] : Writes)
+        WriteField(Edit, *Text);
     QStringList NoteLines;
     for (const std::string& Note : Results.Notes)
         NoteLines << ToQString(Note);

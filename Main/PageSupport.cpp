@@ -11,21 +11,9 @@
 
 namespace {
 
-// Pasted datasheets can be long; a field takes what the core reads.
-constexpr int FieldMaxLength = 65535;
 const char* const MarkedProperty = "voltmereMarked";
 
 } // namespace
-
-QString ToQString(const std::string& Text)
-{
-    return QString::fromStdString(Text);
-}
-
-std::string TextOf(const QLineEdit* Edit)
-{
-    return Edit->text().toStdString();
-}
 
 QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName)
 {

@@ -9,14 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "FieldText.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-// Texts cross between the pages and the core as UTF-8.
-QString ToQString(const std::string& Text);
-std::string TextOf(const QLineEdit* Edit);
 
 // A field to type a quantity into, named for screen readers.
 QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName);

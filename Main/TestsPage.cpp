@@ -103,8 +103,7 @@ void TTestsPage::Recompute()
             Shown << Failure;
     }
     Problems->setText(Shown.join(QLatin1Char('\n')));
-    ResultN->setText(Solved ? ToQString(Results.N) : QString());
-    ResultN->setCursorPosition(0);
+    WriteField(ResultN, Solved ? Results.N : std::string());
     QStringList NoteLines;
     for (const std::string& Note : Results.Notes)
         NoteLines << ToQString(Note);
