@@ -19,6 +19,7 @@
 
 #include "Common/PastedTable.h"
 #include "Common/WorkbenchPages.h"
+#include "Platform/Gui/FailureReport.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ void TDatasheetPage::Recompute()
     Voltmere::TDatasheetResults Results;
     bool Solved = false;
     if (Reading.Complete) {
-        const QString Failure = Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings); });
+        const QString Failure = Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings); });
         Solved = Failure.isEmpty();
         if (!Solved)
             Status = Failure;

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "Common/WorkbenchPages.h"
+#include "Platform/Gui/FailureReport.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void TLoadPage::Recompute()
     Voltmere::TLoadResults Results;
     bool Solved = false;
     if (Complete) {
-        const QString Failure = Quietly([&] {
+        const QString Failure = Voltmere::Quietly([&] {
             Results = Voltmere::SolveLoad(*Read[0].Value, {*Read[1].Value, *Read[2].Value}, *Read[3].Value, InWatts,
                                           InWatts ? *Read[4].Value : 0);
         });

@@ -7,8 +7,6 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "Platform/Failure.h"
-
 namespace {
 
 const char* const MarkedProperty = "voltmereMarked";
@@ -92,16 +90,6 @@ void MarkField(QLineEdit* Edit, const std::string& Problem)
 bool IsMarked(const QLineEdit* Edit)
 {
     return Edit->property(MarkedProperty).toBool();
-}
-
-QString Quietly(const std::function<void()>& Step)
-{
-    try {
-        Step();
-        return {};
-    } catch (const Voltmere::TFailure& Failure) {
-        return QString::fromStdString(Failure.what());
-    }
 }
 
 void CopyText(const QString& Text)

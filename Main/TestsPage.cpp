@@ -15,6 +15,7 @@
 
 #include "Common/Equation.h"
 #include "Common/WorkbenchPages.h"
+#include "Platform/Gui/FailureReport.h"
 
 TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
 {
@@ -95,7 +96,7 @@ void TTestsPage::Recompute()
     Voltmere::TTestsResults Results;
     bool Solved = false;
     if (Complete) {
-        const QString Failure = Quietly([&] {
+        const QString Failure = Voltmere::Quietly([&] {
             Results = Voltmere::SolveTests({*Read[0].Value, *Read[1].Value}, {*Read[2].Value, *Read[3].Value});
         });
         Solved = Failure.isEmpty();
