@@ -168,10 +168,7 @@ void TLoadPage::Recompute()
     }};
     for (const auto& [Edit, Text] : Writes)
         WriteField(Edit, *Text);
-    QStringList NoteLines;
-    for (const std::string& Note : Results.Notes)
-        NoteLines << ToQString(Note);
-    Notes->setText(NoteLines.join(QLatin1Char('\n')));
+    Notes->setText(LinesText(Results.Notes));
     Plot->Show({}, Results.Plot.Law, Results.Plot.Load, Results.Plot.Amperes, Results.Plot.Hours,
                ToQString(Results.PlotDescription));
     SummaryText = ToQString(Results.Summary);

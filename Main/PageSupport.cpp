@@ -13,6 +13,14 @@ const char* const MarkedProperty = "voltmereMarked";
 
 } // namespace
 
+QString LinesText(const std::vector<std::string>& Lines)
+{
+    QStringList Shown;
+    for (const std::string& Line : Lines)
+        Shown << ToQString(Line);
+    return Shown.join(QLatin1Char('\n'));
+}
+
 QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName)
 {
     auto* Edit = new QLineEdit(Parent);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "FieldText.h"
 
@@ -14,6 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+// The core's notes, warnings or pairs, one a line, for a note line.
+QString LinesText(const std::vector<std::string>& Lines);
 
 // A field to type a quantity into, named for screen readers.
 QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName);

@@ -105,10 +105,7 @@ void TTestsPage::Recompute()
     }
     Problems->setText(Shown.join(QLatin1Char('\n')));
     WriteField(ResultN, Solved ? Results.N : std::string());
-    QStringList NoteLines;
-    for (const std::string& Note : Results.Notes)
-        NoteLines << ToQString(Note);
-    Notes->setText(Solved ? NoteLines.join(QLatin1Char('\n')) : QString());
+    Notes->setText(Solved ? LinesText(Results.Notes) : QString());
     SummaryText = Solved ? ToQString(Results.Summary) : QString();
     CopyButton->setEnabled(Solved);
     SetEquationText(*Equation, Voltmere::PlainEquation(EquationTexts()));
