@@ -19,6 +19,7 @@
 
 #include "Common/PastedTable.h"
 #include "Common/WorkbenchPages.h"
+#include "Platform/Gui/FailureReport.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ void TDatasheetPage::Recompute()
     Voltmere::TDatasheetResults Results;
     bool Solved = false;
     if (Reading.Complete) {
-        const QString Failure = Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings); });
+        const QString Failure = Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings); });
         Solved = Failure.isEmpty();
         if (!Solved)
             Status = Failure;
@@ -294,14 +295,8 @@ void TDatasheetPage::Recompute()
             SetCell(static_cast<int>(Reading.RowOfRating[I]), ResidualColumn, ToQString(Results.Residuals[I]));
         ResultN->setText(ToQString(Results.N));
         ResultR2->setText(ToQString(Results.RSquared));
-        QStringList Lines;
-        for (const std::string& Pair : Results.Pairs)
-            Lines << ToQString(Pair);
-        Pairs->setText(QStringLiteral("Adjacent pairs:\n") + Lines.join(QLatin1Char('\n')));
-        Lines.clear();
-        for (const std::string& Warning : Results.Warnings)
-            Lines << ToQString(Warning);
-        Warnings->setText(Lines.join(QLatin1Char('\n')));
+        Pairs->setText(QStringLiteral("Adjacent pairs:\n") + LinesText(Results.Pairs));
+        Warnings->setText(LinesText(Results.Warnings));
         Plot->Show(Results.Plot.Ratings, Results.Plot.Law, Results.Plot.Ratings[Results.Plot.Worst],
                    Results.Plot.Amperes, Results.Plot.Hours, ToQString(Results.PlotDescription));
         SummaryText = ToQString(Results.Summary);

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "Common/WorkbenchPages.h"
+#include "Platform/Gui/FailureReport.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void TLoadPage::Recompute()
     Voltmere::TLoadResults Results;
     bool Solved = false;
     if (Complete) {
-        const QString Failure = Quietly([&] {
+        const QString Failure = Voltmere::Quietly([&] {
             Results = Voltmere::SolveLoad(*Read[0].Value, {*Read[1].Value, *Read[2].Value}, *Read[3].Value, InWatts,
                                           InWatts ? *Read[4].Value : 0);
         });
@@ -165,14 +166,9 @@ void TLoadPage::Recompute()
         {MonitorN, &Results.MonitorN},
         {MonitorC20, &Results.MonitorC20},
     }};
-    for (const auto& [Edit, Text] : Writes) {
-        Edit->setText(ToQString(*Text));
-        Edit->setCursorPosition(0);
-    }
-    QStringList NoteLines;
-    for (const std::string& Note : Results.Notes)
-        NoteLines << ToQString(Note);
-    Notes->setText(NoteLines.join(QLatin1Char('\n')));
+    for (const auto& [Edit, Text] : Writes)
+        WriteField(Edit, *Text);
+    Notes->setText(LinesText(Results.Notes));
     Plot->Show({}, Results.Plot.Law, Results.Plot.Load, Results.Plot.Amperes, Results.Plot.Hours,
                ToQString(Results.PlotDescription));
     SummaryText = ToQString(Results.Summary);

@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "Accessibility.h"
 #include "EquationDrawing.h"
+#include "FieldText.h"
 #include "PaintBox.h"
 
 #include <QFocusEvent>
@@ -27,30 +28,6 @@
 #include "Platform/Locale.h"
 
 using Voltmere::Guarded;
-
-namespace {
-
-// Texts cross between the window and the core as UTF-8.
-std::string TextOf(const QLineEdit* Edit)
-{
-    return Edit->text().toStdString();
-}
-
-QString ToQString(const std::string& Text)
-{
-    return QString::fromStdString(Text);
-}
-
-// A text the program writes is shown from its start, as a freshly set field
-// shows it on the desktops our users come from; Qt would leave the cursor at
-// the end and scroll a long text ("1385.95") to show its tail.
-void WriteField(QLineEdit* Edit, const std::string& Text)
-{
-    Edit->setText(ToQString(Text));
-    Edit->setCursorPosition(0);
-}
-
-} // namespace
 
 TMain::TMain(QWidget* Parent) : QWidget(Parent)
 {

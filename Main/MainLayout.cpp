@@ -3,6 +3,7 @@
 // the workbench pages, while the first page's controls keep their places.
 
 #include "Main.h"
+#include "FieldText.h"
 #include "PaintBox.h"
 #include "WorkbenchPages.h"
 
@@ -20,8 +21,6 @@
 
 namespace {
 
-// A field takes what a user pastes; the core reads texts of up to 65535 characters.
-constexpr int FieldMaxLength = 65535;
 constexpr int RatingLabelLeft = 176;
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, int Left, int Top, int Width, int Height, const char* Caption)

@@ -7,24 +7,18 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "Platform/Failure.h"
-
 namespace {
 
-// Pasted datasheets can be long; a field takes what the core reads.
-constexpr int FieldMaxLength = 65535;
 const char* const MarkedProperty = "voltmereMarked";
 
 } // namespace
 
-QString ToQString(const std::string& Text)
+QString LinesText(const std::vector<std::string>& Lines)
 {
-    return QString::fromStdString(Text);
-}
-
-std::string TextOf(const QLineEdit* Edit)
-{
-    return Edit->text().toStdString();
+    QStringList Shown;
+    for (const std::string& Line : Lines)
+        Shown << ToQString(Line);
+    return Shown.join(QLatin1Char('\n'));
 }
 
 QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName)
@@ -104,16 +98,6 @@ void MarkField(QLineEdit* Edit, const std::string& Problem)
 bool IsMarked(const QLineEdit* Edit)
 {
     return Edit->property(MarkedProperty).toBool();
-}
-
-QString Quietly(const std::function<void()>& Step)
-{
-    try {
-        Step();
-        return {};
-    } catch (const Voltmere::TFailure& Failure) {
-        return QString::fromStdString(Failure.what());
-    }
 }
 
 void CopyText(const QString& Text)

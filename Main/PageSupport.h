@@ -1,22 +1,23 @@
 #pragma once
 // What the three workbench pages share: their fields, how a field that does
-// not read is marked, the one place their failures are caught, and the
-// clipboard. The pages recompute on every keystroke, so a failure is shown
-// on the page beside the results, never in a box.
+// not read is marked, and the clipboard. The pages recompute on every
+// keystroke, so a failure is shown on the page beside the results, never in
+// a box; Voltmere::Quietly, beside the window's default error report, catches it.
 
 #include <QString>
 
-#include <functional>
 #include <string>
+#include <vector>
+
+#include "FieldText.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// Texts cross between the pages and the core as UTF-8.
-QString ToQString(const std::string& Text);
-std::string TextOf(const QLineEdit* Edit);
+// The core's notes, warnings or pairs, one a line, for a note line.
+QString LinesText(const std::vector<std::string>& Lines);
 
 // A field to type a quantity into, named for screen readers.
 QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName);
@@ -37,10 +38,6 @@ QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName);
 void MarkField(QLineEdit* Edit, const std::string& Problem);
 // Whether Edit carries a mark, as a test reads it.
 bool IsMarked(const QLineEdit* Edit);
-
-// Runs Step; a failure of the core comes back as its message, a step that
-// ran through as an empty string. The workbench pages' one catch.
-QString Quietly(const std::function<void()>& Step);
 
 // Puts Text on the clipboard, and on the selection where the system has one.
 void CopyText(const QString& Text);

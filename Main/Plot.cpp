@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Platform/Gui/FailureReport.h"
+
 namespace {
 
 QLogValueAxis* MakeLogAxis(const QString& Title)
@@ -172,5 +174,6 @@ void TPlot::Export(bool Svg)
     if (!Path.endsWith(Suffix, Qt::CaseInsensitive))
         Path += Suffix;
     if (!(Svg ? SaveSvg(Path) : SavePng(Path)))
-        QMessageBox::warning(this, QStringLiteral("Voltmere"), QStringLiteral("Could not write ") + Path + '.');
+        QMessageBox::warning(this, QString::fromLatin1(Voltmere::ApplicationTitle),
+                             QStringLiteral("Could not write ") + Path + '.');
 }

@@ -15,6 +15,7 @@
 
 #include "Common/Equation.h"
 #include "Common/WorkbenchPages.h"
+#include "Platform/Gui/FailureReport.h"
 
 TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
 {
@@ -95,7 +96,7 @@ void TTestsPage::Recompute()
     Voltmere::TTestsResults Results;
     bool Solved = false;
     if (Complete) {
-        const QString Failure = Quietly([&] {
+        const QString Failure = Voltmere::Quietly([&] {
             Results = Voltmere::SolveTests({*Read[0].Value, *Read[1].Value}, {*Read[2].Value, *Read[3].Value});
         });
         Solved = Failure.isEmpty();
@@ -103,12 +104,8 @@ void TTestsPage::Recompute()
             Shown << Failure;
     }
     Problems->setText(Shown.join(QLatin1Char('\n')));
-    ResultN->setText(Solved ? ToQString(Results.N) : QString());
-    ResultN->setCursorPosition(0);
-    QStringList NoteLines;
-    for (const std::string& Note : Results.Notes)
-        NoteLines << ToQString(Note);
-    Notes->setText(Solved ? NoteLines.join(QLatin1Char('\n')) : QString());
+    WriteField(ResultN, Solved ? Results.N : std::string());
+    Notes->setText(Solved ? LinesText(Results.Notes) : QString());
     SummaryText = Solved ? ToQString(Results.Summary) : QString();
     CopyButton->setEnabled(Solved);
     SetEquationText(*Equation, Voltmere::PlainEquation(EquationTexts()));

@@ -1,6 +1,7 @@
 #pragma once
 // The window program's default error report: the one place where a failure
-// escaping an event handler is caught. It shows a modal box with the failure
+// escaping an event handler is caught (and, below it, the catch of the
+// workbench pages, which show a failure in place). It shows a modal box with the failure
 // text (full stop rule applied), the application title as caption, an error
 // icon and OK; then the program carries on.
 
@@ -35,6 +36,21 @@ void Guarded(QWidget* Parent, THandler&& Handler) noexcept
         Handler();
     } catch (const TFailure& Failure) {
         ReportFailure(Parent, Failure.what());
+    }
+}
+
+// Runs a step whose failure is shown in place rather than in a box, as the
+// workbench pages show theirs beside the results they recompute on every
+// keystroke. Returns the failure's message, or an empty text when the step
+// ran through.
+template <class TStep>
+QString Quietly(TStep&& Step)
+{
+    try {
+        Step();
+        return {};
+    } catch (const TFailure& Failure) {
+        return QString::fromStdString(Failure.what());
     }
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// How every page of the window moves texts between its fields and the core:
+// as UTF-8, a field holding as much as the core reads, and a text the program
+// writes shown from its start.
+
+#include <QString>
+
+#include <string>
+
+class QLineEdit;
+
+// A field takes what a user pastes (a long datasheet, say); the core reads
+// texts of up to this many characters.
+inline constexpr int FieldMaxLength = 65535;
+
+QString ToQString(const std::string& Text);
+std::string TextOf(const QLineEdit* Edit);
+
+// A text the program writes is shown from its start, as a freshly set field
+// shows it on the desktops our users come from; Qt would leave the cursor at
+// the end and scroll a long text ("1385.95") to show its tail.
+void WriteField(QLineEdit* Edit, const std::string& Text);
