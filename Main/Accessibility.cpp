@@ -1,6 +1,6 @@
-#include "Accessibility.h"
-#include "Main.h"
-#include "PaintBox.h"
+#include "Main/Accessibility.h"
+#include "Main/Main.h"
+#include "Main/PaintBox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

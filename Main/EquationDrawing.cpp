@@ -1,4 +1,5 @@
-#include "EquationDrawing.h"
+#include "Main/EquationDrawing.h"
+#include "Main/FieldText.h"
 
 #include <QFontMetrics>
 #include <QString>
@@ -8,11 +9,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString ToQString(std::string_view Text)
-{
-    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
 
 // The layout places texts by their top-left corner; Qt draws on the baseline.
 void TextOut(QPainter& Canvas, int X, int Y, const QString& Text)

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "Common/Equation.h"
+#include "Common/Calculator/Equation.h"
 
 // The equation's colours on one face. Under the default light palette they are
 // the classic ones: words in the window-text colour, fraction words, bar and

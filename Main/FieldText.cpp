@@ -1,10 +1,10 @@
-#include "FieldText.h"
+#include "Main/FieldText.h"
 
 #include <QLineEdit>
 
-QString ToQString(const std::string& Text)
+QString ToQString(std::string_view Text)
 {
-    return QString::fromStdString(Text);
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
 std::string TextOf(const QLineEdit* Edit)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 class QLineEdit;
 
@@ -13,7 +14,7 @@ class QLineEdit;
 // texts of up to this many characters.
 inline constexpr int FieldMaxLength = 65535;
 
-QString ToQString(const std::string& Text);
+QString ToQString(std::string_view Text);
 std::string TextOf(const QLineEdit* Edit);
 
 // A text the program writes is shown from its start, as a freshly set field

@@ -1,8 +1,8 @@
-#include "Main.h"
-#include "Accessibility.h"
-#include "EquationDrawing.h"
-#include "FieldText.h"
-#include "PaintBox.h"
+#include "Main/Main.h"
+#include "Main/Accessibility.h"
+#include "Main/EquationDrawing.h"
+#include "Main/FieldText.h"
+#include "Main/PaintBox.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <string>
 
-#include "Common/Equation.h"
-#include "Common/Exponent.h"
-#include "Common/Fields.h"
-#include "Common/NumberText.h"
+#include "Common/Calculator/Equation.h"
+#include "Common/Calculator/Exponent.h"
+#include "Common/Calculator/Fields.h"
+#include "Common/Calculator/NumberText.h"
 #include "Platform/FloatText.h"
 #include "Platform/Gui/FailureReport.h"
 #include "Platform/Locale.h"

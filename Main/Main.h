@@ -9,7 +9,7 @@
 // The field texts are the calculator's whole state: every handler reads what
 // it needs afresh and keeps nothing between events. The window does no
 // arithmetic; failures from the core end in the default error report.
-// The notebook's later pages, the workbench (WorkbenchPages.h), are classes
+// The notebook's later pages, the workbench (Pages/Workbench.h), are classes
 // of their own: they recompute as the user types and show failures in place.
 
 #include <QFont>

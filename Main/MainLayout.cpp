@@ -2,10 +2,10 @@
 // smaller client area scrolls; a larger one gives the notebook its room, for
 // the workbench pages, while the first page's controls keep their places.
 
-#include "Main.h"
-#include "FieldText.h"
-#include "PaintBox.h"
-#include "WorkbenchPages.h"
+#include "Main/Main.h"
+#include "Main/FieldText.h"
+#include "Main/PaintBox.h"
+#include "Main/Pages/Workbench.h"
 
 #include <QFrame>
 #include <QIcon>

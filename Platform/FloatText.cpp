@@ -1,5 +1,6 @@
 #include "FloatText.h"
 
+#include "Characters.h"
 #include "Failure.h"
 
 #include <cerrno>
@@ -22,8 +23,6 @@ constexpr long double PowersOfTen[] = {
     1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int MaxExactPower = 27;
 constexpr int MaxExactDigits = 19;
-
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 // Beyond any exponent that could still matter, so the count cannot overflow.
 constexpr long ExponentCap = 1000000;

@@ -11,10 +11,11 @@
 
 #include "Platform/Locale.h"
 
-#include "Common/Exponent.h"
-#include "Common/Fields.h"
-#include "Common/NumberText.h"
-#include "Common/Workbench.h"
+#include "Common/Calculator/Exponent.h"
+#include "Common/Calculator/Fields.h"
+#include "Common/Calculator/NumberText.h"
+#include "Common/Law/Law.h"
+#include "Common/Law/Fit.h"
 
 #include <array>
 #include <cmath>

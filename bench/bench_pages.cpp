@@ -13,9 +13,9 @@
 
 #include <vector>
 
-#include "Common/WorkbenchPages.h"
-#include "Main/DatasheetPage.h"
-#include "Main/Plot.h"
+#include "Common/Pages/PageResults.h"
+#include "Main/Pages/DatasheetPage.h"
+#include "Main/Pages/Plot.h"
 
 namespace {
 

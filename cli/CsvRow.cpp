@@ -2,9 +2,10 @@
 
 #include "Echo.h"
 
-#include "Common/Exponent.h"
-#include "Common/Fields.h"
-#include "Common/NumberText.h"
+#include "Common/Calculator/Exponent.h"
+#include "Common/Calculator/Fields.h"
+#include "Common/Calculator/NumberText.h"
+#include "Platform/Characters.h"
 #include "Platform/Failure.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@ namespace Voltmere {
 namespace {
 
 constexpr const char* ColumnNames[4] = {"t1", "C1", "t2", "C2"};
-
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 // Fields a spreadsheet pads a short row with do not count as values.
 std::size_t ValueCount(const TCsvRecord& Record)

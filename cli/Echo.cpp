@@ -1,6 +1,6 @@
 #include "Echo.h"
 
-#include "Common/Workbench.h"
+#include "Common/Text/Quantity.h"
 
 namespace Voltmere {
 

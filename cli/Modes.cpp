@@ -4,10 +4,12 @@
 #include "Output.h"
 #include "Ratings.h"
 
-#include "Common/Exponent.h"
-#include "Common/RatingsTable.h"
-#include "Common/Workbench.h"
-#include "Common/WorkbenchReport.h"
+#include "Common/Calculator/Exponent.h"
+#include "Common/Tables/RatingsTable.h"
+#include "Common/Law/Law.h"
+#include "Common/Law/Fit.h"
+#include "Common/Text/Quantity.h"
+#include "Common/Law/Report.h"
 #include "Platform/Failure.h"
 
 #include <cerrno>

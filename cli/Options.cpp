@@ -1,6 +1,7 @@
 #include "Options.h"
 
-#include "Common/Workbench.h"
+#include "Common/Text/Quantity.h"
+#include "Platform/Characters.h"
 
 #include <getopt.h>
 
@@ -66,8 +67,6 @@ constexpr TOptionSpec Specs[] = {
     {"help", no_argument, 'h', nullptr, "Show this help and exit.", TMode::Help},
     {"version", no_argument, 'v', nullptr, "Show the version and exit.", TMode::Version},
 };
-
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 const TOptionSpec* SpecOf(int Code)
 {

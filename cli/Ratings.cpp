@@ -1,7 +1,7 @@
 #include "Ratings.h"
 
-#include "Common/Equation.h"
-#include "Common/NumberText.h"
+#include "Common/Calculator/Equation.h"
+#include "Common/Calculator/NumberText.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
 #include "Platform/FloatText.h"

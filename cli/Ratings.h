@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "Common/Exponent.h"
-#include "Common/Fields.h"
-#include "Common/Workbench.h"
+#include "Common/Calculator/Exponent.h"
+#include "Common/Calculator/Fields.h"
+#include "Common/Law/Law.h"
 
 namespace Voltmere {
 

@@ -19,7 +19,7 @@
 #include "Options.h"
 #include "Output.h"
 
-#include "Common/Workbench.h"
+#include "Common/Text/Quantity.h"
 #include "Platform/Failure.h"
 #include "Platform/Locale.h"
 

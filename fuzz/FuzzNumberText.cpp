@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "Common/Fields.h"
-#include "Common/NumberText.h"
+#include "Common/Calculator/Fields.h"
+#include "Common/Calculator/NumberText.h"
 #include "FuzzCheck.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatText.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "Common/Equation.h"
-#include "Common/Exponent.h"
-#include "Common/Fields.h"
-#include "Common/NumberText.h"
+#include "Common/Calculator/Equation.h"
+#include "Common/Calculator/Exponent.h"
+#include "Common/Calculator/Fields.h"
+#include "Common/Calculator/NumberText.h"
 #include "FuzzCheck.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatText.h"

@@ -28,9 +28,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Common/RatingsTable.h"
-#include "Common/Workbench.h"
-#include "Common/WorkbenchReport.h"
+#include "Common/Tables/RatingsTable.h"
+#include "Common/Law/Law.h"
+#include "Common/Law/Fit.h"
+#include "Common/Text/Quantity.h"
+#include "Common/Law/Report.h"
 #include "FuzzCheck.h"
 #include "Platform/Failure.h"
 

@@ -5,7 +5,7 @@
 // DecimalSeparator apart, a state the setter never makes, to show what the
 // routines would do in it.
 
-#include "Common/NumberText.h"
+#include "Common/Calculator/NumberText.h"
 #include "Platform/FloatText.h"
 #include "Platform/Locale.h"
 

@@ -3,11 +3,11 @@
 
 #include <QtTest>
 
-#include "Common/Equation.h"
-#include "Common/Exponent.h"
+#include "Common/Calculator/Equation.h"
+#include "Common/Calculator/Exponent.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
-#include "Common/NumberText.h"
+#include "Common/Calculator/NumberText.h"
 #include "SeparatorScope.h"
 
 using namespace Voltmere;

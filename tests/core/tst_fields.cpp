@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "Common/Fields.h"
+#include "Common/Calculator/Fields.h"
 #include "Platform/Failure.h"
 #include "SeparatorScope.h"
 

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "Common/NumberText.h"
+#include "Common/Calculator/NumberText.h"
 #include "Platform/Failure.h"
 #include "SeparatorScope.h"
 

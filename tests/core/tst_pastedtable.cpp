@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "Common/PastedTable.h"
+#include "Common/Tables/PastedTable.h"
 
 using namespace Voltmere;
 

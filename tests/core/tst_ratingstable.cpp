@@ -3,8 +3,9 @@
 
 #include <QtTest>
 
-#include "Common/RatingsTable.h"
-#include "Common/Workbench.h"
+#include "Common/Tables/RatingsTable.h"
+#include "Common/Law/Law.h"
+#include "Common/Text/Quantity.h"
 
 using namespace Voltmere;
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "Common/NumberText.h"
+#include "Common/Calculator/NumberText.h"
 #include "Platform/Locale.h"
 #include "Main/Main.h"
 #include "Platform/FloatText.h"

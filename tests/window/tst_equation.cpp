@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Common/Equation.h"
+#include "Common/Calculator/Equation.h"
 #include "Main/EquationDrawing.h"
 #include "Main/Main.h"
 #include "Platform/Failure.h"

@@ -15,10 +15,10 @@
 
 #include <cmath>
 
-#include "Common/WorkbenchPages.h"
-#include "Main/LoadPage.h"
-#include "Main/PageSupport.h"
-#include "Main/Plot.h"
+#include "Common/Pages/PageResults.h"
+#include "Main/Pages/LoadPage.h"
+#include "Main/Pages/PageSupport.h"
+#include "Main/Pages/Plot.h"
 #include "PageFixture.h"
 
 class TstLoadPage : public QObject {

@@ -10,9 +10,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "Main/PageSupport.h"
+#include "Main/Pages/PageSupport.h"
 #include "Main/PaintBox.h"
-#include "Main/TestsPage.h"
+#include "Main/Pages/TestsPage.h"
 #include "PageFixture.h"
 
 class TstTestsPage : public QObject {

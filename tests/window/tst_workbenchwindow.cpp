@@ -11,11 +11,11 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "Main/DatasheetPage.h"
-#include "Main/LoadPage.h"
-#include "Main/Plot.h"
-#include "Main/TestsPage.h"
-#include "Main/WorkbenchPages.h"
+#include "Main/Pages/DatasheetPage.h"
+#include "Main/Pages/LoadPage.h"
+#include "Main/Pages/Plot.h"
+#include "Main/Pages/TestsPage.h"
+#include "Main/Pages/Workbench.h"
 #include "WindowFixture.h"
 
 class TstWorkbenchWindow : public QObject {

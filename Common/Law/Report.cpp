@@ -1,0 +1,264 @@
+#include "Common/Law/Report.h"
+
+#include "Common/Calculator/NumberText.h"
+#include "Platform/FloatMath.h"
+
+#include <cmath>
+
+namespace Voltmere {
+
+namespace {
+
+// A value the user gave, quoted back as given.
+std::string Given(long double Value)
+{
+    return SignificantText(Value);
+}
+
+// A computed current, capacity or runtime: two decimals, or three
+// significant digits where two decimals would show nothing.
+std::string Figure(long double Value)
+{
+    if (Value != 0 && std::fabs(Value) < 0.1L)
+        return SignificantText(Value, 3);
+    return QuantityText(Value, 2);
+}
+
+// The unrounded exponent inside a formula, so it reads as the one computed with.
+std::string Unrounded(long double N)
+{
+    return QuantityText(N, 4);
+}
+
+std::string Percent(long double Value)
+{
+    return SignedPercentText(Value, 1);
+}
+
+std::string NotesLines(long double N)
+{
+    std::string Lines;
+    for (const std::string& Note : ExponentNotes(N))
+        Lines += "Note: " + Note + ".\n";
+    return Lines;
+}
+
+std::string LawLine(const TLaw& Law)
+{
+    return "Law: t = H * (C / (I * H))^n = " + Given(Law.Hours) + " * (" + Figure(Law.Capacity) + " / (I * "
+         + Given(Law.Hours) + "))^" + Unrounded(Law.N) + '\n';
+}
+
+std::string RatingLine(long double Hours, long double Capacity)
+{
+    return Given(Hours) + " h, " + Given(Capacity) + " Ah, I = " + Given(Capacity) + " / " + Given(Hours) + " = "
+         + Figure(Capacity / Hours) + " A\n";
+}
+
+// The two-rating formula with the numbers of one pair, shorter hours first:
+// "(log 20 - log 5) / (log 20 - log 6)".
+std::string PairFormula(const TFittedRating& Shorter, const TFittedRating& Longer)
+{
+    return "(log " + Given(Longer.Hours) + " - log " + Given(Shorter.Hours) + ") / (log " + Figure(Shorter.Current)
+         + " - log " + Figure(Longer.Current) + ")";
+}
+
+} // namespace
+
+std::string TestsReport(const TDischargeTest& First, const TDischargeTest& Second, bool Explain)
+{
+    const TLaw Law = LawFromTests(First, Second);
+    const std::string N = ExponentTwoDecimals(Law.N);
+    if (!Explain)
+        return N + '\n' + NotesLines(Law.N);
+
+    std::string Lines;
+    Lines += "Test 1: I1 = " + Given(First.Amperes) + " A for t1 = " + Given(First.Hours) + " h\n";
+    Lines += "Test 2: I2 = " + Given(Second.Amperes) + " A for t2 = " + Given(Second.Hours) + " h\n";
+    Lines += "n = log(t2 / t1) / log(I1 / I2) = log(" + Given(Second.Hours) + " / " + Given(First.Hours) + ") / log("
+           + Given(First.Amperes) + " / " + Given(Second.Amperes) + ") = " + N + '\n';
+    Lines += "Rating of the second test: C = I2 * t2 = " + Given(Second.Amperes) + " * " + Given(Second.Hours) + " = "
+           + Figure(Law.Capacity) + " Ah\n";
+    Lines += LawLine(Law);
+    Lines += NotesLines(Law.N);
+    return Lines;
+}
+
+std::string FitReport(std::span<const TRating> Ratings, bool Explain)
+{
+    return FitReport(FitRatings(Ratings), Explain);
+}
+
+std::string FitReport(const TFit& Fit, bool Explain)
+{
+    const std::string N = ExponentTwoDecimals(Fit.Law.N);
+    const bool MoreThanTwo = Fit.Ratings.size() > 2;
+    const TFittedRating& Worst = Fit.Ratings[Fit.Worst];
+    const std::string WorstLine = "Worst rating: " + Given(Worst.Hours) + " h, " + Given(Worst.Capacity) + " Ah, "
+                                + Percent(Worst.ResidualPercent) + " from the fitted " + Figure(Worst.Fitted) + " Ah\n";
+    std::string Warnings;
+    for (const std::string& Warning : Fit.Warnings)
+        Warnings += "Warning: " + Warning + ".\n";
+
+    std::string Lines;
+    if (!Explain) {
+        Lines += N + '\n';
+        if (MoreThanTwo) {
+            Lines += "R^2 = " + QuantityText(Fit.RSquared, 4) + '\n';
+            Lines += WorstLine;
+        }
+        return Lines + Warnings + NotesLines(Fit.Law.N);
+    }
+
+    Lines += "Ratings (H h, C Ah, I = C / H):\n";
+    for (const TFittedRating& R : Fit.Ratings)
+        Lines += "  " + RatingLine(R.Hours, R.Capacity);
+    if (!MoreThanTwo) {
+        const TFittedRating& Shorter = Fit.Ratings[0].Hours > Fit.Ratings[1].Hours ? Fit.Ratings[1] : Fit.Ratings[0];
+        const TFittedRating& Longer = &Shorter == &Fit.Ratings[0] ? Fit.Ratings[1] : Fit.Ratings[0];
+        Lines += "n = (log H2 - log H1) / (log I1 - log I2) = " + PairFormula(Shorter, Longer) + " = " + N + '\n';
+        Lines += LawLine(Fit.Law);
+        return Lines + NotesLines(Fit.Law.N);
+    }
+
+    Lines += "n = -slope of the least-squares line of log H on log I = " + N + '\n';
+    Lines += "R^2 = " + QuantityText(Fit.RSquared, 4) + '\n';
+    Lines += LawLine(Fit.Law);
+    Lines += "Residuals (C / fitted - 1):\n";
+    for (const TFittedRating& R : Fit.Ratings)
+        Lines += "  " + Given(R.Hours) + " h: " + Given(R.Capacity) + " Ah, fitted " + Figure(R.Fitted) + " Ah, "
+               + Percent(R.ResidualPercent) + '\n';
+    Lines += WorstLine;
+    Lines += "Pairs in order of hours, n = (log H2 - log H1) / (log I1 - log I2):\n";
+    for (const TPairExponent& Pair : Fit.Pairs) {
+        Lines += "  " + Given(Pair.FromHours) + " h to " + Given(Pair.ToHours) + " h: ";
+        if (!Pair.N) {
+            Lines += "no exponent (equal hours or equal currents)\n";
+            continue;
+        }
+        Lines += "n = " + PairFormula(Fit.Ratings.at(Pair.From), Fit.Ratings.at(Pair.To)) + " = "
+               + ExponentTwoDecimals(*Pair.N);
+        Lines += Pair.FarFromFit ? ", more than 0.1 from the fit\n" : "\n";
+    }
+    return Lines + Warnings + NotesLines(Fit.Law.N);
+}
+
+std::string ExponentReport(long double N, const TRating& Rating, bool Explain)
+{
+    const TLaw Law = LawFromExponent(N, Rating);
+    const std::string Rounded = ExponentTwoDecimals(N);
+    if (!Explain)
+        return Rounded + '\n' + NotesLines(N);
+    std::string Lines;
+    Lines += "n = " + Given(N) + ", as published\n";
+    Lines += "Rating: " + RatingLine(Rating.Hours, Rating.Capacity);
+    Lines += LawLine(Law);
+    Lines += "n = " + Rounded + '\n';
+    return Lines + NotesLines(N);
+}
+
+std::string WattsLines(long double Watts, long double Volts, bool Explain)
+{
+    const long double Amperes = CurrentFromWatts(Watts, Volts);
+    if (!Explain)
+        return {};
+    return "I = P / U = " + Given(Watts) + " W / " + Given(Volts) + " V = " + Figure(Amperes) + " A\n";
+}
+
+std::string LoadLines(const TLaw& Law, long double Amperes, bool Explain)
+{
+    const long double Hours = Runtime(Law, Amperes);
+    const long double Delivered = CheckedMultiply(Amperes, Hours);
+    if (!Explain)
+        return "Runtime = " + Figure(Hours) + " h\nCapacity delivered = " + Figure(Delivered) + " Ah\n";
+    const std::string I = Figure(Amperes);
+    std::string Lines;
+    Lines += "Runtime = H * (C / (I * H))^n = " + Given(Law.Hours) + " * (" + Figure(Law.Capacity) + " / (" + I + " * "
+           + Given(Law.Hours) + "))^" + Unrounded(Law.N) + " = " + Figure(Hours) + " h\n";
+    // The runtime unrounded here, so the product reads as the one computed.
+    Lines += "Capacity delivered = I * t = " + I + " * " + SignificantText(Hours, 6) + " = " + Figure(Delivered) + " Ah\n";
+    return Lines;
+}
+
+std::string RateLines(const TLaw& Law, long double Hours, bool Explain)
+{
+    const long double Capacity = CapacityAt(Law, Hours);
+    const std::string Head = "Capacity at " + Given(Hours) + " h = ";
+    if (!Explain || Hours == Law.Hours)
+        return Head + Figure(Capacity) + " Ah\n";
+    return Head + "C * (H' / H)^(1 - 1/n) = " + Figure(Law.Capacity) + " * (" + Given(Hours) + " / "
+         + Given(Law.Hours) + ")^(1 - 1/" + Unrounded(Law.N) + ") = " + Figure(Capacity) + " Ah\n";
+}
+
+namespace {
+
+std::string MonitorText(const TLaw& Law, const TMonitorSettings& Settings, bool Explain)
+{
+    const std::string N = ScaledToStr(2, Settings.NHundredths);
+    std::string Lines = "Monitor exponent = ";
+    if (Explain)
+        Lines += "n on the 0.01 step = " + Unrounded(Law.N) + " -> ";
+    Lines += N + '\n';
+    Lines += "Monitor capacity (C20) = ";
+    if (Explain && Settings.C20Stated)
+        Lines += "the datasheet's 20 h rating = ";
+    else if (Explain && Law.Hours != 20)
+        Lines += "C * (20 / H)^(1 - 1/n) = " + Figure(Law.Capacity) + " * (20 / " + Given(Law.Hours) + ")^(1 - 1/"
+               + Unrounded(Law.N) + ") = ";
+    Lines += Figure(Settings.C20) + " Ah";
+    // The stated figure is what the monitor's manual asks for; the fitted
+    // law's differs by the rating's residual, and the user may wonder why.
+    if (Explain && Settings.C20Stated && Figure(CapacityAt(Law, 20)) != Figure(Settings.C20))
+        Lines += " (the fitted law gives " + Figure(CapacityAt(Law, 20)) + " Ah)";
+    Lines += '\n';
+    if (Settings.Clamped)
+        Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law.N) + " is set to " + N + ".\n";
+    return Lines;
+}
+
+std::string UsesText(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain,
+                     const TMonitorSettings& Monitor)
+{
+    if (!Uses.Any())
+        return ModeReport;
+    std::string Lines = Explain ? std::move(ModeReport) : "n = " + std::move(ModeReport);
+    if (Uses.Amperes) {
+        Lines += LoadLines(Law, *Uses.Amperes, Explain);
+    } else if (Uses.Watts) {
+        if (!Uses.Volts)
+            RaiseInvalidOp(); // the front end asks for --volts before it gets here
+        Lines += WattsLines(*Uses.Watts, *Uses.Volts, Explain);
+        Lines += LoadLines(Law, CurrentFromWatts(*Uses.Watts, *Uses.Volts), Explain);
+    }
+    if (Uses.RateHours)
+        Lines += RateLines(Law, *Uses.RateHours, Explain);
+    if (Uses.Monitor)
+        Lines += MonitorText(Law, Monitor, Explain);
+    return Lines;
+}
+
+} // namespace
+
+std::string MonitorLines(const TLaw& Law, bool Explain)
+{
+    return MonitorText(Law, MonitorSettings(Law), Explain);
+}
+
+std::string MonitorLines(const TFit& Fit, bool Explain)
+{
+    return MonitorText(Fit.Law, MonitorSettings(Fit), Explain);
+}
+
+std::string ReportWithUses(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain)
+{
+    // The monitor's settings only when asked for: they may fail where the rest does not.
+    return UsesText(std::move(ModeReport), Law, Uses, Explain, Uses.Monitor ? MonitorSettings(Law) : TMonitorSettings{});
+}
+
+std::string ReportWithUses(std::string ModeReport, const TFit& Fit, const TLawUses& Uses, bool Explain)
+{
+    return UsesText(std::move(ModeReport), Fit.Law, Uses, Explain,
+                    Uses.Monitor ? MonitorSettings(Fit) : TMonitorSettings{});
+}
+
+} // namespace Voltmere

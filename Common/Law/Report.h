@@ -1,0 +1,74 @@
+#pragma once
+// The workbench's results as plain text: what the command-line tool prints
+// (with and without --explain) and what the window's "Copy" puts on the
+// clipboard, so both say the same thing.
+//
+// A mode's report opens with the number a script wants, n with two
+// decimals, on a line of its own; --explain lines show each formula with
+// the user's numbers in it. The lines for a load, a rate and a monitor are
+// added after a mode's report and work on the law that mode found. Every
+// line ends in "\n". Failures are the core's TFailure.
+
+#include "Common/Law/Law.h"
+#include "Common/Law/Fit.h"
+#include "Common/Law/Monitor.h"
+#include "Common/Text/Quantity.h"
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace Voltmere {
+
+// Two discharge tests: n, and the notes on it.
+std::string TestsReport(const TDischargeTest& First, const TDischargeTest& Second, bool Explain);
+
+// A datasheet: n; with more than two ratings R^2 and the rating the law
+// misses most; warnings and notes. With Explain the table of ratings, their
+// currents, fitted capacities and residuals, and each adjacent pair's own
+// exponent.
+std::string FitReport(std::span<const TRating> Ratings, bool Explain);
+std::string FitReport(const TFit& Fit, bool Explain);
+
+// A published exponent with one rating: n as given, to two decimals, and
+// the law it makes.
+std::string ExponentReport(long double N, const TRating& Rating, bool Explain);
+
+// A load given in watts at a nominal voltage: with Explain the line that
+// turns it into amperes, otherwise nothing.
+std::string WattsLines(long double Watts, long double Volts, bool Explain);
+
+// "Runtime = 3.79 h" and "Capacity delivered = 75.8 Ah" at a constant load.
+std::string LoadLines(const TLaw& Law, long double Amperes, bool Explain);
+
+// "Capacity at 20 h = 99.7 Ah": the capacity the law gives at Hours.
+std::string RateLines(const TLaw& Law, long double Hours, bool Explain);
+
+// The exponent and the 20-hour capacity to enter into a battery monitor,
+// with a note when the exponent was clamped to the range monitors take.
+std::string MonitorLines(const TLaw& Law, bool Explain = false);
+// The same after a datasheet fit: the C20 is a rating's stated capacity when
+// the table holds one at 20 h (see MonitorSettings), and Explain says so.
+std::string MonitorLines(const TFit& Fit, bool Explain = false);
+
+// What a mode's law is put to, as the command line's --load, --volts,
+// --rate and --monitor ask for it.
+struct TLawUses {
+    std::optional<long double> Amperes; // --load in amperes
+    std::optional<long double> Watts;   // --load in watts, with Volts
+    std::optional<long double> Volts;
+    std::optional<long double> RateHours;
+    bool Monitor = false;
+
+    bool Any() const { return Amperes || Watts || RateHours || Monitor; }
+};
+
+// A mode's report followed by the lines of each use: load, rate, monitor,
+// in that order. With a use and without Explain the first line reads
+// "n = 1.15" rather than "1.15", as the two-rating mode's --load has it, so
+// the lines after it say what they are. A load in watts needs Volts.
+std::string ReportWithUses(std::string ModeReport, const TLaw& Law, const TLawUses& Uses, bool Explain);
+// The same for a datasheet fit: its law, and its monitor settings.
+std::string ReportWithUses(std::string ModeReport, const TFit& Fit, const TLawUses& Uses, bool Explain);
+
+} // namespace Voltmere

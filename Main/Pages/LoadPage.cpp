@@ -1,0 +1,177 @@
+#include "Main/Pages/LoadPage.h"
+#include "Main/Pages/PageSupport.h"
+#include "Main/Pages/Plot.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "Common/Pages/PageResults.h"
+#include "Common/Text/Quantity.h"
+#include "Platform/Gui/FailureReport.h"
+
+namespace {
+
+enum { Watts = 1 };
+
+} // namespace
+
+TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
+{
+    auto* Intro = MakeIntro(this, QStringLiteral("Peukert's law at your load: n from the tests or the datasheet page, "
+                                                 "or typed; one rating of the battery; and the load."));
+
+    EditN = MakeInputField(this, "EditN", QStringLiteral("n, Peukert's exponent"));
+    NSource = MakeNoteLine(this, "NSource", false);
+    EditHours = MakeInputField(this, "EditHours", QStringLiteral("H, hours of the rating"));
+    EditCapacity = MakeInputField(this, "EditCapacity", QStringLiteral("C, capacity at the rating in ampere-hours"));
+    EditLoad = MakeInputField(this, "EditLoad", QStringLiteral("Load, in amperes or watts"));
+    LoadUnit = new QComboBox(this);
+    LoadUnit->setObjectName(QStringLiteral("LoadUnit"));
+    LoadUnit->addItems({QStringLiteral("A"), QStringLiteral("W")});
+    LoadUnit->setAccessibleName(QStringLiteral("Unit of the load: amperes or watts"));
+    EditVolts = MakeInputField(this, "EditVolts", QStringLiteral("Nominal voltage in volts, for a load in watts"));
+
+    auto* Fields = new QGridLayout;
+    Fields->addWidget(MakeCaption(this, QStringLiteral("&n :"), EditN), 0, 0);
+    Fields->addWidget(EditN, 0, 1);
+    Fields->addWidget(NSource, 0, 2, 1, 4);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("&Rating :"), EditHours), 1, 0);
+    Fields->addWidget(EditHours, 1, 1);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("hrs give")), 1, 2);
+    Fields->addWidget(EditCapacity, 1, 3);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("Ah")), 1, 4);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("Lo&ad :"), EditLoad), 2, 0);
+    Fields->addWidget(EditLoad, 2, 1);
+    Fields->addWidget(LoadUnit, 2, 2);
+    Fields->addWidget(EditVolts, 2, 3);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("V")), 2, 4);
+    Fields->setColumnStretch(5, 1);
+
+    Problems = MakeNoteLine(this, "Problems", true);
+
+    ResultCurrent = MakeResultField(this, "ResultCurrent", QStringLiteral("The load as a current"));
+    ResultRuntime = MakeResultField(this, "ResultRuntime", QStringLiteral("Runtime at the load"));
+    ResultDelivered = MakeResultField(this, "ResultDelivered", QStringLiteral("Capacity delivered at the load"));
+    ResultC20 = MakeResultField(this, "ResultC20", QStringLiteral("Capacity at the 20-hour rate"));
+    auto* Results = new QGridLayout;
+    Results->addWidget(MakeCaption(this, QStringLiteral("Current :"), ResultCurrent), 0, 0);
+    Results->addWidget(ResultCurrent, 0, 1);
+    Results->addWidget(MakeCaption(this, QStringLiteral("R&untime :"), ResultRuntime), 0, 2);
+    Results->addWidget(ResultRuntime, 0, 3);
+    Results->addWidget(MakeCaption(this, QStringLiteral("Delivered :"), ResultDelivered), 1, 0);
+    Results->addWidget(ResultDelivered, 1, 1);
+    Results->addWidget(MakeCaption(this, QStringLiteral("C20 :"), ResultC20), 1, 2);
+    Results->addWidget(ResultC20, 1, 3);
+
+    auto* Monitor = new QGroupBox(QStringLiteral("Battery monitor settings"), this);
+    MonitorN = MakeResultField(Monitor, "MonitorN", QStringLiteral("Monitor setting: Peukert's exponent"));
+    MonitorC20 = MakeResultField(Monitor, "MonitorC20", QStringLiteral("Monitor setting: battery capacity, C20"));
+    auto* MonitorLayout = new QGridLayout(Monitor);
+    MonitorLayout->addWidget(MakeCaption(Monitor, QStringLiteral("Peukert e&xponent :"), MonitorN), 0, 0);
+    MonitorLayout->addWidget(MonitorN, 0, 1);
+    MonitorLayout->addWidget(MakeCaption(Monitor, QStringLiteral("Battery capacity :"), MonitorC20), 1, 0);
+    MonitorLayout->addWidget(MonitorC20, 1, 1);
+    MonitorLayout->setColumnStretch(2, 1);
+
+    Notes = MakeNoteLine(this, "Notes", false);
+    Plot = new TPlot(QStringLiteral("Plot of the runtime against the load"), QString(), QStringLiteral("runtime"),
+                     QStringLiteral("your load"), this);
+    Plot->setObjectName(QStringLiteral("Plot"));
+    CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtime and the monitor settings"));
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->addWidget(Intro);
+    Layout->addLayout(Fields);
+    Layout->addWidget(Problems);
+    Layout->addLayout(Results);
+    Layout->addWidget(Monitor);
+    Layout->addWidget(Notes);
+    Layout->addWidget(Plot, 1);
+    Layout->addWidget(CopyButton, 0, Qt::AlignLeft);
+
+    for (QLineEdit* Edit : {EditN, EditHours, EditCapacity, EditLoad, EditVolts})
+        connect(Edit, &QLineEdit::textChanged, this, &TLoadPage::Recompute);
+    connect(EditN, &QLineEdit::textEdited, this, [this] { NSource->setText(QStringLiteral("typed")); });
+    connect(LoadUnit, &QComboBox::currentIndexChanged, this, &TLoadPage::Recompute);
+    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
+    // The page passes the focus it is given on to its first field.
+    setFocusProxy(EditN);
+    Recompute();
+}
+
+void TLoadPage::TakeExponent(const QString& N, const QString& Source)
+{
+    if (EditN->text() != N)
+        EditN->setText(N);
+    EditN->setCursorPosition(0);
+    NSource->setText(QStringLiteral("from ") + Source);
+}
+
+void TLoadPage::ClearResults()
+{
+    for (QLineEdit* Edit : {ResultCurrent, ResultRuntime, ResultDelivered, ResultC20, MonitorN, MonitorC20})
+        Edit->clear();
+    Notes->clear();
+    Plot->Clear();
+    SummaryText.clear();
+    CopyButton->setEnabled(false);
+}
+
+void TLoadPage::Recompute()
+{
+    const bool InWatts = LoadUnit->currentIndex() == Watts;
+    EditVolts->setEnabled(InWatts);
+    const std::array<QLineEdit*, 5> Edits = {EditN, EditHours, EditCapacity, EditLoad, EditVolts};
+    const std::array<const char*, 5> Names = {"n", "H", "C", "the load", "the voltage"};
+    std::array<Voltmere::TFieldReading, 5> Read;
+    QStringList Shown;
+    bool Complete = true;
+    for (std::size_t I = 0; I < Edits.size(); ++I) {
+        const bool Used = Edits[I] != EditVolts || InWatts;
+        if (Used)
+            Read[I] = Voltmere::ReadField(Names[I], TextOf(Edits[I]));
+        MarkField(Edits[I], Read[I].Problem);
+        if (!Read[I].Problem.empty())
+            Shown << ToQString(Read[I].Problem);
+        Complete = Complete && (!Used || Read[I].Value.has_value());
+    }
+
+    Voltmere::TLoadResults Results;
+    bool Solved = false;
+    if (Complete) {
+        const QString Failure = Voltmere::Quietly([&] {
+            Results = Voltmere::SolveLoad(*Read[0].Value, {*Read[1].Value, *Read[2].Value}, *Read[3].Value, InWatts,
+                                          InWatts ? *Read[4].Value : 0);
+        });
+        Solved = Failure.isEmpty();
+        if (!Solved)
+            Shown << Failure;
+    }
+    Problems->setText(Shown.join(QLatin1Char('\n')));
+    if (!Solved) {
+        ClearResults();
+        return;
+    }
+    const std::array<std::pair<QLineEdit*, const std::string*>, 6> Writes = {{
+        {ResultCurrent, &Results.Current},
+        {ResultRuntime, &Results.RuntimeText},
+        {ResultDelivered, &Results.Delivered},
+        {ResultC20, &Results.C20},
+        {MonitorN, &Results.MonitorN},
+        {MonitorC20, &Results.MonitorC20},
+    }};
+    for (const auto& [Edit, Text] : Writes)
+        WriteField(Edit, *Text);
+    Notes->setText(LinesText(Results.Notes));
+    Plot->Show({}, Results.Plot.Law, Results.Plot.Load, Results.Plot.Amperes, Results.Plot.Hours,
+               ToQString(Results.PlotDescription));
+    SummaryText = ToQString(Results.Summary);
+    CopyButton->setEnabled(true);
+}

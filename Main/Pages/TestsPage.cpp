@@ -1,0 +1,134 @@
+#include "Main/Pages/TestsPage.h"
+#include "Main/Accessibility.h"
+#include "Main/EquationDrawing.h"
+#include "Main/Pages/PageSupport.h"
+#include "Main/PaintBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "Common/Calculator/Equation.h"
+#include "Common/Pages/PageResults.h"
+#include "Common/Text/Quantity.h"
+#include "Platform/Gui/FailureReport.h"
+
+TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
+{
+    auto* Intro = MakeIntro(this, QStringLiteral("Two discharge tests at constant currents: the current each drew and "
+                                                 "the hours it lasted."));
+
+    EditI1 = MakeInputField(this, "EditI1", QStringLiteral("I1, current of the first test in amperes"));
+    EditT1 = MakeInputField(this, "EditT1", QStringLiteral("t1, hours the first test lasted"));
+    EditI2 = MakeInputField(this, "EditI2", QStringLiteral("I2, current of the second test in amperes"));
+    EditT2 = MakeInputField(this, "EditT2", QStringLiteral("t2, hours the second test lasted"));
+
+    auto* Fields = new QGridLayout;
+    Fields->addWidget(MakeCaption(this, QStringLiteral("Current")), 0, 1);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("Lasted")), 0, 3);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("Test &1 :"), EditI1), 1, 0);
+    Fields->addWidget(EditI1, 1, 1);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("A")), 1, 2);
+    Fields->addWidget(EditT1, 1, 3);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("hrs")), 1, 4);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("Test &2 :"), EditI2), 2, 0);
+    Fields->addWidget(EditI2, 2, 1);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("A")), 2, 2);
+    Fields->addWidget(EditT2, 2, 3);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("hrs")), 2, 4);
+    Fields->setColumnStretch(5, 1);
+
+    Problems = MakeNoteLine(this, "Problems", true);
+
+    Equation = new TPaintBox(this);
+    Equation->setObjectName(QStringLiteral("Equation"));
+    Equation->setMinimumSize(297, 49);
+    Equation->setAccessibleDescription(QStringLiteral("Equation"));
+    Equation->OnPaint = [this](QObject*) { PaintEquation(); };
+
+    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent from the tests"));
+    auto* ResultRow = new QHBoxLayout;
+    ResultRow->addWidget(MakeCaption(this, QStringLiteral("Peukert's &exponent :"), ResultN));
+    ResultRow->addWidget(ResultN);
+    ResultRow->addStretch(1);
+
+    Notes = MakeNoteLine(this, "Notes", false);
+    CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the tests and n"));
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->addWidget(Intro);
+    Layout->addLayout(Fields);
+    Layout->addWidget(Problems);
+    Layout->addWidget(MakeCaption(this, QStringLiteral("Equation :")));
+    Layout->addWidget(Equation);
+    Layout->addLayout(ResultRow);
+    Layout->addWidget(Notes);
+    Layout->addWidget(CopyButton, 0, Qt::AlignLeft);
+    Layout->addStretch(1);
+
+    for (QLineEdit* Edit : {EditI1, EditT1, EditI2, EditT2})
+        connect(Edit, &QLineEdit::textChanged, this, &TTestsPage::Recompute);
+    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
+    // The page passes the focus it is given on to its first field.
+    setFocusProxy(EditI1);
+    Recompute();
+}
+
+void TTestsPage::Recompute()
+{
+    const std::array<QLineEdit*, 4> Edits = {EditI1, EditT1, EditI2, EditT2};
+    const std::array<const char*, 4> Names = {"I1", "t1", "I2", "t2"};
+    std::array<Voltmere::TFieldReading, 4> Read;
+    QStringList Shown;
+    bool Complete = true;
+    for (std::size_t I = 0; I < Edits.size(); ++I) {
+        Read[I] = Voltmere::ReadField(Names[I], TextOf(Edits[I]));
+        MarkField(Edits[I], Read[I].Problem);
+        if (!Read[I].Problem.empty())
+            Shown << ToQString(Read[I].Problem);
+        Complete = Complete && Read[I].Value.has_value();
+    }
+
+    Voltmere::TTestsResults Results;
+    bool Solved = false;
+    if (Complete) {
+        const QString Failure = Voltmere::Quietly([&] {
+            Results = Voltmere::SolveTests({*Read[0].Value, *Read[1].Value}, {*Read[2].Value, *Read[3].Value});
+        });
+        Solved = Failure.isEmpty();
+        if (!Solved)
+            Shown << Failure;
+    }
+    Problems->setText(Shown.join(QLatin1Char('\n')));
+    WriteField(ResultN, Solved ? Results.N : std::string());
+    Notes->setText(Solved ? LinesText(Results.Notes) : QString());
+    SummaryText = Solved ? ToQString(Results.Summary) : QString();
+    CopyButton->setEnabled(Solved);
+    SetEquationText(*Equation, Voltmere::PlainEquation(EquationTexts()));
+    Equation->update();
+    if (Solved)
+        emit ExponentFound(ToQString(Voltmere::QuantityText(Results.Law.N, 4)), QStringLiteral("the discharge tests"));
+}
+
+// The equation is built from the fields on every paint, as the first page's is.
+Voltmere::TEquationTexts TTestsPage::EquationTexts() const
+{
+    return Voltmere::TestsEquationTexts(Voltmere::TTestFieldTexts{
+        .I1 = TextOf(EditI1), .T1 = TextOf(EditT1), .I2 = TextOf(EditI2), .T2 = TextOf(EditT2),
+        .Result = TextOf(ResultN)});
+}
+
+void TTestsPage::PaintEquation()
+{
+    const Voltmere::TEquationTexts Texts = EquationTexts();
+    const QImage Image = RenderEquation(Texts, Equation->font(), Equation->size(), Equation->devicePixelRatioF(),
+                                        EquationColours(Equation->palette()));
+    QPainter Canvas(Equation);
+    Canvas.drawImage(QPoint(0, 0), Image);
+    SetEquationText(*Equation, Voltmere::PlainEquation(Texts));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// "With discharge tests": two constant-current tests, each a current and the
+// hours it lasted, give n. Every keystroke reads the four fields again; once
+// all four hold quantities the core solves, and the page writes n, the notes
+// and the equation with the values in red, as the first page draws its own.
+
+#include <QWidget>
+
+#include <string>
+
+#include "Common/Calculator/Equation.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TPaintBox;
+
+class TTestsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TTestsPage(QWidget* Parent = nullptr);
+
+    QLineEdit* EditI1 = nullptr; // the first test's current, A
+    QLineEdit* EditT1 = nullptr; // the hours it lasted
+    QLineEdit* EditI2 = nullptr; // the second test's current, A
+    QLineEdit* EditT2 = nullptr; // the hours it lasted
+    QLabel* Problems = nullptr;  // what is wrong with a field, or the failure
+    TPaintBox* Equation = nullptr;
+    QLineEdit* ResultN = nullptr;
+    QLabel* Notes = nullptr;
+    QPushButton* CopyButton = nullptr;
+
+    // The plain-text summary "Copy" puts on the clipboard; empty without a result.
+    QString Summary() const { return SummaryText; }
+
+    void Recompute();
+
+signals:
+    // n unrounded as text, each time the tests give one.
+    void ExponentFound(const QString& N, const QString& Source);
+
+private:
+    Voltmere::TEquationTexts EquationTexts() const;
+    void PaintEquation();
+
+    QString SummaryText;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Character classes that do not follow the locale. The C library's
+// isdigit and isspace answer by the process's locale, and a value typed as
+// "5" must read the same under every locale; these answer by the byte alone.
+//
+// Three sets of white space, each the rule of one kind of text:
+// - a field's own text: the space character alone, as leaving a field keeps
+//   a tab and drops spaces;
+// - a cell of a table row: spaces and tabs around it;
+// - a line of pasted text: every ASCII blank but the line break.
+
+#include <algorithm>
+#include <string_view>
+
+namespace Voltmere {
+
+inline constexpr std::string_view FieldSpaces = " ";
+inline constexpr std::string_view CellSpaces = " \t";
+inline constexpr std::string_view PastedSpaces = " \t\r\v\f";
+
+constexpr bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+constexpr bool IsOneOf(char C, std::string_view Set) { return Set.find(C) != std::string_view::npos; }
+
+// Nothing but characters of Set (or nothing at all).
+constexpr bool IsBlank(std::string_view Text, std::string_view Set)
+{
+    return Text.find_first_not_of(Set) == std::string_view::npos;
+}
+
+// Text without the characters of Set at either end.
+constexpr std::string_view Trimmed(std::string_view Text, std::string_view Set)
+{
+    const std::size_t Begin = Text.find_first_not_of(Set);
+    if (Begin == std::string_view::npos)
+        return {};
+    return Text.substr(Begin, Text.find_last_not_of(Set) - Begin + 1);
+}
+
+} // namespace Voltmere

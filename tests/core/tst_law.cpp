@@ -1,0 +1,711 @@
+// The workbench: laws from discharge tests, datasheets and published
+// exponents, the runtime and capacity they give, the monitor settings, the
+// values they read and the reports they print. Figures are published ones
+// that can be checked by hand.
+
+#include <QtTest>
+
+#include "Common/Law/Law.h"
+#include "Common/Law/Fit.h"
+#include "Common/Law/Monitor.h"
+#include "Common/Text/Quantity.h"
+#include "Common/Law/Report.h"
+#include "Platform/Failure.h"
+#include "SeparatorScope.h"
+
+#include <functional>
+#include <vector>
+
+using namespace Voltmere;
+
+Q_DECLARE_METATYPE(std::vector<Voltmere::TRating>)
+Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(std::function<std::string()>)
+
+namespace {
+
+std::vector<TRating> Agm()
+{
+    // An AGM datasheet: 226, 214, 180 and 127.7 Ah at 20, 10, 5 and 1 hours.
+    return {{20, 226}, {10, 214}, {5, 180}, {1, 127.7L}};
+}
+
+QString Text(const std::string& S)
+{
+    return QString::fromStdString(S);
+}
+
+QString Two(long double N)
+{
+    return Text(ExponentTwoDecimals(N));
+}
+
+} // namespace
+
+class TWorkbenchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void ReadsQuantities_data();
+    void ReadsQuantities();
+    void ReadsQuantitiesWhateverTheSeparator();
+    void NamesABadQuantity_data();
+    void NamesABadQuantity();
+    void WritesQuantities_data();
+    void WritesQuantities();
+    void ReadsLoads_data();
+    void ReadsLoads();
+
+    void Runtime_data();
+    void Runtime();
+    void CapacityAtAnotherRate_data();
+    void CapacityAtAnotherRate();
+    void CurrentFromWatts_data();
+    void CurrentFromWatts();
+
+    void ExponentFromTests_data();
+    void ExponentFromTests();
+    void TestLawPassesThroughTheSecondTest();
+
+    void FitsRatings_data();
+    void FitsRatings();
+    void FitOfTwoRatingsIsTheTwoRatingExponent();
+    void FitOfTheDatasheet();
+    void FitOfAPoorDatasheet();
+    void FitOfAnExactLawHasNoResiduals();
+    void PairsAtEqualHoursHaveNoExponent();
+
+    void Fails_data();
+    void Fails();
+
+    void MonitorSettings_data();
+    void MonitorSettings();
+    void MonitorAfterFit_data();
+    void MonitorAfterFit();
+    void Notes_data();
+    void Notes();
+
+    void Reports_data();
+    void Reports();
+
+private:
+    TSeparatorScope* Separators = nullptr;
+};
+
+void TWorkbenchTest::init()
+{
+    Separators = new TSeparatorScope('.');
+}
+
+void TWorkbenchTest::cleanup()
+{
+    delete Separators;
+    Separators = nullptr;
+}
+
+// ---- Reading and writing values --------------------------------------------
+
+void TWorkbenchTest::ReadsQuantities_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("Valid");
+    QTest::addColumn<double>("Value");
+    QTest::newRow("a datasheet's capacity, not rounded") << "127.7" << true << 127.7;
+    QTest::newRow("a comma as the mark") << "2,25" << true << 2.25;
+    QTest::newRow("spaces around") << "  5 " << true << 5.0;
+    QTest::newRow("an exponent") << "1e2" << true << 100.0;
+    QTest::newRow("a tiny positive value") << "0.0001" << true << 0.0001;
+    QTest::newRow("zero") << "0" << false << 0.0;
+    QTest::newRow("negative") << "-1" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("spaces only") << "   " << false << 0.0;
+    QTest::newRow("letters after the number") << "12x" << false << 0.0;
+    QTest::newRow("two marks") << "1.2.3" << false << 0.0;
+    QTest::newRow("both marks") << "1,000.5" << false << 0.0;
+    QTest::newRow("a thousands space") << "1 000" << false << 0.0;
+    QTest::newRow("infinity") << "inf" << false << 0.0;
+    QTest::newRow("not a number") << "nan" << false << 0.0;
+    QTest::newRow("beyond the extended range") << "1e5000" << false << 0.0;
+    QTest::newRow("so small it is zero") << "1e-5000" << false << 0.0;
+}
+
+void TWorkbenchTest::ReadsQuantities()
+{
+    QFETCH(QString, Typed);
+    QFETCH(bool, Valid);
+    QFETCH(double, Value);
+    const std::optional<long double> Read = ReadQuantity(Typed.toStdString());
+    QCOMPARE(Read.has_value(), Valid);
+    if (Valid)
+        QCOMPARE(static_cast<double>(*Read), Value);
+}
+
+void TWorkbenchTest::ReadsQuantitiesWhateverTheSeparator()
+{
+    for (const char Separator : {'.', ','}) {
+        const TSeparatorScope Scope(Separator);
+        QCOMPARE(static_cast<double>(ReadQuantity("127.7").value_or(0)), 127.7);
+        QCOMPARE(static_cast<double>(ReadQuantity("127,7").value_or(0)), 127.7);
+    }
+}
+
+void TWorkbenchTest::NamesABadQuantity_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("short text quoted whole") << "12x" << "C2 '12x' is not a number above zero";
+    QTest::newRow("long text cut at 40 characters")
+        << QString(50, QLatin1Char('9')) + "x"
+        << "C2 '" + QString(40, QLatin1Char('9')) + QString::fromUtf8("\u2026") + "' is not a number above zero";
+    QTest::newRow("a cut never splits a character")
+        << QString(39, QLatin1Char('a')) + QString::fromUtf8("\u00e9\u00e9\u00e9")
+        << "C2 '" + QString(39, QLatin1Char('a')) + QString::fromUtf8("\u00e9\u2026") + "' is not a number above zero";
+}
+
+void TWorkbenchTest::NamesABadQuantity()
+{
+    QFETCH(QString, Typed);
+    QFETCH(QString, Message);
+    QCOMPARE(Text(QuantityProblem("C2", Typed.toStdString())), Message);
+}
+
+void TWorkbenchTest::WritesQuantities_data()
+{
+    QTest::addColumn<double>("Value");
+    QTest::addColumn<int>("Decimals");
+    QTest::addColumn<QString>("Written");
+    QTest::newRow("rounded to two") << 1234.5678 << 2 << "1234.57";
+    QTest::newRow("trailing zeros dropped") << 20.0 << 2 << "20";
+    QTest::newRow("one decimal left") << 127.70 << 2 << "127.7";
+    QTest::newRow("small") << 0.05 << 2 << "0.05";
+    QTest::newRow("half away from zero, no decimals") << 2.5 << 0 << "3";
+    QTest::newRow("a negative that rounds to zero is zero") << -0.004 << 2 << "0";
+    QTest::newRow("negative") << -2.25 << 1 << "-2.3";
+    QTest::newRow("beyond 64 bits of digits") << 1e30 << 2 << "1e+30";
+}
+
+void TWorkbenchTest::WritesQuantities()
+{
+    QFETCH(double, Value);
+    QFETCH(int, Decimals);
+    QFETCH(QString, Written);
+    QCOMPARE(Text(QuantityText(Value, Decimals)), Written);
+}
+
+void TWorkbenchTest::ReadsLoads_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("Valid");
+    QTest::addColumn<double>("Value");
+    QTest::addColumn<bool>("Watts");
+    QTest::newRow("amperes, bare") << "20" << true << 20.0 << false;
+    QTest::newRow("amperes with their unit") << "20A" << true << 20.0 << false;
+    QTest::newRow("a space and a small unit") << "2,5 a" << true << 2.5 << false;
+    QTest::newRow("watts") << "600W" << true << 600.0 << true;
+    QTest::newRow("watts, small, with spaces") << " 600.5 w " << true << 600.5 << true;
+    QTest::newRow("a unit alone") << "W" << false << 0.0 << false;
+    QTest::newRow("zero watts") << "0W" << false << 0.0 << false;
+    QTest::newRow("another unit") << "600kW" << false << 0.0 << false;
+    QTest::newRow("two units") << "20AW" << false << 0.0 << false;
+}
+
+void TWorkbenchTest::ReadsLoads()
+{
+    QFETCH(QString, Typed);
+    QFETCH(bool, Valid);
+    QFETCH(double, Value);
+    QFETCH(bool, Watts);
+    const std::optional<TLoadText> Load = ReadLoad(Typed.toStdString());
+    QCOMPARE(Load.has_value(), Valid);
+    if (Valid) {
+        QCOMPARE(static_cast<double>(Load->Value), Value);
+        QCOMPARE(Load->Watts, Watts);
+    }
+}
+
+// ---- The law -----------------------------------------------------------------
+
+void TWorkbenchTest::Runtime_data()
+{
+    QTest::addColumn<double>("N");
+    QTest::addColumn<double>("Hours");
+    QTest::addColumn<double>("Capacity");
+    QTest::addColumn<double>("Amperes");
+    QTest::addColumn<QString>("Runtime");
+    // 100 / 20^1.2, the form with the rated capacity, would give 2.73 h.
+    QTest::newRow("C20 100 Ah, n 1.2, 20 A: about 3.79 h") << 1.2 << 20.0 << 100.0 << 20.0 << "3.79";
+    QTest::newRow("at the rating's own current, its hours") << 1.2 << 20.0 << 100.0 << 5.0 << "20";
+    QTest::newRow("n 1: no loss at any current") << 1.0 << 20.0 << 100.0 << 10.0 << "10";
+    QTest::newRow("C20 100 Ah, n 1.25, 10 A") << 1.25 << 20.0 << 100.0 << 10.0 << "8.41";
+    QTest::newRow("a small load lasts longer than the rating") << 1.25 << 20.0 << 100.0 << 1.0 << "149.53";
+}
+
+void TWorkbenchTest::Runtime()
+{
+    QFETCH(double, N);
+    QFETCH(double, Hours);
+    QFETCH(double, Capacity);
+    QFETCH(double, Amperes);
+    QFETCH(QString, Runtime);
+    QCOMPARE(Text(QuantityText(Voltmere::Runtime(TLaw{N, Hours, Capacity}, Amperes))), Runtime);
+}
+
+void TWorkbenchTest::CapacityAtAnotherRate_data()
+{
+    QTest::addColumn<double>("N");
+    QTest::addColumn<double>("Hours");
+    QTest::addColumn<double>("Capacity");
+    QTest::addColumn<double>("At");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("C5 75 Ah, n 1.26: C20 close to 100 Ah") << 1.26 << 5.0 << 75.0 << 20.0 << "99.84";
+    QTest::newRow("the law's own rating") << 1.26 << 5.0 << 75.0 << 5.0 << "75";
+    QTest::newRow("n 1: the same capacity at every rate") << 1.0 << 5.0 << 75.0 << 20.0 << "75";
+    QTest::newRow("back from C20 120 Ah to C5 100 Ah at the two-rating n")
+        << 1.1514332849868898 << 20.0 << 120.0 << 5.0 << "100";
+}
+
+void TWorkbenchTest::CapacityAtAnotherRate()
+{
+    QFETCH(double, N);
+    QFETCH(double, Hours);
+    QFETCH(double, Capacity);
+    QFETCH(double, At);
+    QFETCH(QString, Expected);
+    QCOMPARE(Text(QuantityText(CapacityAt(TLaw{N, Hours, Capacity}, At))), Expected);
+}
+
+void TWorkbenchTest::CurrentFromWatts_data()
+{
+    QTest::addColumn<double>("Watts");
+    QTest::addColumn<double>("Volts");
+    QTest::addColumn<QString>("Amperes");
+    QTest::newRow("600 W at 12 V") << 600.0 << 12.0 << "50";
+    QTest::newRow("100 W at 12.8 V") << 100.0 << 12.8 << "7.8125";
+    QTest::newRow("1 kW at 48 V") << 1000.0 << 48.0 << "20.8333";
+}
+
+void TWorkbenchTest::CurrentFromWatts()
+{
+    QFETCH(double, Watts);
+    QFETCH(double, Volts);
+    QFETCH(QString, Amperes);
+    QCOMPARE(Text(QuantityText(Voltmere::CurrentFromWatts(Watts, Volts), 4)), Amperes);
+}
+
+// ---- Ways to the exponent ---------------------------------------------------
+
+void TWorkbenchTest::ExponentFromTests_data()
+{
+    QTest::addColumn<double>("I1");
+    QTest::addColumn<double>("T1");
+    QTest::addColumn<double>("I2");
+    QTest::addColumn<double>("T2");
+    QTest::addColumn<QString>("N");
+    QTest::newRow("20 A for 3.79 h, 5 A for 20 h") << 20.0 << 3.79 << 5.0 << 20.0 << "1.20";
+    QTest::newRow("the same tests the other way round") << 5.0 << 20.0 << 20.0 << 3.79 << "1.20";
+    QTest::newRow("a test against the 20-hour rating, exact hours") << 25.0 << 2.25 << 5.0 << 20.0 << "1.36";
+    QTest::newRow("no loss: the same ampere-hours") << 10.0 << 10.0 << 4.0 << 25.0 << "1.00";
+    QTest::newRow("more capacity at the higher current") << 20.0 << 6.0 << 5.0 << 20.0 << "0.87";
+}
+
+void TWorkbenchTest::ExponentFromTests()
+{
+    QFETCH(double, I1);
+    QFETCH(double, T1);
+    QFETCH(double, I2);
+    QFETCH(double, T2);
+    QFETCH(QString, N);
+    QCOMPARE(Two(LawFromTests({I1, T1}, {I2, T2}).N), N);
+}
+
+void TWorkbenchTest::TestLawPassesThroughTheSecondTest()
+{
+    const TLaw Law = LawFromTests({20, 3.79L}, {5, 20});
+    QCOMPARE(static_cast<double>(Law.Hours), 20.0);
+    QCOMPARE(static_cast<double>(Law.Capacity), 100.0);
+    // And through the first: 20 A lasts the 3.79 h it did.
+    QCOMPARE(Text(QuantityText(Voltmere::Runtime(Law, 20))), QStringLiteral("3.79"));
+}
+
+void TWorkbenchTest::FitsRatings_data()
+{
+    QTest::addColumn<std::vector<TRating>>("Ratings");
+    QTest::addColumn<QString>("N");
+    QTest::addColumn<QString>("RSquared");
+    QTest::addColumn<int>("Worst");
+    QTest::newRow("two ratings: the worked example") << std::vector<TRating>{{5, 100}, {20, 120}} << "1.15" << "1" << 0;
+    QTest::newRow("two ratings swapped") << std::vector<TRating>{{20, 120}, {5, 100}} << "1.15" << "1" << 0;
+    QTest::newRow("the AGM datasheet") << Agm() << "1.25" << "0.9988" << 1;
+    QTest::newRow("the AGM datasheet, shortest first")
+        << std::vector<TRating>{{1, 127.7L}, {5, 180}, {10, 214}, {20, 226}} << "1.25" << "0.9988" << 2;
+    QTest::newRow("a datasheet that does not follow one law")
+        << std::vector<TRating>{{1, 60}, {5, 110}, {10, 100}, {20, 160}} << "1.39" << "0.9783" << 2;
+    // n is 9/8; in 80 bits it comes out a hair below, and shows as the
+    // two-rating result, a double, would show it.
+    QTest::newRow("an exact half in hundredths goes up")
+        << std::vector<TRating>{{1, 214358881}, {2357947691, 2357947691}} << "1.13" << "1" << 0;
+    QTest::newRow("two ratings at the same hours among others")
+        << std::vector<TRating>{{5, 100}, {5, 101}, {20, 120}} << "1.15" << "0.9999" << 0;
+}
+
+void TWorkbenchTest::FitsRatings()
+{
+    QFETCH(std::vector<TRating>, Ratings);
+    QFETCH(QString, N);
+    QFETCH(QString, RSquared);
+    QFETCH(int, Worst);
+    const TFit Fit = FitRatings(Ratings);
+    QCOMPARE(Two(Fit.Law.N), N);
+    QCOMPARE(Text(QuantityText(Fit.RSquared, 4)), RSquared);
+    QCOMPARE(Fit.Worst, static_cast<std::size_t>(Worst));
+    QCOMPARE(Fit.Ratings.size(), Ratings.size());
+    QCOMPARE(Fit.Pairs.size(), Ratings.size() - 1);
+    // Every pair in order of hours.
+    for (std::size_t I = 1; I < Fit.Pairs.size(); ++I)
+        QVERIFY(Fit.Pairs[I - 1].ToHours == Fit.Pairs[I].FromHours);
+}
+
+void TWorkbenchTest::FitOfTwoRatingsIsTheTwoRatingExponent()
+{
+    const std::vector<TRating> Ratings{{5, 100}, {20, 120}};
+    const TFit Fit = FitRatings(Ratings);
+    QCOMPARE(static_cast<double>(Fit.Law.N), static_cast<double>(LawFromRatings(Ratings[0], Ratings[1]).N));
+    // The law passes through the longer rating, and misses neither.
+    QCOMPARE(static_cast<double>(Fit.Law.Hours), 20.0);
+    QCOMPARE(static_cast<double>(Fit.Law.Capacity), 120.0);
+    for (const TFittedRating& R : Fit.Ratings)
+        QCOMPARE(static_cast<double>(R.ResidualPercent), 0.0);
+    QVERIFY(Fit.Warnings.empty());
+    QCOMPARE(Two(*Fit.Pairs.at(0).N), QStringLiteral("1.15"));
+}
+
+void TWorkbenchTest::FitOfTheDatasheet()
+{
+    const TFit Fit = FitRatings(Agm());
+    // Each pair its own exponent, from 1.09 to 1.33: the pair a user picks
+    // would decide the answer.
+    QCOMPARE(Fit.Pairs.size(), std::size_t(3));
+    const QStringList Pairs{Two(*Fit.Pairs[0].N), Two(*Fit.Pairs[1].N), Two(*Fit.Pairs[2].N)};
+    QCOMPARE(Pairs, (QStringList{"1.27", "1.33", "1.09"}));
+    QCOMPARE(static_cast<double>(Fit.Pairs[0].FromHours), 1.0);
+    QCOMPARE(static_cast<double>(Fit.Pairs[2].ToHours), 20.0);
+    QCOMPARE(Fit.Pairs[2].FarFromFit, true);
+    QCOMPARE(Fit.Pairs[1].FarFromFit, false);
+    QCOMPARE(Fit.Warnings.size(), std::size_t(1));
+    QCOMPARE(Text(Fit.Warnings[0]), QStringLiteral("the law fits these ratings poorly between 10 h and 20 h"));
+    // Residuals in the order given, and the fitted law at the longest hours.
+    QCOMPARE(Text(QuantityText(Fit.Ratings[0].ResidualPercent, 1)), QStringLiteral("-3.7"));
+    QCOMPARE(Text(QuantityText(Fit.Ratings[1].ResidualPercent, 1)), QStringLiteral("4.6"));
+    QCOMPARE(static_cast<double>(Fit.Law.Hours), 20.0);
+    QCOMPARE(Text(QuantityText(Fit.Law.Capacity)), QStringLiteral("234.68"));
+    QCOMPARE(Text(QuantityText(CapacityAt(Fit.Law, 1))), Text(QuantityText(Fit.Ratings[3].Fitted)));
+}
+
+void TWorkbenchTest::FitOfAPoorDatasheet()
+{
+    const TFit Fit = FitRatings(std::vector<TRating>{{1, 60}, {5, 110}, {10, 100}, {20, 160}});
+    // Every pair is far from the fit: one warning spans them all.
+    for (const TPairExponent& Pair : Fit.Pairs)
+        QVERIFY(Pair.FarFromFit);
+    QCOMPARE(Fit.Warnings.size(), std::size_t(2));
+    QCOMPARE(Text(Fit.Warnings[0]),
+             QStringLiteral("R^2 = 0.9783 lies below 0.99: one law does not describe these ratings closely"));
+    QCOMPARE(Text(Fit.Warnings[1]), QStringLiteral("the law fits these ratings poorly between 1 h and 20 h"));
+}
+
+void TWorkbenchTest::FitOfAnExactLawHasNoResiduals()
+{
+    // Ratings made from n = 1.3 through C20 = 200 Ah.
+    const TLaw Law{1.3L, 20, 200};
+    std::vector<TRating> Ratings;
+    for (const long double Hours : {0.5L, 1.0L, 3.0L, 10.0L, 20.0L, 100.0L})
+        Ratings.push_back({Hours, CapacityAt(Law, Hours)});
+    const TFit Fit = FitRatings(Ratings);
+    QVERIFY(std::fabs(Fit.Law.N - 1.3L) < 1e-15L);
+    QVERIFY(Fit.RSquared > 1 - 1e-15L);
+    QVERIFY(std::fabs(Fit.Law.Capacity - CapacityAt(Law, 100)) < 1e-12L);
+    for (const TFittedRating& R : Fit.Ratings)
+        QVERIFY2(std::fabs(R.ResidualPercent) < 1e-12L, qPrintable(Text(QuantityText(R.ResidualPercent, 15))));
+    QVERIFY(Fit.Warnings.empty());
+}
+
+void TWorkbenchTest::PairsAtEqualHoursHaveNoExponent()
+{
+    const TFit Fit = FitRatings(std::vector<TRating>{{20, 120}, {5, 100}, {5, 101}});
+    QCOMPARE(Fit.Pairs.size(), std::size_t(2));
+    QVERIFY(!Fit.Pairs[0].N.has_value());
+    QCOMPARE(static_cast<double>(Fit.Pairs[0].FromHours), 5.0);
+    QVERIFY(Fit.Pairs[1].N.has_value());
+    const QString Report = Text(FitReport(Fit, true));
+    QCOMPARE(Report.count(QStringLiteral("5 h to 5 h: no exponent (equal hours or equal currents)")), 1);
+    // The pair from 5 h goes from the later 5-hour rating, 101 Ah: its
+    // formula carries that rating's current, 20.2 A.
+    QCOMPARE(Fit.Pairs[1].From, std::size_t(2));
+    QVERIFY2(Report.contains(QStringLiteral("5 h to 20 h: n = (log 20 - log 5) / (log 20.2 - log 6) = ")),
+             qPrintable(Report));
+}
+
+// ---- Failures ------------------------------------------------------------------
+
+void TWorkbenchTest::Fails_data()
+{
+    QTest::addColumn<std::function<void()>>("Call");
+    QTest::addColumn<QString>("Message");
+    const QString ZeroDivide = QString::fromUtf8(MsgZeroDivide.data(), MsgZeroDivide.size());
+    const QString InvalidOp = QString::fromUtf8(MsgInvalidOp.data(), MsgInvalidOp.size());
+    const QString Overflow = QString::fromUtf8(MsgOverflow.data(), MsgOverflow.size());
+    using F = std::function<void()>;
+    QTest::newRow("tests at equal currents") << F([] { LawFromTests({5, 10}, {5, 20}); }) << ZeroDivide;
+    QTest::newRow("tests at equal currents and hours") << F([] { LawFromTests({5, 10}, {5, 10}); }) << InvalidOp;
+    QTest::newRow("ratings with equal currents") << F([] { LawFromRatings({5, 100}, {10, 200}); }) << ZeroDivide;
+    QTest::newRow("ratings with equal currents that differ as floats")
+        << F([] { LawFromRatings({0.1L, 0.03L}, {0.3L, 0.09L}); }) << ZeroDivide;
+    QTest::newRow("the same rating twice") << F([] { LawFromRatings({5, 100}, {5, 100}); }) << InvalidOp;
+    QTest::newRow("a fit of two equal currents")
+        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {10, 200}}); }) << ZeroDivide;
+    QTest::newRow("a fit of all equal currents")
+        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {10, 200}, {20, 400}}); }) << ZeroDivide;
+    QTest::newRow("a fit of one rating three times")
+        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {5, 100}, {5, 100}}); }) << InvalidOp;
+    QTest::newRow("a fit of one rating") << F([] { FitRatings(std::vector<TRating>{{5, 100}}); }) << InvalidOp;
+    // Found by the fuzzer: a residual of 10^4931 percent was infinite.
+    QTest::newRow("a residual beyond range")
+        << F([] {
+               FitRatings(std::vector<TRating>{{20, 3.53125L},
+                                               {160, 8.5617278069149366037e-4933L},
+                                               {1.64493204835307577625e-4294L, 1.64493204835307577625e-4294L}});
+           })
+        << Overflow;
+    QTest::newRow("a runtime beyond range")
+        << F([] { Voltmere::Runtime(TLaw{1000, 20, 100}, 1e-10L); }) << Overflow;
+    QTest::newRow("a capacity beyond range")
+        << F([] { CapacityAt(TLaw{0.001L, 20, 100}, 1e-10L); }) << Overflow;
+    QTest::newRow("a capacity at another rate with n = 0")
+        << F([] { CapacityAt(TLaw{0, 20, 100}, 5); }) << ZeroDivide;
+    QTest::newRow("watts at zero volts") << F([] { Voltmere::CurrentFromWatts(600, 0); }) << ZeroDivide;
+}
+
+void TWorkbenchTest::Fails()
+{
+    QFETCH(std::function<void()>, Call);
+    QFETCH(QString, Message);
+    QCOMPARE(FailureOf(Call), Message);
+}
+
+// ---- What a monitor takes -------------------------------------------------------
+
+void TWorkbenchTest::MonitorSettings_data()
+{
+    QTest::addColumn<double>("N");
+    QTest::addColumn<double>("Hours");
+    QTest::addColumn<double>("Capacity");
+    QTest::addColumn<int>("Hundredths");
+    QTest::addColumn<bool>("Clamped");
+    QTest::addColumn<QString>("C20");
+    QTest::newRow("C5 75 Ah, n 1.26") << 1.26 << 5.0 << 75.0 << 126 << false << "99.84";
+    QTest::newRow("rounded to the 0.01 step") << 1.2571 << 20.0 << 100.0 << 126 << false << "100";
+    QTest::newRow("the top of the range is not clamped") << 1.504 << 20.0 << 100.0 << 150 << false << "100";
+    QTest::newRow("above the range") << 1.62 << 20.0 << 100.0 << 150 << true << "100";
+    QTest::newRow("below the range") << 0.994 << 20.0 << 100.0 << 100 << true << "100";
+    QTest::newRow("far below the range") << 0.2 << 20.0 << 100.0 << 100 << true << "100";
+}
+
+void TWorkbenchTest::MonitorSettings()
+{
+    QFETCH(double, N);
+    QFETCH(double, Hours);
+    QFETCH(double, Capacity);
+    QFETCH(int, Hundredths);
+    QFETCH(bool, Clamped);
+    QFETCH(QString, C20);
+    const TMonitorSettings Settings = Voltmere::MonitorSettings(TLaw{N, Hours, Capacity});
+    QCOMPARE(Settings.NHundredths, std::int64_t(Hundredths));
+    QCOMPARE(Settings.Clamped, Clamped);
+    QCOMPARE(Text(QuantityText(Settings.C20)), C20);
+}
+
+// After a fit the C20 to enter is a rating's own capacity when the table
+// states one at exactly 20 h, the law's otherwise.
+void TWorkbenchTest::MonitorAfterFit_data()
+{
+    QTest::addColumn<std::vector<TRating>>("Ratings");
+    QTest::addColumn<bool>("Stated");
+    QTest::addColumn<QString>("C20");
+    QTest::addColumn<QString>("Explained");
+    QTest::newRow("the AGM datasheet states its C20, not the fitted 234.68")
+        << Agm() << true << "226"
+        << "Monitor exponent = n on the 0.01 step = 1.2465 -> 1.25\n"
+           "Monitor capacity (C20) = the datasheet's 20 h rating = 226 Ah (the fitted law gives 234.68 Ah)\n";
+    QTest::newRow("no 20 h rating: the fitted law's capacity at 20 h")
+        << std::vector<TRating>{{10, 214}, {5, 180}, {1, 127.7L}} << false << "247.68"
+        << "Monitor exponent = n on the 0.01 step = 1.2857 -> 1.29\n"
+           "Monitor capacity (C20) = C * (20 / H)^(1 - 1/n) = 212.32 * (20 / 10)^(1 - 1/1.2857) = 247.68 Ah\n";
+    QTest::newRow("20.000 h is exactly 20 h")
+        << std::vector<TRating>{{5, 80}, {20.000L, 100}, {10, 91}} << true << "100"
+        << "Monitor exponent = n on the 0.01 step = 1.1915 -> 1.19\n"
+           "Monitor capacity (C20) = the datasheet's 20 h rating = 100 Ah (the fitted law gives 100.56 Ah)\n";
+    QTest::newRow("19.99 h is not")
+        << std::vector<TRating>{{5, 80}, {19.99L, 100}} << false << "100.01"
+        << "Monitor exponent = n on the 0.01 step = 1.1919 -> 1.19\n"
+           "Monitor capacity (C20) = C * (20 / H)^(1 - 1/n) = 100 * (20 / 19.99)^(1 - 1/1.1919) = 100.01 Ah\n";
+}
+
+void TWorkbenchTest::MonitorAfterFit()
+{
+    QFETCH(std::vector<TRating>, Ratings);
+    QFETCH(bool, Stated);
+    QFETCH(QString, C20);
+    QFETCH(QString, Explained);
+    const TFit Fit = FitRatings(Ratings);
+    const TMonitorSettings Settings = Voltmere::MonitorSettings(Fit);
+    QCOMPARE(Settings.C20Stated, Stated);
+    QCOMPARE(Text(QuantityText(Settings.C20)), C20);
+    QCOMPARE(Settings.NHundredths, Voltmere::MonitorSettings(Fit.Law).NHundredths);
+    QCOMPARE(Text(MonitorLines(Fit, true)), Explained);
+}
+
+void TWorkbenchTest::Notes_data()
+{
+    QTest::addColumn<double>("N");
+    QTest::addColumn<QString>("Rounded");
+    QTest::addColumn<int>("Count");
+    QTest::newRow("usual") << 1.2 << "1.20" << 0;
+    QTest::newRow("above the monitor range") << 1.6 << "1.60" << 1;
+    QTest::newRow("below 1") << 0.87 << "0.87" << 2;
+    QTest::newRow("shown as 1.00 is not below 1") << 0.996 << "1.00" << 0;
+    // 1.125 as the two-rating result holds it: a double, stored once.
+    QTest::newRow("a decimal half goes up as in the two-rating mode")
+        << 1.125 << "1.13" << 0;
+}
+
+void TWorkbenchTest::Notes()
+{
+    QFETCH(double, N);
+    QFETCH(QString, Rounded);
+    QFETCH(int, Count);
+    QCOMPARE(Two(N), Rounded);
+    QCOMPARE(ExponentNotes(N).size(), std::size_t(Count));
+}
+
+// ---- Reports ---------------------------------------------------------------------
+
+void TWorkbenchTest::Reports_data()
+{
+    QTest::addColumn<std::function<std::string()>>("Report");
+    QTest::addColumn<QString>("Expected");
+    using F = std::function<std::string()>;
+    const TLaw C20Law{1.2L, 20, 100};
+
+    QTest::newRow("tests") << F([] { return TestsReport({20, 3.79L}, {5, 20}, false); }) << "1.20\n";
+    QTest::newRow("tests with n below 1") << F([] { return TestsReport({20, 6}, {5, 20}, false); })
+        << "0.87\n"
+           "Note: n is below 1: the values may be swapped, or the capacity grows with the current.\n"
+           "Note: n lies outside 1.00 to 1.50, the range battery monitors accept.\n";
+    QTest::newRow("tests explained") << F([] { return TestsReport({20, 3.79L}, {5, 20}, true); })
+        << "Test 1: I1 = 20 A for t1 = 3.79 h\n"
+           "Test 2: I2 = 5 A for t2 = 20 h\n"
+           "n = log(t2 / t1) / log(I1 / I2) = log(20 / 3.79) / log(20 / 5) = 1.20\n"
+           "Rating of the second test: C = I2 * t2 = 5 * 20 = 100 Ah\n"
+           "Law: t = H * (C / (I * H))^n = 20 * (100 / (I * 20))^1.1999\n";
+    QTest::newRow("fit of two") << F([] { return FitReport(std::vector<TRating>{{5, 100}, {20, 120}}, false); })
+        << "1.15\n";
+    QTest::newRow("fit of two explained as the two-rating mode")
+        << F([] { return FitReport(std::vector<TRating>{{5, 100}, {20, 120}}, true); })
+        << "Ratings (H h, C Ah, I = C / H):\n"
+           "  5 h, 100 Ah, I = 100 / 5 = 20 A\n"
+           "  20 h, 120 Ah, I = 120 / 20 = 6 A\n"
+           "n = (log H2 - log H1) / (log I1 - log I2) = (log 20 - log 5) / (log 20 - log 6) = 1.15\n"
+           "Law: t = H * (C / (I * H))^n = 20 * (120 / (I * 20))^1.1514\n";
+    QTest::newRow("fit of the datasheet") << F([] { return FitReport(Agm(), false); })
+        << "1.25\n"
+           "R^2 = 0.9988\n"
+           "Worst rating: 10 h, 214 Ah, +4.6 % from the fitted 204.62 Ah\n"
+           "Warning: the law fits these ratings poorly between 10 h and 20 h.\n";
+    QTest::newRow("fit of the datasheet explained") << F([] { return FitReport(Agm(), true); })
+        << "Ratings (H h, C Ah, I = C / H):\n"
+           "  20 h, 226 Ah, I = 226 / 20 = 11.3 A\n"
+           "  10 h, 214 Ah, I = 214 / 10 = 21.4 A\n"
+           "  5 h, 180 Ah, I = 180 / 5 = 36 A\n"
+           "  1 h, 127.7 Ah, I = 127.7 / 1 = 127.7 A\n"
+           "n = -slope of the least-squares line of log H on log I = 1.25\n"
+           "R^2 = 0.9988\n"
+           "Law: t = H * (C / (I * H))^n = 20 * (234.68 / (I * 20))^1.2465\n"
+           "Residuals (C / fitted - 1):\n"
+           "  20 h: 226 Ah, fitted 234.68 Ah, -3.7 %\n"
+           "  10 h: 214 Ah, fitted 204.62 Ah, +4.6 %\n"
+           "  5 h: 180 Ah, fitted 178.4 Ah, +0.9 %\n"
+           "  1 h: 127.7 Ah, fitted 129.77 Ah, -1.6 %\n"
+           "Worst rating: 10 h, 214 Ah, +4.6 % from the fitted 204.62 Ah\n"
+           "Pairs in order of hours, n = (log H2 - log H1) / (log I1 - log I2):\n"
+           "  1 h to 5 h: n = (log 5 - log 1) / (log 127.7 - log 36) = 1.27\n"
+           "  5 h to 10 h: n = (log 10 - log 5) / (log 36 - log 21.4) = 1.33\n"
+           "  10 h to 20 h: n = (log 20 - log 10) / (log 21.4 - log 11.3) = 1.09, more than 0.1 from the fit\n"
+           "Warning: the law fits these ratings poorly between 10 h and 20 h.\n";
+    QTest::newRow("published exponent") << F([] { return ExponentReport(1.25L, {20, 100}, false); }) << "1.25\n";
+    QTest::newRow("published exponent explained") << F([] { return ExponentReport(1.25L, {20, 100}, true); })
+        << "n = 1.25, as published\n"
+           "Rating: 20 h, 100 Ah, I = 100 / 20 = 5 A\n"
+           "Law: t = H * (C / (I * H))^n = 20 * (100 / (I * 20))^1.25\n"
+           "n = 1.25\n";
+    QTest::newRow("load") << F([=] { return LoadLines(C20Law, 20, false); })
+        << "Runtime = 3.79 h\nCapacity delivered = 75.79 Ah\n";
+    QTest::newRow("load explained") << F([=] { return LoadLines(C20Law, 20, true); })
+        << "Runtime = H * (C / (I * H))^n = 20 * (100 / (20 * 20))^1.2 = 3.79 h\n"
+           "Capacity delivered = I * t = 20 * 3.78929 = 75.79 Ah\n";
+    QTest::newRow("watts explained") << F([] { return WattsLines(600, 12, true); }) << "I = P / U = 600 W / 12 V = 50 A\n";
+    QTest::newRow("watts plain say nothing") << F([] { return WattsLines(600, 12, false); }) << "";
+    QTest::newRow("rate") << F([] { return RateLines(TLaw{1.26L, 5, 75}, 20, false); })
+        << "Capacity at 20 h = 99.84 Ah\n";
+    QTest::newRow("rate explained") << F([] { return RateLines(TLaw{1.26L, 5, 75}, 20, true); })
+        << "Capacity at 20 h = C * (H' / H)^(1 - 1/n) = 75 * (20 / 5)^(1 - 1/1.26) = 99.84 Ah\n";
+    QTest::newRow("monitor") << F([] { return MonitorLines(TLaw{1.26L, 5, 75}); })
+        << "Monitor exponent = 1.26\nMonitor capacity (C20) = 99.84 Ah\n";
+    QTest::newRow("monitor clamped") << F([] { return MonitorLines(TLaw{1.62L, 20, 100}); })
+        << "Monitor exponent = 1.50\n"
+           "Monitor capacity (C20) = 100 Ah\n"
+           "Note: monitors take n from 1.00 to 1.50; 1.62 is set to 1.50.\n";
+    QTest::newRow("no uses: the report as it is")
+        << F([=] { return ReportWithUses("1.20\n", C20Law, TLawUses{}, false); }) << "1.20\n";
+    QTest::newRow("a load in watts, a rate and the monitor")
+        << F([=] {
+               TLawUses Uses;
+               Uses.Watts = 240;
+               Uses.Volts = 12;
+               Uses.RateHours = 5;
+               Uses.Monitor = true;
+               return ReportWithUses(ExponentReport(1.2L, {20, 100}, false), C20Law, Uses, false);
+           })
+        << "n = 1.20\n"
+           "Runtime = 3.79 h\n"
+           "Capacity delivered = 75.79 Ah\n"
+           "Capacity at 5 h = 79.37 Ah\n"
+           "Monitor exponent = 1.20\n"
+           "Monitor capacity (C20) = 100 Ah\n";
+    QTest::newRow("a load in watts explained")
+        << F([=] {
+               TLawUses Uses;
+               Uses.Watts = 240;
+               Uses.Volts = 12;
+               return ReportWithUses("n = 1.20\n", C20Law, Uses, true);
+           })
+        << "n = 1.20\n"
+           "I = P / U = 240 W / 12 V = 20 A\n"
+           "Runtime = H * (C / (I * H))^n = 20 * (100 / (20 * 20))^1.2 = 3.79 h\n"
+           "Capacity delivered = I * t = 20 * 3.78929 = 75.79 Ah\n";
+    QTest::newRow("monitor explained") << F([] { return MonitorLines(TLaw{1.2571L, 5, 75}, true); })
+        << "Monitor exponent = n on the 0.01 step = 1.2571 -> 1.26\n"
+           "Monitor capacity (C20) = C * (20 / H)^(1 - 1/n) = 75 * (20 / 5)^(1 - 1/1.2571) = 99.58 Ah\n";
+}
+
+void TWorkbenchTest::Reports()
+{
+    QFETCH(std::function<std::string()>, Report);
+    QFETCH(QString, Expected);
+    QCOMPARE(Text(Report()), Expected);
+}
+
+QTEST_GUILESS_MAIN(TWorkbenchTest)
+#include "tst_law.moc"
