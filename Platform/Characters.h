@@ -20,6 +20,10 @@ inline constexpr std::string_view PastedSpaces = " \t\r\v\f";
 
 constexpr bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
+// The white space around a cell of a table row, asked of every byte of a
+// large file: a plain comparison.
+constexpr bool IsCellSpace(char C) { return C == ' ' || C == '\t'; }
+
 constexpr bool IsOneOf(char C, std::string_view Set) { return Set.find(C) != std::string_view::npos; }
 
 // Nothing but characters of Set (or nothing at all).

@@ -1,13 +1,13 @@
 #include "CsvRecords.h"
 
+#include "Platform/Characters.h"
+
 #include <cerrno>
 #include <cstring>
 
 namespace Voltmere {
 
 namespace {
-
-bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 
 std::size_t CountLineBreaks(const char* From, const char* To)
 {
@@ -182,7 +182,7 @@ TCsvReader::TParse TCsvReader::ParseSlowly(TCsvRecord& Record)
     const char* At = First;
     for (;;) {
         const char* Start = At;
-        while (Start < Last && IsBlank(*Start))
+        while (Start < Last && IsCellSpace(*Start))
             ++Start;
         if (Start < Last && *Start == '"') {
             // A quoted field: copied out, "" read as one quote.
@@ -211,7 +211,7 @@ TCsvReader::TParse TCsvReader::ParseSlowly(TCsvRecord& Record)
             }
             Record.Fields.emplace_back(Unquoted.data() + Offset, Unquoted.size() - Offset);
             const char* After = Closing + 1;
-            while (After < Last && IsBlank(*After))
+            while (After < Last && IsCellSpace(*After))
                 ++After;
             if (After == Last)
                 return AtEnd ? Complete(After) : TParse::NeedMore;
@@ -255,28 +255,6 @@ TCsvReader::TParse TCsvReader::ParseSlowly(TCsvRecord& Record)
         Record.Fields.emplace_back(At, static_cast<std::size_t>(Stop - At));
         return Complete(End + 1);
     }
-}
-
-void AppendCsvField(std::string& Out, std::string_view Field)
-{
-    bool Quote = !Field.empty() && (IsBlank(Field.front()) || IsBlank(Field.back()));
-    if (!Quote)
-        for (const char C : Field)
-            if (C == ',' || C == '"' || C == '\r' || C == '\n') {
-                Quote = true;
-                break;
-            }
-    if (!Quote) {
-        Out += Field;
-        return;
-    }
-    Out += '"';
-    for (const char C : Field) {
-        if (C == '"')
-            Out += '"';
-        Out += C;
-    }
-    Out += '"';
 }
 
 std::string FaultMessage(const TCsvRecord& Record)

@@ -92,10 +92,6 @@ private:
     std::string Unquoted; // quoted fields with "" in them, unescaped
 };
 
-// Appends Field to Out as one CSV field, quoted only where a reader would
-// otherwise split it or read it differently.
-void AppendCsvField(std::string& Out, std::string_view Field);
-
 // The message for a malformed record, naming the fault and its line.
 std::string FaultMessage(const TCsvRecord& Record);
 

@@ -12,6 +12,28 @@
 
 namespace Voltmere {
 
+void AppendCsvField(std::string& Out, std::string_view Field)
+{
+    bool Quote = !Field.empty() && (IsCellSpace(Field.front()) || IsCellSpace(Field.back()));
+    if (!Quote)
+        for (const char C : Field)
+            if (C == ',' || C == '"' || C == '\r' || C == '\n') {
+                Quote = true;
+                break;
+            }
+    if (!Quote) {
+        Out += Field;
+        return;
+    }
+    Out += '"';
+    for (const char C : Field) {
+        if (C == '"')
+            Out += '"';
+        Out += C;
+    }
+    Out += '"';
+}
+
 namespace {
 
 constexpr const char* ColumnNames[4] = {"t1", "C1", "t2", "C2"};

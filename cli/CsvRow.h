@@ -19,6 +19,10 @@ enum class TRowRole { Data, Header };
 // fields (a spreadsheet's empty row) goes through with empty results.
 bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out);
 
+// Appends Field to Out as one CSV field, quoted only where a reader would
+// otherwise split it or read it differently.
+void AppendCsvField(std::string& Out, std::string_view Field);
+
 // A record with at least one field that is not blank.
 bool HasValues(const TCsvRecord& Record);
 

@@ -7,11 +7,10 @@
 #include <cstddef>
 
 #include "CsvRecords.h"
+#include "HeaderChoice.h"
 #include "Output.h"
 
 namespace Voltmere {
-
-enum class THeaderChoice { Guess, Header, NoHeader };
 
 struct TCsvOutcome {
     std::size_t Records = 0;

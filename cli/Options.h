@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CsvStream.h"
+#include "HeaderChoice.h"
 
 namespace Voltmere {
 

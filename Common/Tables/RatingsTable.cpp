@@ -34,7 +34,7 @@ std::optional<std::vector<std::string>> Split(std::string_view Row, char Separat
     std::vector<std::string> Fields;
     std::size_t I = 0;
     while (true) {
-        while (I < Row.size() && IsOneOf(Row[I], CellSpaces))
+        while (I < Row.size() && IsCellSpace(Row[I]))
             ++I;
         std::string Field;
         if (I < Row.size() && Row[I] == '"') {
@@ -57,7 +57,7 @@ std::optional<std::vector<std::string>> Split(std::string_view Row, char Separat
                 Why = "a quote that does not close";
                 return std::nullopt;
             }
-            while (I < Row.size() && IsOneOf(Row[I], CellSpaces))
+            while (I < Row.size() && IsCellSpace(Row[I]))
                 ++I;
             if (I < Row.size() && Row[I] != Separator) {
                 Why = "text after a closing quote";

@@ -1,4 +1,9 @@
-#include "Ratings.h"
+#include "ModeTwoRatings.h"
+#include "Modes.h"
+#include "Status.h"
+#include "Uses.h"
+
+#include "Common/Law/Report.h"
 
 #include "Common/Calculator/Equation.h"
 #include "Common/Calculator/NumberText.h"
@@ -94,6 +99,44 @@ std::string LoadLines(const TNormalisedRatings& R, long double Amperes)
     return "Runtime = " + Shown(Runtime, RuntimeTooLong) + " h\n" + "Capacity delivered = "
          + Shown(Delivered, "The capacity delivered at this load is too large to show (over 922337203685477580 Ah)")
          + " Ah\n";
+}
+
+int RunTwoRatings(const TOptions& Options)
+{
+    TLawUses Uses;
+    if (const std::string Problem = ReadUses(Options, Uses); !Problem.empty())
+        return UsageError(Problem);
+    const TRatings Typed{Options.Values[0], Options.Values[1], Options.Values[2], Options.Values[3]};
+    if (const std::string_view Empty = EmptyRating(Typed); !Empty.empty())
+        return UsageError(std::string(Empty) + " is empty");
+
+    return EmitReport([&] {
+        const TNormalisedRatings Ratings = NormaliseRatings(Typed);
+        std::string Text;
+        if (Options.Explain)
+            Text = ExplainLines(Ratings);
+        else if (Uses.Any())
+            Text = "n = " + ResultLines(Ratings);
+        else
+            Text = ResultLines(Ratings);
+        // The load as this mode has always shown it, to one decimal, through
+        // the second rating as the window rounds it.
+        if (Uses.Amperes)
+            Text += LoadLines(Ratings, *Uses.Amperes);
+        if (Uses.Watts) {
+            Text += WattsLines(*Uses.Watts, *Uses.Volts, Options.Explain);
+            Text += LoadLines(Ratings, CurrentFromWatts(*Uses.Watts, *Uses.Volts));
+        }
+        // The rate and the monitor through the core, on the same law.
+        if (Uses.RateHours || Uses.Monitor) {
+            const TLaw Law = Ratings.Law();
+            if (Uses.RateHours)
+                Text += RateLines(Law, *Uses.RateHours, Options.Explain);
+            if (Uses.Monitor)
+                Text += MonitorLines(Law, Options.Explain);
+        }
+        return Text;
+    });
 }
 
 } // namespace Voltmere

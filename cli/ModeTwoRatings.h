@@ -1,8 +1,8 @@
 #pragma once
-// The single-shot modes of the command-line tool: four values taken as if
+// The two-rating mode of the command-line tool: four values taken as if
 // typed into the window's fields and the fields left, then the window's
 // result, its equation in words, or a runtime at a given load. Plain C++;
-// failures are TFailure, reported by the tool's main.
+// failures are TFailure, reported by EmitReport (Status.h).
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,44 @@
+#pragma once
+// The file a mode reads: a path, or standard input when the path is missing
+// or "-". Opening it, reading it in pieces and naming it in messages are
+// one rule for every mode that reads a file.
+
+#include <cstddef>
+#include <string>
+
+namespace Voltmere {
+
+class TInput {
+public:
+    // Opens Path; when it cannot be opened, Opened() is false and the
+    // reason has been said on standard error.
+    explicit TInput(const std::string& Path);
+    ~TInput();
+    TInput(const TInput&) = delete;
+    TInput& operator=(const TInput&) = delete;
+
+    bool Opened() const { return Fd >= 0; }
+
+    // "standard input", or the path cut as echoed texts are: how a row's
+    // problem begins ("data.csv: line 3: …").
+    const std::string& Name() const { return Plain; }
+    // The same with the path in quotes, for a sentence ("cannot read 'x'").
+    const std::string& Quoted() const { return Shown; }
+
+    // Up to Size bytes; 0 at the end, -1 on an error (errno tells which),
+    // an interrupted read retried.
+    long Read(char* Buffer, std::size_t Size);
+
+    // A read function for readers that take a context and a buffer.
+    static long ReadInto(void* Input, char* Buffer, std::size_t Size)
+    {
+        return static_cast<TInput*>(Input)->Read(Buffer, Size);
+    }
+
+private:
+    int Fd = -1;
+    bool Owned = false;
+    std::string Plain, Shown;
+};
+
+} // namespace Voltmere

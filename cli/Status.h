@@ -1,0 +1,29 @@
+#pragma once
+// How the tool ends: its exit statuses, and the three ways it speaks on
+// standard error. Every mode reports through these, so a message always
+// reads "peukert: …" and a failed write is said once.
+
+#include "Output.h"
+
+#include <functional>
+#include <string>
+
+namespace Voltmere {
+
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+// "peukert: Message" on standard error.
+void Complain(const std::string& Message);
+// Flushes Out; Status unless the write failed, which is said once, here,
+// and is ExitFailure.
+int Finish(TOutput& Out, int Status);
+// Writes Report() to standard output. A failure of the core while making it
+// is the one place a single-shot mode's failure ends: its message on
+// standard error, as the window shows it, nothing on standard output, and
+// ExitFailure.
+int EmitReport(const std::function<std::string()>& Report);
+// Message with the usage lines on standard error; ExitUsage.
+int UsageError(const std::string& Message);
+
+} // namespace Voltmere

@@ -1,0 +1,16 @@
+#pragma once
+// The uses of a law as the command line asks for them (--load, --volts,
+// --rate, --monitor), read once for every mode.
+
+#include "Options.h"
+
+#include "Common/Law/Report.h"
+
+#include <string>
+
+namespace Voltmere {
+
+// The uses read from their options; a usage problem, or empty.
+std::string ReadUses(const TOptions& Options, TLawUses& Uses);
+
+} // namespace Voltmere
