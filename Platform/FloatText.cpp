@@ -51,102 +51,115 @@ locale_t CLocale()
     return Locale;
 }
 
-bool TryTextToFloat(std::string_view Text, char Separator, TFloatText& Out)
-{
-    std::size_t First = 0;
-    std::size_t Last = Text.size();
-    while (First < Last && Text[First] == ' ')
-        ++First;
-    while (Last > First && Text[Last - 1] == ' ')
-        --Last;
-    const std::string_view Body = Text.substr(First, Last - First);
+namespace {
 
-    std::size_t I = 0;
+// The part before the exponent: a sign, digits and at most one separator.
+struct TMantissa {
+    bool Negative = false;
+    std::uint64_t Digits = 0; // the first MaxExactDigits significant digits
+    long Significant = 0;     // digits from the first non-zero one on
+    long Exponent = 0;        // minus the digits after the separator
+    bool AnyDigit = false, AnySeparator = false;
+};
+
+// Reads the mantissa from Body[I] on, leaving I after it.
+TMantissa ScanMantissa(std::string_view Body, char Separator, std::size_t& I)
+{
+    TMantissa M;
+    if (I < Body.size() && (Body[I] == '+' || Body[I] == '-')) {
+        M.Negative = Body[I] == '-';
+        ++I;
+    }
+    for (; I < Body.size(); ++I) {
+        const char C = Body[I];
+        if (IsDigit(C)) {
+            M.AnyDigit = true;
+            if (M.AnySeparator && M.Exponent > -ExponentCap)
+                --M.Exponent;
+            if (M.Significant > 0 || C != '0') {
+                // Past 19 digits the text goes the slow way and Digits is unused.
+                if (M.Significant < MaxExactDigits)
+                    M.Digits = M.Digits * 10 + static_cast<unsigned>(C - '0');
+                ++M.Significant;
+            }
+        } else if (C == Separator && !M.AnySeparator) {
+            M.AnySeparator = true;
+        } else {
+            break;
+        }
+    }
+    return M;
+}
+
+// Reads "E|e [sign] digits" from Body[I] on, if it is there, into Written
+// (capped, so the count cannot overflow); false when the letter has no
+// digits after it.
+bool ScanExponent(std::string_view Body, std::size_t& I, long& Written)
+{
+    Written = 0;
+    if (I >= Body.size() || (Body[I] != 'E' && Body[I] != 'e'))
+        return true;
+    ++I;
     bool Negative = false;
     if (I < Body.size() && (Body[I] == '+' || Body[I] == '-')) {
         Negative = Body[I] == '-';
         ++I;
     }
+    const std::size_t DigitsStart = I;
+    for (; I < Body.size() && IsDigit(Body[I]); ++I)
+        if (Written < ExponentCap)
+            Written = Written * 10 + (Body[I] - '0');
+    if (Negative)
+        Written = -Written;
+    return I != DigitsStart;
+}
 
-    std::uint64_t Digits = 0;
-    long Significant = 0; // digits from the first non-zero one on
-    long Exponent = 0;
-    bool AnyDigit = false;
-    bool AnySeparator = false;
-    bool AfterSeparator = false;
-    for (; I < Body.size(); ++I) {
-        const char C = Body[I];
-        if (IsDigit(C)) {
-            AnyDigit = true;
-            if (AfterSeparator && Exponent > -ExponentCap)
-                --Exponent;
-            if (Significant > 0 || C != '0') {
-                // Past 19 digits the text goes the slow way and Digits is unused.
-                if (Significant < MaxExactDigits)
-                    Digits = Digits * 10 + static_cast<unsigned>(C - '0');
-                ++Significant;
-            }
-        } else if (C == Separator && !AfterSeparator) {
-            AnySeparator = true;
-            AfterSeparator = true;
-        } else {
-            break;
-        }
+// The exact decimal behind a mantissa of at most 19 significant digits, and
+// its value when one multiplication or division by an exact power of ten
+// gives it correctly rounded; false when the slow way must give the value.
+bool AssembleExactly(const TMantissa& M, long Power, TFloatText& Out)
+{
+    std::uint64_t Stripped = M.Digits;
+    long StrippedPower = Power;
+    while (Stripped % 10 == 0) {
+        Stripped /= 10;
+        ++StrippedPower;
     }
-    if (!AnyDigit && !AnySeparator)
+    Out.Exact = StrippedPower > -ExponentCap && StrippedPower < ExponentCap;
+    Out.Digits = Stripped;
+    Out.Exponent = static_cast<int>(StrippedPower);
+    if (Power < -MaxExactPower || Power > MaxExactPower)
         return false;
+    const long double Magnitude = static_cast<long double>(M.Digits);
+    const long double Value = Power >= 0 ? Magnitude * PowersOfTen[Power] : Magnitude / PowersOfTen[-Power];
+    Out.Value = M.Negative ? -Value : Value;
+    return true;
+}
 
+} // namespace
+
+bool TryTextToFloat(std::string_view Text, char Separator, TFloatText& Out)
+{
+    const std::string_view Body = Trimmed(Text, FieldSpaces);
+    std::size_t I = 0;
+    const TMantissa M = ScanMantissa(Body, Separator, I);
+    if (!M.AnyDigit && !M.AnySeparator)
+        return false;
     long Written = 0;
-    if (I < Body.size() && (Body[I] == 'E' || Body[I] == 'e')) {
-        ++I;
-        bool WrittenNegative = false;
-        if (I < Body.size() && (Body[I] == '+' || Body[I] == '-')) {
-            WrittenNegative = Body[I] == '-';
-            ++I;
-        }
-        const std::size_t DigitsStart = I;
-        for (; I < Body.size() && IsDigit(Body[I]); ++I)
-            if (Written < ExponentCap)
-                Written = Written * 10 + (Body[I] - '0');
-        if (I == DigitsStart)
-            return false;
-        if (WrittenNegative)
-            Written = -Written;
-    }
-    if (I != Body.size())
+    if (!ScanExponent(Body, I, Written) || I != Body.size())
         return false;
 
-    Out.Negative = Negative;
-    if (Digits == 0 && Significant == 0) {
-        Out.Value = Negative ? -0.0L : 0.0L;
+    Out.Negative = M.Negative;
+    if (M.Significant == 0) {
+        Out.Value = M.Negative ? -0.0L : 0.0L;
         Out.Exact = true;
         Out.Digits = 0;
         Out.Exponent = 0;
         return true;
     }
-
-    long Power = Exponent + Written;
-    if (Significant <= MaxExactDigits) {
-        std::uint64_t Stripped = Digits;
-        long StrippedPower = Power;
-        while (Stripped % 10 == 0) {
-            Stripped /= 10;
-            ++StrippedPower;
-        }
-        Out.Exact = StrippedPower > -ExponentCap && StrippedPower < ExponentCap;
-        Out.Digits = Stripped;
-        Out.Exponent = static_cast<int>(StrippedPower);
-        if (Power >= -MaxExactPower && Power <= MaxExactPower) {
-            const long double Magnitude = static_cast<long double>(Digits);
-            const long double Value = Power >= 0 ? Magnitude * PowersOfTen[Power]
-                                                 : Magnitude / PowersOfTen[-Power];
-            Out.Value = Negative ? -Value : Value;
-            return true;
-        }
-    } else {
-        Out.Exact = false;
-    }
-
+    Out.Exact = false;
+    if (M.Significant <= MaxExactDigits && AssembleExactly(M, M.Exponent + Written, Out))
+        return true;
     return ConvertSlowly(Body, Separator, Out.Value);
 }
 
