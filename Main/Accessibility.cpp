@@ -1,11 +1,8 @@
 #include "Main/Accessibility.h"
-#include "Main/Main.h"
 #include "Main/PaintBox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace {
 
@@ -20,22 +17,13 @@ QAccessibleInterface* EquationAreaInterface(const QString&, QObject* Object)
 
 } // namespace
 
-void DescribeForScreenReaders(TMain& Window)
+void AnnounceEquationAreasAsText()
 {
     static const bool FactoryInstalled = [] {
         QAccessible::installFactory(EquationAreaInterface);
         return true;
     }();
     (void)FactoryInstalled;
-
-    Window.Edit1->setAccessibleName(QStringLiteral("t1, first rating time in hours"));
-    Window.Edit3->setAccessibleName(QStringLiteral("C1, capacity at the first rating in ampere-hours"));
-    Window.Edit2->setAccessibleName(QStringLiteral("t2, second rating time in hours"));
-    Window.Edit4->setAccessibleName(QStringLiteral("C2, capacity at the second rating in ampere-hours"));
-    Window.Edit5->setAccessibleName(QStringLiteral("C20 rating in ampere-hours, not used"));
-    Window.Edit6->setAccessibleName(QStringLiteral("Peukert's exponent"));
-    Window.Comment1->setAccessibleDescription(QStringLiteral("Prompt"));
-    Window.PaintBox1->setAccessibleDescription(QStringLiteral("Equation"));
 }
 
 void SetEquationText(QWidget& Area, const std::string& Plain)

@@ -34,8 +34,23 @@ TMain::TMain(QWidget* Parent) : QWidget(Parent)
     CreateControls();
     BoundToScreen();
     WireEvents();
-    DescribeForScreenReaders(*this);
+    DescribeForScreenReaders();
     Guarded(this, [this] { FormCreate(this); });
+}
+
+// The captions beside the fields are too short to stand alone ("t1 :", "Ah"),
+// so each field is named after its role for a screen reader.
+void TMain::DescribeForScreenReaders()
+{
+    AnnounceEquationAreasAsText();
+    Edit1->setAccessibleName(QStringLiteral("t1, first rating time in hours"));
+    Edit3->setAccessibleName(QStringLiteral("C1, capacity at the first rating in ampere-hours"));
+    Edit2->setAccessibleName(QStringLiteral("t2, second rating time in hours"));
+    Edit4->setAccessibleName(QStringLiteral("C2, capacity at the second rating in ampere-hours"));
+    Edit5->setAccessibleName(QStringLiteral("C20 rating in ampere-hours, not used"));
+    Edit6->setAccessibleName(QStringLiteral("Peukert's exponent"));
+    Comment1->setAccessibleDescription(QStringLiteral("Prompt"));
+    PaintBox1->setAccessibleDescription(QStringLiteral("Equation"));
 }
 
 void TMain::WireEvents()

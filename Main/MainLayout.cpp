@@ -189,6 +189,7 @@ void TMain::CreateControls()
     Client->Notebook = TabbedNotebook1;
     Client->Close = Button2;
     Workbench = new TWorkbench(TabbedNotebook1);
+    Workbench->setObjectName(QStringLiteral("Workbench"));
 
     for (QLabel* Label : Page->findChildren<QLabel*>())
         if (Label != Comment1)

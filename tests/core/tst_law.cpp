@@ -372,7 +372,9 @@ void TWorkbenchTest::FitOfTwoRatingsIsTheTwoRatingExponent()
 {
     const std::vector<TRating> Ratings{{5, 100}, {20, 120}};
     const TFit Fit = FitRatings(Ratings);
-    QCOMPARE(static_cast<double>(Fit.Law.N), static_cast<double>(LawFromRatings(Ratings[0], Ratings[1]).N));
+    // n = (ln 20 - ln 5) / (ln 20 - ln 6) = 1.15143328498689001 (worked with
+    // python3 and mpmath), the two-rating exponent of the worked example.
+    QVERIFY(std::fabs(Fit.Law.N - 1.15143328498689001L) < 1e-15L);
     // The law passes through the longer rating, and misses neither.
     QCOMPARE(static_cast<double>(Fit.Law.Hours), 20.0);
     QCOMPARE(static_cast<double>(Fit.Law.Capacity), 120.0);
@@ -401,7 +403,9 @@ void TWorkbenchTest::FitOfTheDatasheet()
     QCOMPARE(Text(QuantityText(Fit.Ratings[1].ResidualPercent, 1)), QStringLiteral("4.6"));
     QCOMPARE(static_cast<double>(Fit.Law.Hours), 20.0);
     QCOMPARE(Text(QuantityText(Fit.Law.Capacity)), QStringLiteral("234.68"));
-    QCOMPARE(Text(QuantityText(CapacityAt(Fit.Law, 1))), Text(QuantityText(Fit.Ratings[3].Fitted)));
+    // The line's capacity at 1 h, worked apart (python3 with mpmath): 129.768 Ah.
+    QCOMPARE(Text(QuantityText(Fit.Ratings[3].Fitted)), QStringLiteral("129.77"));
+    QCOMPARE(Text(QuantityText(CapacityAt(Fit.Law, 1))), QStringLiteral("129.77"));
 }
 
 void TWorkbenchTest::FitOfAPoorDatasheet()
@@ -418,15 +422,15 @@ void TWorkbenchTest::FitOfAPoorDatasheet()
 
 void TWorkbenchTest::FitOfAnExactLawHasNoResiduals()
 {
-    // Ratings made from n = 1.3 through C20 = 200 Ah.
-    const TLaw Law{1.3L, 20, 200};
-    std::vector<TRating> Ratings;
-    for (const long double Hours : {0.5L, 1.0L, 3.0L, 10.0L, 20.0L, 100.0L})
-        Ratings.push_back({Hours, CapacityAt(Law, Hours)});
+    // Ratings on n = 1.3 through C20 = 200 Ah, C = 200 * (H / 20)^(1 - 1/1.3),
+    // worked with python3 and mpmath to 21 digits.
+    const std::vector<TRating> Ratings{{0.5L, 85.3736489197943575172L}, {1, 100.182601333695361767L},
+                                       {3, 129.091369838105223053L},   {10, 170.436079285714915388L},
+                                       {20, 200},                      {100, 289.955109326117673469L}};
     const TFit Fit = FitRatings(Ratings);
     QVERIFY(std::fabs(Fit.Law.N - 1.3L) < 1e-15L);
     QVERIFY(Fit.RSquared > 1 - 1e-15L);
-    QVERIFY(std::fabs(Fit.Law.Capacity - CapacityAt(Law, 100)) < 1e-12L);
+    QVERIFY(std::fabs(Fit.Law.Capacity - 289.955109326117673469L) < 1e-12L);
     for (const TFittedRating& R : Fit.Ratings)
         QVERIFY2(std::fabs(R.ResidualPercent) < 1e-12L, qPrintable(Text(QuantityText(R.ResidualPercent, 15))));
     QVERIFY(Fit.Warnings.empty());
@@ -534,21 +538,22 @@ void TWorkbenchTest::MonitorAfterFit_data()
     QTest::addColumn<std::vector<TRating>>("Ratings");
     QTest::addColumn<bool>("Stated");
     QTest::addColumn<QString>("C20");
+    QTest::addColumn<int>("Hundredths"); // the fitted n, worked apart (python3 with mpmath), on the 0.01 step
     QTest::addColumn<QString>("Explained");
     QTest::newRow("the AGM datasheet states its C20, not the fitted 234.68")
-        << Agm() << true << "226"
+        << Agm() << true << "226" << 125
         << "Monitor exponent = n on the 0.01 step = 1.2465 -> 1.25\n"
            "Monitor capacity (C20) = the datasheet's 20 h rating = 226 Ah (the fitted law gives 234.68 Ah)\n";
     QTest::newRow("no 20 h rating: the fitted law's capacity at 20 h")
-        << std::vector<TRating>{{10, 214}, {5, 180}, {1, 127.7L}} << false << "247.68"
+        << std::vector<TRating>{{10, 214}, {5, 180}, {1, 127.7L}} << false << "247.68" << 129
         << "Monitor exponent = n on the 0.01 step = 1.2857 -> 1.29\n"
            "Monitor capacity (C20) = C * (20 / H)^(1 - 1/n) = 212.32 * (20 / 10)^(1 - 1/1.2857) = 247.68 Ah\n";
     QTest::newRow("20.000 h is exactly 20 h")
-        << std::vector<TRating>{{5, 80}, {20.000L, 100}, {10, 91}} << true << "100"
+        << std::vector<TRating>{{5, 80}, {20.000L, 100}, {10, 91}} << true << "100" << 119
         << "Monitor exponent = n on the 0.01 step = 1.1915 -> 1.19\n"
            "Monitor capacity (C20) = the datasheet's 20 h rating = 100 Ah (the fitted law gives 100.56 Ah)\n";
     QTest::newRow("19.99 h is not")
-        << std::vector<TRating>{{5, 80}, {19.99L, 100}} << false << "100.01"
+        << std::vector<TRating>{{5, 80}, {19.99L, 100}} << false << "100.01" << 119
         << "Monitor exponent = n on the 0.01 step = 1.1919 -> 1.19\n"
            "Monitor capacity (C20) = C * (20 / H)^(1 - 1/n) = 100 * (20 / 19.99)^(1 - 1/1.1919) = 100.01 Ah\n";
 }
@@ -558,12 +563,13 @@ void TWorkbenchTest::MonitorAfterFit()
     QFETCH(std::vector<TRating>, Ratings);
     QFETCH(bool, Stated);
     QFETCH(QString, C20);
+    QFETCH(int, Hundredths);
     QFETCH(QString, Explained);
     const TFit Fit = FitRatings(Ratings);
     const TMonitorSettings Settings = Voltmere::MonitorSettings(Fit);
     QCOMPARE(Settings.C20Stated, Stated);
     QCOMPARE(Text(QuantityText(Settings.C20)), C20);
-    QCOMPARE(Settings.NHundredths, Voltmere::MonitorSettings(Fit.Law).NHundredths);
+    QCOMPARE(Settings.NHundredths, std::int64_t(Hundredths));
     QCOMPARE(Text(MonitorLines(Fit, true)), Explained);
 }
 

@@ -112,37 +112,66 @@ private slots:
 
     // The plot is the fit: each rating at its current and hours, the line on
     // the fitted law beyond the outermost currents, the worst rating marked,
-    // the axes whole decades round everything.
+    // the axes whole decades round everything. The fits were worked apart
+    // from the core (python3 with mpmath at 40 digits): the least-squares
+    // line ln H = ln H1 - n ln I over the ratings (I = C / H), H1 the hours
+    // it gives at 1 A, and each rating's residual C / (I' H) - 1 where I' is
+    // the line's current at the rating's hours, to two decimals.
     void DatasheetPlotIsTheFit_data()
     {
         QTest::addColumn<QString>("Table");
-        QTest::newRow("four ratings of a lead-acid datasheet") << "1;60|5;85|10;92|20;100";
-        QTest::newRow("two ratings, out of order") << "20;100|5;85";
-        QTest::newRow("twenty ratings") << "1;50|2;62|3;68|4;72|5;75|6;77|8;80|10;83|12;84|15;86|20;90|24;91|30;"
-                                           "93|36;94|48;96|60;98|72;99|100;101|120;102|200;105";
-        QTest::newRow("a rating far off the line") << "1;60|5;85|10;120|20;100";
+        QTest::addColumn<double>("N");
+        QTest::addColumn<double>("HoursAt1A");
+        QTest::addColumn<QString>("NText");
+        QTest::addColumn<QString>("RSquared");
+        QTest::addColumn<int>("Worst");
+        QTest::addColumn<QStringList>("Residuals");
+        QTest::newRow("four ratings of a lead-acid datasheet")
+            << "1;60|5;85|10;92|20;100" << 1.2076058222819648 << 144.64045547402284 << "1.21" << "0.9989" << 1
+            << QStringList{"-2.45 %", "+4.8 %", "+0.69 %", "-2.85 %"};
+        // Two ratings: the line passes through both, and the first counts as the worst.
+        QTest::newRow("two ratings, out of order")
+            << "20;100|5;85" << 1.1328012683522792 << 123.82949537725646 << "1.13" << "1" << 0
+            << QStringList{"0 %", "0 %"};
+        QTest::newRow("twenty ratings")
+            << "1;50|2;62|3;68|4;72|5;75|6;77|8;80|10;83|12;84|15;86|20;90|24;91|30;93|36;94|48;96|60;98|72;99|100;"
+               "101|120;102|200;105"
+            << 1.1399141530145644 << 105.29637502952455 << "1.14" << "0.9981" << 0
+            << QStringList{"-15.9 %", "-4.22 %", "-0.05 %", "+2.15 %", "+3.54 %", "+3.94 %", "+4.25 %",
+                           "+5.23 %", "+4.15 %", "+3.74 %", "+4.8 %",  "+3.62 %", "+3.04 %", "+1.84 %",
+                           "+0.4 %",  "-0.28 %", "-1.49 %", "-3.47 %", "-4.67 %", "-7.83 %"};
+        QTest::newRow("a rating far off the line")
+            << "1;60|5;85|10;120|20;100" << 1.2341729060520592 << 168.62413245367028 << "1.23" << "0.9827" << 2
+            << QStringList{"-5.86 %", "-1.73 %", "+21.63 %", "-11.13 %"};
     }
     void DatasheetPlotIsTheFit()
     {
         QFETCH(QString, Table);
+        QFETCH(double, N);
+        QFETCH(double, HoursAt1A);
+        QFETCH(QString, NText);
+        QFETCH(QString, RSquared);
+        QFETCH(int, Worst);
+        QFETCH(QStringList, Residuals);
         const std::vector<TRatingTexts> Texts = Rows(Table);
         const TDatasheetReading Read = ReadDatasheet(Texts);
         QVERIFY(Read.Complete);
         const TDatasheetResults R = SolveDatasheet(Read.Ratings);
         const TDatasheetPlot& Plot = R.Plot;
-        QCOMPARE(Plot.Ratings.size(), Read.Ratings.size());
+        QCOMPARE(Plot.Ratings.size(), Texts.size());
         double LowCurrent = 1e300, HighCurrent = 0;
-        for (std::size_t I = 0; I < Read.Ratings.size(); ++I) {
-            const TRating& Rating = Read.Ratings[I];
-            QVERIFY(Near(Plot.Ratings[I].Amperes, Rating.Capacity / Rating.Hours, 1e-15L));
-            QVERIFY(Near(Plot.Ratings[I].Hours, Rating.Hours, 1e-15L));
+        for (std::size_t I = 0; I < Texts.size(); ++I) {
+            const double Hours = QString::fromStdString(Texts[I].Hours).toDouble();
+            const double Capacity = QString::fromStdString(Texts[I].Capacity).toDouble();
+            QVERIFY(Near(Plot.Ratings[I].Amperes, Capacity / Hours, 1e-15L));
+            QVERIFY(Near(Plot.Ratings[I].Hours, Hours, 1e-15L));
             LowCurrent = std::min(LowCurrent, Plot.Ratings[I].Amperes);
             HighCurrent = std::max(HighCurrent, Plot.Ratings[I].Amperes);
         }
-        QCOMPARE(Plot.Worst, R.Fit.Worst);
+        QCOMPARE(Plot.Worst, static_cast<std::size_t>(Worst));
         QCOMPARE(Plot.Law.size(), CurvePoints);
         for (const TPlotPoint& P : Plot.Law)
-            QVERIFY(Near(P.Hours, Runtime(R.Fit.Law, P.Amperes), 1e-14L));
+            QVERIFY(Near(P.Hours, HoursAt1A * std::pow(P.Amperes, -N), 1e-12L));
         QVERIFY(Plot.Law.front().Amperes < LowCurrent);
         QVERIFY(Plot.Law.back().Amperes > HighCurrent);
         for (const TAxisRange& Axis : {Plot.Amperes, Plot.Hours}) {
@@ -156,17 +185,16 @@ private slots:
             QVERIFY(Plot.Amperes.Low <= P.Amperes && P.Amperes <= Plot.Amperes.High);
             QVERIFY(Plot.Hours.Low <= P.Hours && P.Hours <= Plot.Hours.High);
         }
-        // One residual text per rating, signed as the core's residual is.
-        QCOMPARE(R.Residuals.size(), R.Fit.Ratings.size());
-        for (std::size_t I = 0; I < R.Residuals.size(); ++I) {
-            const QString Text = QString::fromStdString(R.Residuals[I]);
-            QVERIFY(Text.endsWith(QLatin1String(" %")));
-            if (Text != QLatin1String("0 %"))
-                QCOMPARE(Text.startsWith(QLatin1Char('-')), R.Fit.Ratings[I].ResidualPercent < 0);
-        }
-        QCOMPARE(R.Pairs.size(), R.Fit.Pairs.size());
-        QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("n = ") + QString::fromStdString(R.N)));
-        QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("R² = ") + QString::fromStdString(R.RSquared)));
+        QStringList GotResiduals;
+        for (const std::string& Residual : R.Residuals)
+            GotResiduals << QString::fromStdString(Residual);
+        QCOMPARE(GotResiduals, Residuals);
+        // One exponent for each pair of ratings next to each other in hours.
+        QCOMPARE(R.Pairs.size(), Texts.size() - 1);
+        QCOMPARE(QString::fromStdString(R.N), NText);
+        QCOMPARE(QString::fromStdString(R.RSquared), RSquared);
+        QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("n = ") + NText));
+        QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("R² = ") + RSquared));
     }
 
     void DatasheetTexts()
@@ -194,13 +222,18 @@ private slots:
         QTest::addColumn<double>("T1");
         QTest::addColumn<double>("I2");
         QTest::addColumn<double>("T2");
+        QTest::addColumn<double>("Exact");
         QTest::addColumn<QString>("N");
         QTest::addColumn<int>("Notes");
-        // n = ln(T2 / T1) / ln(I1 / I2)
-        QTest::newRow("10 A for 9.5 h, 2 A for 60 h: 1.15") << 10.0 << 9.5 << 2.0 << 60.0 << "1.15" << 0;
+        // n = ln(T2 / T1) / ln(I1 / I2), worked apart (python3 with mpmath):
+        //   ln(60 / 9.5) / ln 5 = 1.145153068271014
+        //   ln(50 / 12) / ln 5 = 0.88671724744062165
+        //   ln(60 / 5) / ln 5  = 1.5439593106327714
+        QTest::newRow("10 A for 9.5 h, 2 A for 60 h: 1.15")
+            << 10.0 << 9.5 << 2.0 << 60.0 << 1.145153068271014 << "1.15" << 0;
         QTest::newRow("the capacity grows with the current: below 1, noted")
-            << 10.0 << 12.0 << 2.0 << 50.0 << "0.89" << 2;
-        QTest::newRow("steep: above 1.50, noted") << 10.0 << 5.0 << 2.0 << 60.0 << "1.54" << 1;
+            << 10.0 << 12.0 << 2.0 << 50.0 << 0.88671724744062165 << "0.89" << 2;
+        QTest::newRow("steep: above 1.50, noted") << 10.0 << 5.0 << 2.0 << 60.0 << 1.5439593106327714 << "1.54" << 1;
     }
     void Tests()
     {
@@ -208,11 +241,12 @@ private slots:
         QFETCH(double, T1);
         QFETCH(double, I2);
         QFETCH(double, T2);
+        QFETCH(double, Exact);
         QFETCH(QString, N);
         QFETCH(int, Notes);
         const TTestsResults R = SolveTests({I1, T1}, {I2, T2});
         QCOMPARE(QString::fromStdString(R.N), N);
-        QVERIFY(Near(R.Law.N, std::log(T2 / T1) / std::log(I1 / I2), 1e-14L));
+        QVERIFY(Near(R.Law.N, Exact, 1e-14L));
         QCOMPARE(static_cast<int>(R.Notes.size()), Notes);
         QVERIFY(QString::fromStdString(R.Summary).contains(N));
     }
@@ -244,6 +278,14 @@ private slots:
         QCOMPARE(QString::fromStdString(E.MN), MarkedNumerator);
     }
 
+    // One rating throughout: 100 Ah in 20 h, a current of 5 A. The runtimes
+    // worked apart (python3 with mpmath) from t = H * (C / (I * H))^n =
+    // 20 * (5 / I)^n, at the load and at the ends of the plot's line, a
+    // decade beyond the load and the rating's 5 A either way:
+    //   n 1.25:  8 A      11.114246312743268 h; 0.5 A 355.65588200778456 h, 80 A 0.625 h
+    //   n 1.25:  100/12 A 10.561340841520721 h; 0.5 A 355.65588200778456 h, 83.33 A 0.59390784046077186 h
+    //   n 1.62:  8 A      9.3401881275689039 h; 0.5 A 833.7387669406708 h,  80 A 0.22405550750247303 h
+    //   n 0.93:  8 A      12.918093148742018 h; 0.5 A 170.22760764047529 h, 80 A 1.5177436054938086 h
     void Load_data()
     {
         QTest::addColumn<double>("N");
@@ -251,13 +293,23 @@ private slots:
         QTest::addColumn<bool>("Watts");
         QTest::addColumn<double>("Volts");
         QTest::addColumn<double>("Amperes");
+        QTest::addColumn<double>("Runtime");
+        QTest::addColumn<QString>("RuntimeText"); // four significant digits
+        QTest::addColumn<QPointF>("LineStart"); // amperes, hours
+        QTest::addColumn<QPointF>("LineEnd");
         QTest::addColumn<QString>("MonitorN");
         QTest::addColumn<bool>("Clamped");
-        // One rating throughout: 100 Ah in 20 h.
-        QTest::newRow("8 A at n 1.25") << 1.25 << 8.0 << false << 0.0 << 8.0 << "1.25" << false;
-        QTest::newRow("100 W at 12 V") << 1.25 << 100.0 << true << 12.0 << 100.0 / 12 << "1.25" << false;
-        QTest::newRow("n above what a monitor takes") << 1.62 << 8.0 << false << 0.0 << 8.0 << "1.50" << true;
-        QTest::newRow("n below") << 0.93 << 8.0 << false << 0.0 << 8.0 << "1.00" << true;
+        QTest::newRow("8 A at n 1.25") << 1.25 << 8.0 << false << 0.0 << 8.0 << 11.114246312743268 << "11.11 h"
+                                       << QPointF(0.5, 355.65588200778456) << QPointF(80, 0.625) << "1.25" << false;
+        QTest::newRow("100 W at 12 V") << 1.25 << 100.0 << true << 12.0 << 100.0 / 12 << 10.561340841520721 << "10.56 h"
+                                       << QPointF(0.5, 355.65588200778456)
+                                       << QPointF(1000.0 / 12, 0.59390784046077186) << "1.25" << false;
+        QTest::newRow("n above what a monitor takes")
+            << 1.62 << 8.0 << false << 0.0 << 8.0 << 9.3401881275689039 << "9.34 h" << QPointF(0.5, 833.7387669406708)
+            << QPointF(80, 0.22405550750247303) << "1.50" << true;
+        QTest::newRow("n below") << 0.93 << 8.0 << false << 0.0 << 8.0 << 12.918093148742018 << "12.92 h"
+                                 << QPointF(0.5, 170.22760764047529) << QPointF(80, 1.5177436054938086) << "1.00"
+                                 << true;
     }
     void Load()
     {
@@ -266,24 +318,38 @@ private slots:
         QFETCH(bool, Watts);
         QFETCH(double, Volts);
         QFETCH(double, Amperes);
+        QFETCH(double, Runtime);
+        QFETCH(QString, RuntimeText);
+        QFETCH(QPointF, LineStart);
+        QFETCH(QPointF, LineEnd);
         QFETCH(QString, MonitorN);
         QFETCH(bool, Clamped);
         const TLoadResults R = SolveLoad(N, {20, 100}, Load, Watts, Volts);
-        // t = H * (C / (I * H))^n
-        const long double Expected = 20 * std::pow(100 / (static_cast<long double>(Amperes) * 20), static_cast<long double>(N));
         QVERIFY(Near(R.Amperes, Amperes, 1e-15L));
-        QVERIFY(Near(R.Runtime, Expected, 1e-12L));
+        QVERIFY(Near(R.Runtime, Runtime, 1e-12L));
+        QCOMPARE(QString::fromStdString(R.RuntimeText), RuntimeText);
         QCOMPARE(QString::fromStdString(R.MonitorN), MonitorN);
         QCOMPARE(QString::fromStdString(R.Notes.empty() ? std::string() : R.Notes.front()).startsWith(QLatin1String("A monitor takes")),
                  Clamped);
-        // The plot's line is the law, and the load sits on it.
-        QVERIFY(Near(R.Plot.Load.Amperes, R.Amperes, 1e-15L));
-        QVERIFY(Near(R.Plot.Load.Hours, R.Runtime, 1e-15L));
-        for (const TPlotPoint& P : R.Plot.Law)
-            QVERIFY(Near(P.Hours, Runtime(R.Law, P.Amperes), 1e-14L));
+        // The plot's line is the law: it runs between the worked ends, and
+        // every step along it falls with the slope -n on log-log axes. The
+        // load sits on it.
+        QVERIFY(Near(R.Plot.Load.Amperes, Amperes, 1e-15L));
+        QVERIFY(Near(R.Plot.Load.Hours, Runtime, 1e-12L));
+        QCOMPARE(R.Plot.Law.size(), CurvePoints);
+        QVERIFY(Near(R.Plot.Law.front().Amperes, LineStart.x(), 1e-15L));
+        QVERIFY(Near(R.Plot.Law.front().Hours, LineStart.y(), 1e-12L));
+        QVERIFY(Near(R.Plot.Law.back().Amperes, LineEnd.x(), 1e-15L));
+        QVERIFY(Near(R.Plot.Law.back().Hours, LineEnd.y(), 1e-12L));
+        for (std::size_t I = 1; I < R.Plot.Law.size(); ++I) {
+            const TPlotPoint& A = R.Plot.Law[I - 1];
+            const TPlotPoint& B = R.Plot.Law[I];
+            QVERIFY(A.Amperes < B.Amperes);
+            QVERIFY(Near(std::log(B.Hours / A.Hours) / std::log(B.Amperes / A.Amperes), -N, 1e-12L));
+        }
         QVERIFY(R.Plot.Law.front().Amperes < R.Amperes && R.Plot.Law.back().Amperes > R.Amperes);
         QVERIFY(R.Plot.Amperes.Low <= R.Plot.Load.Amperes && R.Plot.Load.Amperes <= R.Plot.Amperes.High);
-        QVERIFY(QString::fromStdString(R.PlotDescription).contains(QString::fromStdString(R.RuntimeText)));
+        QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("the runtime is ") + RuntimeText));
         QVERIFY(QString::fromStdString(R.Summary).contains(QStringLiteral("Runtime")));
     }
 

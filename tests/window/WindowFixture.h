@@ -1,12 +1,17 @@
 #pragma once
 // A real TMain on the offscreen platform, shown and active, with the default
 // error report captured through its hook. Any other modal window that comes up
-// fails the test and is closed, so a stray box never hangs the run.
+// fails the test and is closed, so a stray box never hangs the run. The
+// window keeps its controls to itself; the fixture finds them by their object
+// names, the names Main.h lists.
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -15,8 +20,24 @@
 #include "Common/Calculator/NumberText.h"
 #include "Platform/Locale.h"
 #include "Main/Main.h"
+#include "Main/PaintBox.h"
+#include "Main/Pages/Workbench.h"
 #include "Platform/FloatText.h"
 #include "Platform/Gui/FailureReport.h"
+
+// The control of type T named Name inside Window. A missing one fails the
+// current test with its name and type and gives nullptr: QtTest has no way to
+// end the caller from here, so a caller that goes on to use it crashes after
+// the message, never passes.
+template <class T>
+T* Control(const QObject& Window, const char* Name)
+{
+    T* Found = Window.findChild<T*>(QLatin1String(Name));
+    const QByteArray Missing = QByteArray("no ") + T::staticMetaObject.className() + " named \"" + Name + "\" in "
+                               + Window.metaObject()->className();
+    QTest::qVerify(Found != nullptr, "Control", Missing.constData(), __FILE__, __LINE__);
+    return Found;
+}
 
 struct TReport {
     QString Caption;
@@ -60,6 +81,7 @@ public:
                 OnReport(Box);
         });
         Main = std::make_unique<TMain>();
+        FindControls();
         // The tests type "." unless a test sets another separator.
         Voltmere::SetDecimalSeparator('.');
         Main->show();
@@ -83,12 +105,53 @@ public:
         QTest::keyClicks(QApplication::focusWidget(), Text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QLineEdit* Field(const QString& Name) { return Main->findChild<QLineEdit*>(Name); }
+    // A field or label named by a test's table of cases.
+    QLineEdit* Field(const QString& Name) { return Control<QLineEdit>(*Main, qPrintable(Name)); }
+    QLabel* Label(const QString& Name) { return Control<QLabel>(*Main, qPrintable(Name)); }
 
     std::unique_ptr<TMain> Main;
+    // The controls the tests use by name, found once the window is made; a
+    // missing one fails init(), so no test body runs without it.
+    QTabWidget* TabbedNotebook1 = nullptr;
+    QLabel* Comment1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    TPaintBox* PaintBox1 = nullptr;
+    TWorkbench* Workbench = nullptr;
     QList<TReport> Reports;
     std::function<void(QMessageBox&)> OnReport;
     TModalGuard Guard;
+
+private:
+    void FindControls()
+    {
+        TabbedNotebook1 = Control<QTabWidget>(*Main, "TabbedNotebook1");
+        Comment1 = Control<QLabel>(*Main, "Comment1");
+        Edit1 = Control<QLineEdit>(*Main, "Edit1");
+        Edit2 = Control<QLineEdit>(*Main, "Edit2");
+        Edit3 = Control<QLineEdit>(*Main, "Edit3");
+        Edit4 = Control<QLineEdit>(*Main, "Edit4");
+        Edit5 = Control<QLineEdit>(*Main, "Edit5");
+        Edit6 = Control<QLineEdit>(*Main, "Edit6");
+        Label3 = Control<QLabel>(*Main, "Label3");
+        Label4 = Control<QLabel>(*Main, "Label4");
+        Label8 = Control<QLabel>(*Main, "Label8");
+        Label9 = Control<QLabel>(*Main, "Label9");
+        Button1 = Control<QPushButton>(*Main, "Button1");
+        Button2 = Control<QPushButton>(*Main, "Button2");
+        PaintBox1 = Control<TPaintBox>(*Main, "PaintBox1");
+        Workbench = Control<TWorkbench>(*Main, "Workbench");
+    }
 };
 
 // Ends the test's window, then fails the test if a modal window it did not

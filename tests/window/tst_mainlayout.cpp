@@ -20,7 +20,7 @@ class TstMainLayout : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TWindowFixture> F;
-    QWidget* Page() const { return F->Main->TabbedNotebook1->widget(0); }
+    QWidget* Page() const { return F->TabbedNotebook1->widget(0); }
 
 private slots:
     void init()
@@ -47,8 +47,8 @@ private slots:
         QCOMPARE(Main.pos(), QPoint(Area.x() + (Area.width() - 330) / 2, Area.y() + (Area.height() - 436) / 2));
         QVERIFY(Main.windowIcon().availableSizes().contains(QSize(32, 32)));
         // The first page, then the workbench pages (tst_workbenchwindow).
-        QCOMPARE(Main.TabbedNotebook1->count(), 4);
-        QCOMPARE(Main.TabbedNotebook1->tabText(0), QStringLiteral("With 'C-ratings'"));
+        QCOMPARE(F->TabbedNotebook1->count(), 4);
+        QCOMPARE(F->TabbedNotebook1->tabText(0), QStringLiteral("With 'C-ratings'"));
     }
 
     void controls_data()
@@ -118,12 +118,29 @@ private slots:
             QVERIFY2(Page()->rect().contains(Control->geometry()), qPrintable(Name));
     }
 
+    // Each control of the first page, the notebook and "&Close" carry an
+    // object name found once in the whole window, every workbench page built:
+    // the tests reach the controls by these names alone.
+    void everyControlHasItsOwnName()
+    {
+        F->Workbench->Tests();
+        F->Workbench->Datasheet();
+        F->Workbench->Load();
+        QList<QWidget*> Controls = Page()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        Controls << F->TabbedNotebook1 << F->Button2;
+        QCOMPARE(Controls.size(), 26);
+        for (const QWidget* Named : std::as_const(Controls)) {
+            QVERIFY2(!Named->objectName().isEmpty(), Named->metaObject()->className());
+            QVERIFY2(F->Main->findChildren<QObject*>(Named->objectName()).size() == 1, qPrintable(Named->objectName()));
+        }
+    }
+
     void fontIsTheChosenFace()
     {
-        const QFontInfo Info(F->Main->Label3->font());
+        const QFontInfo Info(F->Label3->font());
         QCOMPARE(Info.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(Info.pixelSize(), 11);
-        QCOMPARE(F->Main->Edit1->font(), F->Main->font());
+        QCOMPARE(F->Edit1->font(), F->Main->font());
     }
 
     // Each caption ends before the next control on its row; the rating labels
@@ -158,15 +175,15 @@ private slots:
             F->Focus(F->Field(TimeField));
             F->TypeAndTab(Typed);
         }
-        auto* Shown = F->Main->findChild<QLabel*>(Label);
-        const int Bound = Next.isEmpty() ? Page()->width() : F->Main->findChild<QWidget*>(Next)->x();
+        auto* Shown = F->Label(Label);
+        const int Bound = Next.isEmpty() ? Page()->width() : Control<QWidget>(*F->Main, qPrintable(Next))->x();
         const QFontMetrics Metrics(Shown->font());
         const int TextRight = Shown->x() + Metrics.horizontalAdvance(Shown->text());
         QVERIFY2(TextRight <= Bound, qPrintable(QStringLiteral("%1 ends at %2, next at %3").arg(Shown->text()).arg(TextRight).arg(Bound)));
         QVERIFY(Shown->geometry().right() < Bound);
         // A wide rating caption moves left, but never onto the "hrs" before it.
         if (!TimeField.isEmpty()) {
-            const QLabel* Hours = TimeField == QLatin1String("Edit1") ? F->Main->Label8 : F->Main->Label9;
+            const QLabel* Hours = TimeField == QLatin1String("Edit1") ? F->Label8 : F->Label9;
             QVERIFY(Shown->x() > Hours->geometry().right());
             QCOMPARE(Shown->y(), Hours->y());
             if (Metrics.horizontalAdvance(Shown->text()) < Bound - 176)
@@ -190,10 +207,10 @@ private slots:
     {
         QFETCH(QString, Field);
         QFETCH(QString, T1);
-        F->Main->Edit1->setText(T1);
-        F->Main->Button1->setFocus(Qt::TabFocusReason);
+        F->Edit1->setText(T1);
+        F->Button1->setFocus(Qt::TabFocusReason);
         F->Focus(F->Field(Field));
-        QLabel* Comment = F->Main->Comment1;
+        QLabel* Comment = F->Comment1;
         QVERIFY(!Comment->text().isEmpty());
         const QRect Needed = QFontMetrics(Comment->font())
                                  .boundingRect(QRect(0, 0, Comment->width(), 1000), Qt::TextWordWrap, Comment->text());
@@ -210,7 +227,7 @@ private slots:
     void fieldTextsFitTheirFields()
     {
         QFETCH(QString, Text);
-        QLineEdit* Edit = F->Main->Edit4;
+        QLineEdit* Edit = F->Edit4;
         QStyleOptionFrame Option;
         Option.initFrom(Edit);
         Option.rect = Edit->rect();
@@ -251,7 +268,7 @@ private slots:
         // Back at the design size, nothing has moved.
         Main.resize(TMain::DesignClientSize());
         QCOMPARE(Main.size(), TMain::DesignClientSize());
-        QCOMPARE(Main.Button2->pos(), QPoint(240, 376));
+        QCOMPARE(F->Button2->pos(), QPoint(240, 376));
     }
 
     void scrollsWhenTheClientAreaShrinks()
@@ -264,8 +281,8 @@ private slots:
         QTRY_VERIFY(Scroll->horizontalScrollBar()->isVisible());
         QTRY_VERIFY(Scroll->verticalScrollBar()->isVisible());
         // No control follows the frame.
-        QCOMPARE(F->Main->Button2->pos(), QPoint(240, 376));
-        QCOMPARE(F->Main->TabbedNotebook1->size(), QSize(321, 361));
+        QCOMPARE(F->Button2->pos(), QPoint(240, 376));
+        QCOMPARE(F->TabbedNotebook1->size(), QSize(321, 361));
         F->Main->resize(TMain::DesignClientSize());
         QTRY_VERIFY(!Scroll->verticalScrollBar()->isVisible());
     }

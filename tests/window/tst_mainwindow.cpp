@@ -35,18 +35,18 @@ class TstMainWindow : public QObject {
     // parked on "Calculate" first, so no field's exit runs on these texts.
     void Fill(const QString& T1, const QString& C1, const QString& T2, const QString& C2)
     {
-        F->Main->Button1->setFocus(Qt::TabFocusReason);
-        F->Main->Edit1->setText(T1);
-        F->Main->Edit3->setText(C1);
-        F->Main->Edit2->setText(T2);
-        F->Main->Edit4->setText(C2);
+        F->Button1->setFocus(Qt::TabFocusReason);
+        F->Edit1->setText(T1);
+        F->Edit3->setText(C1);
+        F->Edit2->setText(T2);
+        F->Edit4->setText(C2);
     }
     QString FocusName() const
     {
         QWidget* Focus = QApplication::focusWidget();
         if (Focus == nullptr)
             return QStringLiteral("<none>");
-        if (Focus == F->Main->TabbedNotebook1->tabBar())
+        if (Focus == F->TabbedNotebook1->tabBar())
             return QStringLiteral("<tab>");
         return Focus->objectName();
     }
@@ -65,14 +65,14 @@ private slots:
     void startsInT1WithItsPrompt()
     {
         QTRY_COMPARE(FocusName(), QStringLiteral("Edit1"));
-        QCOMPARE(F->Main->Comment1->text(), PromptT1);
-        QCOMPARE(F->Main->Label3->text(), NoRating);
-        QCOMPARE(F->Main->Label4->text(), NoRating);
+        QCOMPARE(F->Comment1->text(), PromptT1);
+        QCOMPARE(F->Label3->text(), NoRating);
+        QCOMPARE(F->Label4->text(), NoRating);
         for (QLineEdit* Edit : F->Main->findChildren<QLineEdit*>())
             QVERIFY2(Edit->text().isEmpty(), qPrintable(Edit->objectName()));
-        QVERIFY(!F->Main->Edit5->isEnabled());
-        QVERIFY(F->Main->Edit6->isEnabled());
-        QVERIFY(!F->Main->Edit6->isReadOnly());
+        QVERIFY(!F->Edit5->isEnabled());
+        QVERIFY(F->Edit6->isEnabled());
+        QVERIFY(!F->Edit6->isReadOnly());
         QVERIFY(F->Reports.isEmpty());
     }
 
@@ -120,29 +120,29 @@ private slots:
         QVERIFY(!Edit->hasFocus());
         QCOMPARE(Edit->text(), After);
         if (!Label.isEmpty()) {
-            QCOMPARE(F->Main->findChild<QLabel*>(Label)->text(), Caption);
+            QCOMPARE(F->Label(Label)->text(), Caption);
             // The other row's label stays as it was.
             const QString Other = Label == QLatin1String("Label3") ? QStringLiteral("Label4") : QStringLiteral("Label3");
-            QCOMPARE(F->Main->findChild<QLabel*>(Other)->text(), NoRating);
+            QCOMPARE(F->Label(Other)->text(), NoRating);
         } else {
-            QCOMPARE(F->Main->Label3->text(), NoRating);
-            QCOMPARE(F->Main->Label4->text(), NoRating);
+            QCOMPARE(F->Label3->text(), NoRating);
+            QCOMPARE(F->Label4->text(), NoRating);
         }
         QVERIFY(F->Reports.isEmpty());
     }
 
     void emptyingT1ResetsItsLabelAndClearsTheResult()
     {
-        F->Focus(F->Main->Edit1);
+        F->Focus(F->Edit1);
         for (const char* Value : {"5", "100", "20", "120"})
             F->TypeAndTab(QLatin1String(Value));
-        QCOMPARE(F->Main->Edit6->text(), QStringLiteral("1.15"));
-        F->Focus(F->Main->Edit1);
-        F->Main->Edit1->selectAll();
-        QTest::keyClick(F->Main->Edit1, Qt::Key_Delete);
-        QTest::keyClick(F->Main->Edit1, Qt::Key_Tab);
-        QCOMPARE(F->Main->Label3->text(), NoRating);
-        QCOMPARE(F->Main->Edit6->text(), QString());
+        QCOMPARE(F->Edit6->text(), QStringLiteral("1.15"));
+        F->Focus(F->Edit1);
+        F->Edit1->selectAll();
+        QTest::keyClick(F->Edit1, Qt::Key_Delete);
+        QTest::keyClick(F->Edit1, Qt::Key_Tab);
+        QCOMPARE(F->Label3->text(), NoRating);
+        QCOMPARE(F->Edit6->text(), QString());
     }
 
     void workedValues_data()
@@ -169,11 +169,11 @@ private slots:
         QTRY_COMPARE(FocusName(), QStringLiteral("Edit1"));
         // Typed in the order of the Tab ring: t1, C1, t2, C2.
         for (const QString& Value : {T1, C1, T2, C2}) {
-            QCOMPARE(F->Main->Edit6->text(), QString()); // a field is still empty
+            QCOMPARE(F->Edit6->text(), QString()); // a field is still empty
             F->TypeAndTab(Value);
         }
         QCOMPARE(FocusName(), QStringLiteral("Edit6"));
-        QCOMPARE(F->Main->Edit6->text(), Result);
+        QCOMPARE(F->Edit6->text(), Result);
         QVERIFY(F->Reports.isEmpty());
     }
 
@@ -199,13 +199,13 @@ private slots:
         QFETCH(QString, T2);
         QFETCH(QString, Field);
         QFETCH(QString, Prompt);
-        F->Main->Edit1->setText(T1);
-        F->Main->Edit2->setText(T2);
+        F->Edit1->setText(T1);
+        F->Edit2->setText(T2);
         // Start from a control with no prompt of its own.
-        F->Main->Button1->setFocus(Qt::TabFocusReason);
-        F->Main->Comment1->setText(QStringLiteral("before"));
+        F->Button1->setFocus(Qt::TabFocusReason);
+        F->Comment1->setText(QStringLiteral("before"));
         F->Focus(F->Field(Field));
-        QCOMPARE(F->Main->Comment1->text(), Prompt);
+        QCOMPARE(F->Comment1->text(), Prompt);
         // Prompts only inform: the focus stays where it went.
         QCOMPARE(FocusName(), Field);
     }
@@ -255,10 +255,10 @@ private slots:
         Fill("5", "100", "20", "120");
         for (const QString& Name : Empty)
             F->Field(Name)->clear();
-        F->Main->Edit6->setText(QStringLiteral("kept"));
-        QTest::mouseClick(F->Main->Button1, Qt::LeftButton);
+        F->Edit6->setText(QStringLiteral("kept"));
+        QTest::mouseClick(F->Button1, Qt::LeftButton);
         QCOMPARE(FocusName(), Focus);
-        QCOMPARE(F->Main->Edit6->text(), QStringLiteral("kept"));
+        QCOMPARE(F->Edit6->text(), QStringLiteral("kept"));
         QVERIFY(F->Reports.isEmpty());
     }
 
@@ -266,11 +266,11 @@ private slots:
     {
         // A click on "Calculate" leaves the field first, so its exit recomputes.
         Fill("5", "100", "", "120");
-        F->Focus(F->Main->Edit2);
-        QTest::keyClicks(F->Main->Edit2, QStringLiteral("20"));
-        QTest::mouseClick(F->Main->Button1, Qt::LeftButton);
-        QCOMPARE(F->Main->Label4->text(), QStringLiteral("C20 rating :"));
-        QCOMPARE(F->Main->Edit6->text(), QStringLiteral("1.15"));
+        F->Focus(F->Edit2);
+        QTest::keyClicks(F->Edit2, QStringLiteral("20"));
+        QTest::mouseClick(F->Button1, Qt::LeftButton);
+        QCOMPARE(F->Label4->text(), QStringLiteral("C20 rating :"));
+        QCOMPARE(F->Edit6->text(), QStringLiteral("1.15"));
         QCOMPARE(FocusName(), QStringLiteral("Button1"));
     }
 
@@ -290,19 +290,19 @@ private slots:
         QFETCH(QString, From);
         QFETCH(int, Modifiers);
         QFETCH(bool, Closes);
-        auto* Control = F->Main->findChild<QWidget*>(From);
-        Control->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Control, Qt::Key_Escape, Qt::KeyboardModifiers(Modifiers));
+        auto* Focused = Control<QWidget>(*F->Main, qPrintable(From));
+        Focused->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Focused, Qt::Key_Escape, Qt::KeyboardModifiers(Modifiers));
         QCOMPARE(F->Main->isVisible(), !Closes);
     }
 
     void altCClosesAndCloseCloses()
     {
-        QTest::keyClick(F->Main->Edit1, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(F->Edit1, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!F->Main->isVisible());
         F->Main->show();
         QVERIFY(F->WaitActive());
-        QTest::mouseClick(F->Main->Button2, Qt::LeftButton);
+        QTest::mouseClick(F->Button2, Qt::LeftButton);
         QVERIFY(!F->Main->isVisible());
     }
 
@@ -330,7 +330,7 @@ private slots:
         QFETCH(bool, Pressed);
         // With t2 empty, "Calculate" moves the focus there; "&Close" closes.
         Fill("5", "100", "", "120");
-        auto* Focused = F->Main->findChild<QPushButton*>(Button);
+        auto* Focused = Control<QPushButton>(*F->Main, qPrintable(Button));
         Focused->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Focused, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
         if (Button == QLatin1String("Button1"))
@@ -338,7 +338,7 @@ private slots:
         else
             QCOMPARE(F->Main->isVisible(), !Pressed);
         // Nothing else happened on the way, a calculation least of all.
-        QCOMPARE(F->Main->Edit6->text(), QString());
+        QCOMPARE(F->Edit6->text(), QString());
         QVERIFY(F->Reports.isEmpty());
     }
 
@@ -372,14 +372,14 @@ private slots:
             Fill("", "100", "10", "100");
         else
             Fill("5", "50", "", "100");
-        F->Main->Edit6->setText(QStringLiteral("previous"));
+        F->Edit6->setText(QStringLiteral("previous"));
         F->Focus(F->Field(Field));
         F->TypeAndTab(Typed);
         QCOMPARE(F->Field(Field)->text(), After);
         if (!Label.isEmpty())
-            QCOMPARE(F->Main->findChild<QLabel*>(Label)->text(), Caption);
+            QCOMPARE(F->Label(Label)->text(), Caption);
         // The result stays as it was.
-        QCOMPARE(F->Main->Edit6->text(), QStringLiteral("previous"));
+        QCOMPARE(F->Edit6->text(), QStringLiteral("previous"));
         QCOMPARE(F->Reports.size(), 1);
         const TReport& Report = F->Reports.first();
         QCOMPARE(Report.Text, Message);
@@ -388,11 +388,11 @@ private slots:
         QCOMPARE(Report.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         // The program carries on: the focus went on and the window still works.
         QVERIFY(F->Main->isVisible());
-        F->Main->Edit6->clear();
+        F->Edit6->clear();
         F->Focus(F->Field(Field));
         F->Field(Field)->setText(QStringLiteral("20"));
         QTest::keyClick(F->Field(Field), Qt::Key_Tab);
-        QVERIFY(!F->Main->Edit6->text().isEmpty());
+        QVERIFY(!F->Edit6->text().isEmpty());
     }
 
     void refusedNumberKeepsTheTypedText_data()
@@ -406,12 +406,12 @@ private slots:
         QFETCH(QString, Field);
         const QString Huge = QStringLiteral("1") + QString(18, QLatin1Char('0'));
         Fill("", "100", "20", "");
-        F->Main->Edit6->setText(QStringLiteral("previous"));
+        F->Edit6->setText(QStringLiteral("previous"));
         F->Focus(F->Field(Field));
         F->TypeAndTab(Huge);
         QCOMPARE(F->Field(Field)->text(), Huge);
-        QCOMPARE(F->Main->Label3->text(), NoRating);
-        QCOMPARE(F->Main->Edit6->text(), QStringLiteral("previous"));
+        QCOMPARE(F->Label3->text(), NoRating);
+        QCOMPARE(F->Edit6->text(), QStringLiteral("previous"));
         QCOMPARE(F->Reports.size(), 1);
         QCOMPARE(F->Reports.first().Text, QStringLiteral("Invalid floating point operation."));
     }
@@ -428,7 +428,7 @@ private slots:
     void badInputEndsCanonicalOrReported()
     {
         QFETCH(QString, Typed);
-        for (QLineEdit* Edit : {F->Main->Edit1, F->Main->Edit3}) {
+        for (QLineEdit* Edit : {F->Edit1, F->Edit3}) {
             F->Reports.clear();
             F->Focus(Edit);
             Edit->setText(Typed); // as pasted
@@ -447,9 +447,9 @@ private slots:
 
     void activationChangeIsNeitherExitNorEnter()
     {
-        F->Focus(F->Main->Edit1);
-        QTest::keyClicks(F->Main->Edit1, QStringLiteral("abc"));
-        F->Main->Comment1->setText(QStringLiteral("marker"));
+        F->Focus(F->Edit1);
+        QTest::keyClicks(F->Edit1, QStringLiteral("abc"));
+        F->Comment1->setText(QStringLiteral("marker"));
         QWidget Other;
         Other.setWindowTitle(QStringLiteral("another program"));
         Other.show();
@@ -457,9 +457,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&Other));
         F->Main->activateWindow();
         QVERIFY(F->WaitActive());
-        QTRY_VERIFY(F->Main->Edit1->hasFocus());
-        QCOMPARE(F->Main->Edit1->text(), QStringLiteral("abc")); // no exit
-        QCOMPARE(F->Main->Comment1->text(), QStringLiteral("marker")); // no enter
+        QTRY_VERIFY(F->Edit1->hasFocus());
+        QCOMPARE(F->Edit1->text(), QStringLiteral("abc")); // no exit
+        QCOMPARE(F->Comment1->text(), QStringLiteral("marker")); // no enter
         QVERIFY(F->Reports.isEmpty());
     }
 
@@ -475,13 +475,13 @@ private slots:
             F->Main->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(F->Main.get()));
         };
-        F->Focus(F->Main->Edit1);
+        F->Focus(F->Edit1);
         F->TypeAndTab(QStringLiteral("1") + QString(18, QLatin1Char('0')));
         QTest::qWait(100);
         QCOMPARE(F->Reports.size(), 1);
         // The focus went on, and its field was entered once the box was gone.
         QCOMPARE(FocusName(), QStringLiteral("Edit3"));
-        QCOMPARE(F->Main->Comment1->text(),
+        QCOMPARE(F->Comment1->text(),
                  QStringLiteral("Type the battery capacity for the 1000000000000000000hr discharge rate :"));
     }
 
@@ -500,11 +500,11 @@ private slots:
         QTRY_COMPARE(FocusName(), QStringLiteral("Edit1"));
         for (const QString& Value : {T1, C1, QStringLiteral("20"), QStringLiteral("120")})
             F->TypeAndTab(Value);
-        QCOMPARE(F->Main->Edit1->text(), QStringLiteral("7.3"));
-        QCOMPARE(F->Main->Label3->text(), QStringLiteral("C7.3 rating :"));
-        QCOMPARE(F->Main->Edit3->text(), QStringLiteral("100"));
+        QCOMPARE(F->Edit1->text(), QStringLiteral("7.3"));
+        QCOMPARE(F->Label3->text(), QStringLiteral("C7.3 rating :"));
+        QCOMPARE(F->Edit3->text(), QStringLiteral("100"));
         QVERIFY(F->Reports.isEmpty());
-        QCOMPARE(F->Main->Edit6->text(), QStringLiteral("1.22"));
+        QCOMPARE(F->Edit6->text(), QStringLiteral("1.22"));
     }
 
     void startUpReadsTheSystemSeparator_data()
@@ -549,15 +549,15 @@ private slots:
     void resultFieldIsFreeTextUntilTheNextCalculation()
     {
         Fill("5", "100", "20", "120");
-        F->Focus(F->Main->Edit6);
-        F->Main->Edit6->clear();
-        QTest::keyClicks(F->Main->Edit6, QStringLiteral("anything!"));
-        QTest::keyClick(F->Main->Edit6, Qt::Key_Tab);
-        QCOMPARE(F->Main->Edit6->text(), QStringLiteral("anything!"));
+        F->Focus(F->Edit6);
+        F->Edit6->clear();
+        QTest::keyClicks(F->Edit6, QStringLiteral("anything!"));
+        QTest::keyClick(F->Edit6, Qt::Key_Tab);
+        QCOMPARE(F->Edit6->text(), QStringLiteral("anything!"));
         QVERIFY(F->Reports.isEmpty());
-        F->Focus(F->Main->Edit4);
-        QTest::keyClick(F->Main->Edit4, Qt::Key_Tab);
-        QCOMPARE(F->Main->Edit6->text(), QStringLiteral("1.15"));
+        F->Focus(F->Edit4);
+        QTest::keyClick(F->Edit4, Qt::Key_Tab);
+        QCOMPARE(F->Edit6->text(), QStringLiteral("1.15"));
     }
 
     // A text the program writes shows from its start, however wide: the
@@ -582,14 +582,14 @@ private slots:
         QFETCH(QString, C2);
         QFETCH(QString, Field);
         QFETCH(QString, Text);
-        F->Focus(F->Main->Edit1);
+        F->Focus(F->Edit1);
         for (const QString& Typed : {T1, C1, T2})
             F->TypeAndTab(Typed);
-        QTest::keyClicks(F->Main->Edit4, C2);
+        QTest::keyClicks(F->Edit4, C2);
         // Leaving C2 for "Calculate" rather than with Tab, which would move
         // into the result field and select it.
-        QTest::mouseClick(F->Main->Button1, Qt::LeftButton);
-        QTRY_COMPARE(QApplication::focusWidget(), F->Main->Button1);
+        QTest::mouseClick(F->Button1, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), F->Button1);
         QLineEdit* Written = F->Field(Field);
         QCOMPARE(Written->text(), Text);
         QCOMPARE(Written->cursorPosition(), 0);
@@ -615,10 +615,10 @@ private slots:
         } Counter;
         QVERIFY(QTest::qWaitForWindowExposed(F->Main.get()));
         Fill(T1, "100", "20", "120");
-        F->Main->PaintBox1->installEventFilter(&Counter);
+        F->PaintBox1->installEventFilter(&Counter);
         F->Main->UpdateResult();
         QCOMPARE(Counter.Paints, 1);
-        QCOMPARE(F->Main->Edit6->text(), T1.isEmpty() ? QString() : QStringLiteral("1.15"));
+        QCOMPARE(F->Edit6->text(), T1.isEmpty() ? QString() : QStringLiteral("1.15"));
     }
 
     // The window hands its palette to the equation: under a dark theme the
@@ -631,12 +631,36 @@ private slots:
         F->Main->setPalette(Dark);
         Fill("5", "100", "20", "120");
         F->Main->UpdateResult();
-        const QImage Shown = F->Main->PaintBox1->grab().toImage();
+        const QImage Shown = F->PaintBox1->grab().toImage();
         const int Row = qRound(26 * Shown.devicePixelRatio());
         int BarPixels = 0;
         for (int X = 0; X < Shown.width(); ++X)
             BarPixels += Shown.pixelColor(X, Row) == QColor(0xfc, 0xfc, 0xfc);
         QVERIFY2(BarPixels > 50, qPrintable(QString::number(BarPixels)));
+    }
+
+    // The captions beside the fields ("t1 :", "Ah") are too short to stand
+    // alone; a screen reader hears each field by its role.
+    void fieldsAreNamedForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("Field");
+        QTest::addColumn<QString>("Name");
+        QTest::newRow("t1") << "Edit1" << "t1, first rating time in hours";
+        QTest::newRow("t2") << "Edit2" << "t2, second rating time in hours";
+        QTest::newRow("C1") << "Edit3" << "C1, capacity at the first rating in ampere-hours";
+        QTest::newRow("C2") << "Edit4" << "C2, capacity at the second rating in ampere-hours";
+        QTest::newRow("the greyed C20") << "Edit5" << "C20 rating in ampere-hours, not used";
+        QTest::newRow("the result") << "Edit6" << "Peukert's exponent";
+    }
+    void fieldsAreNamedForScreenReaders()
+    {
+        QFETCH(QString, Field);
+        QFETCH(QString, Name);
+        QAccessibleInterface* Reader = QAccessible::queryAccessibleInterface(F->Field(Field));
+        QVERIFY(Reader);
+        QCOMPARE(Reader->text(QAccessible::Name), Name);
+        QCOMPARE(F->Comment1->accessibleDescription(), QStringLiteral("Prompt"));
+        QCOMPARE(F->PaintBox1->accessibleDescription(), QStringLiteral("Equation"));
     }
 
     // A screen reader meets the equation area as a piece of text that reads
@@ -645,7 +669,7 @@ private slots:
     {
         Fill("5", "100", "20", "120");
         F->Main->UpdateResult();
-        QAccessibleInterface* Area = QAccessible::queryAccessibleInterface(F->Main->PaintBox1);
+        QAccessibleInterface* Area = QAccessible::queryAccessibleInterface(F->PaintBox1);
         QVERIFY(Area);
         QCOMPARE(Area->role(), QAccessible::StaticText);
         QCOMPARE(Area->text(QAccessible::Name), QStringLiteral("n = (log 20 - log 5) / (log 20 - log 6) = 1.15"));
@@ -666,7 +690,7 @@ private slots:
     {
         QFETCH(QString, T1);
         QFETCH(QString, C1);
-        TPaintBox* Area = F->Main->PaintBox1;
+        TPaintBox* Area = F->PaintBox1;
         Fill("5", "100", "20", "120");
         F->Main->UpdateResult();
         QVERIFY(!Area->accessibleName().isEmpty());
@@ -690,9 +714,9 @@ private slots:
 
     void exitOfANonFieldIsAnInvalidCast()
     {
-        QVERIFY_THROWS_EXCEPTION(Voltmere::TFailure, F->Main->Edit1Exit(F->Main->Button1));
+        QVERIFY_THROWS_EXCEPTION(Voltmere::TFailure, F->Main->Edit1Exit(F->Button1));
         try {
-            F->Main->Edit3Exit(F->Main->Label3);
+            F->Main->Edit3Exit(F->Label3);
             QFAIL("no failure");
         } catch (const Voltmere::TFailure& Failure) {
             QCOMPARE(QString::fromUtf8(Failure.what()), QStringLiteral("Invalid class typecast"));

@@ -36,7 +36,7 @@ private slots:
 
     void pagesFollowTheFirstAndWaitToBeShown()
     {
-        QTabWidget* Notebook = F->Main->TabbedNotebook1;
+        QTabWidget* Notebook = F->TabbedNotebook1;
         QCOMPARE(Notebook->count(), 4);
         QCOMPARE(Notebook->currentIndex(), 0);
         QCOMPARE(F->Main->size(), QSize(322, 409));
@@ -44,7 +44,7 @@ private slots:
                                     QStringLiteral("From a &datasheet"), QStringLiteral("At a &load")};
         for (int I = 0; I < Titles.size(); ++I)
             QCOMPARE(Notebook->tabText(I), Titles[I]);
-        TWorkbench* Workbench = F->Main->Workbench;
+        TWorkbench* Workbench = F->Workbench;
         QVERIFY(!Workbench->TestsTab->IsBuilt());
         QVERIFY(!Workbench->DatasheetTab->IsBuilt());
         QVERIFY(!Workbench->LoadTab->IsBuilt());
@@ -64,14 +64,14 @@ private slots:
         QFETCH(char, Key);
         QFETCH(int, Index);
         QFETCH(QString, Focus);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F->Main->Edit1));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(F->Edit1));
         QTest::keyClick(QApplication::focusWidget(), Key, Qt::AltModifier);
-        QTRY_COMPARE(F->Main->TabbedNotebook1->currentIndex(), Index);
+        QTRY_COMPARE(F->TabbedNotebook1->currentIndex(), Index);
         QTRY_VERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->objectName(), Focus);
         // Back on the first page, it is as it was.
-        F->Main->TabbedNotebook1->setCurrentIndex(0);
-        QCOMPARE(F->Main->Edit1->pos(), QPoint(80, 56));
+        F->TabbedNotebook1->setCurrentIndex(0);
+        QCOMPARE(F->Edit1->pos(), QPoint(80, 56));
         QVERIFY(F->Reports.isEmpty());
     }
 
@@ -79,7 +79,7 @@ private slots:
     // the load page's n, whether the load page was built then or later.
     void exponentGoesToTheLoadPage()
     {
-        TWorkbench* W = F->Main->Workbench;
+        TWorkbench* W = F->Workbench;
         QApplication::clipboard()->setText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
         W->Datasheet()->PasteText(QApplication::clipboard()->text());
         QCOMPARE(W->Datasheet()->ResultN->text(), QStringLiteral("1.21"));
@@ -111,24 +111,24 @@ private slots:
         QFETCH(QSize, Size);
         QFETCH(QSize, Notebook);
         QFETCH(QPoint, Close);
-        F->Main->TabbedNotebook1->setCurrentIndex(2);
+        F->TabbedNotebook1->setCurrentIndex(2);
         F->Main->resize(Size);
-        QTRY_COMPARE(F->Main->TabbedNotebook1->size(), Notebook);
-        QCOMPARE(F->Main->Button2->pos(), Close);
-        QCOMPARE(F->Main->TabbedNotebook1->pos(), QPoint(0, 0));
+        QTRY_COMPARE(F->TabbedNotebook1->size(), Notebook);
+        QCOMPARE(F->Button2->pos(), Close);
+        QCOMPARE(F->TabbedNotebook1->pos(), QPoint(0, 0));
         // The page's content has the room, down to its own minimum.
-        QWidget* Page = F->Main->Workbench->DatasheetTab;
+        QWidget* Page = F->Workbench->DatasheetTab;
         QVERIFY(Page->width() >= Notebook.width() - 8);
-        F->Main->TabbedNotebook1->setCurrentIndex(0);
+        F->TabbedNotebook1->setCurrentIndex(0);
         // The first page's controls stay where they were.
-        QCOMPARE(F->Main->Edit1->geometry(), QRect(80, 56, 41, 21));
-        QCOMPARE(F->Main->Button1->geometry(), QRect(224, 120, 75, 25));
-        QCOMPARE(F->Main->Edit6->geometry(), QRect(240, 304, 41, 21));
+        QCOMPARE(F->Edit1->geometry(), QRect(80, 56, 41, 21));
+        QCOMPARE(F->Button1->geometry(), QRect(224, 120, 75, 25));
+        QCOMPARE(F->Edit6->geometry(), QRect(240, 304, 41, 21));
     }
 
     void plotsDescribeThemselves()
     {
-        TWorkbench* W = F->Main->Workbench;
+        TWorkbench* W = F->Workbench;
         QVERIFY(!W->Datasheet()->Plot->View->accessibleName().isEmpty());
         QVERIFY(!W->Load()->Plot->View->accessibleName().isEmpty());
         QVERIFY(!W->Load()->Plot->View->accessibleDescription().isEmpty());
