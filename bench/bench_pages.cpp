@@ -9,13 +9,14 @@
 #include <QApplication>
 #include <QChartView>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <vector>
 
 #include "Common/Pages/PageResults.h"
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/Plot.h"
+#include "Main/Pages/RatingsModel.h"
 
 namespace {
 
@@ -47,14 +48,14 @@ void BM_DatasheetPageRecomputeAndRedraw20(benchmark::State& State)
     QApplication::processEvents();
     Page.PasteText(QString::fromLatin1(TwentyRatings));
     QApplication::processEvents();
-    if (Page.Table->rowCount() != 20)
+    if (Page.Model->rowCount() != 20)
         State.SkipWithError("the datasheet did not paste");
     QWidget* Chart = Page.Plot->View->viewport();
     int Flip = 0;
     for (auto _ : State) {
         // A cell typed in: itemChanged recomputes the whole page.
-        Page.Table->item(8, TDatasheetPage::CapacityColumn)->setText((++Flip & 1) ? QStringLiteral("84")
-                                                                               : QStringLiteral("84.5"));
+        Page.Model->setData(Page.Model->index(8, TDatasheetPage::CapacityColumn),
+                            (++Flip & 1) ? QStringLiteral("84") : QStringLiteral("84.5"), Qt::EditRole);
         // The chart lays itself out in posted events; then one paint.
         QApplication::sendPostedEvents();
         Chart->repaint();
