@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -194,6 +195,17 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     // The page passes the focus it is given on to its first field.
     setFocusProxy(Table);
     Recompute();
+}
+
+// The desktop may give table headers (and the corner between them) a font
+// of their own; the page keeps
+// the window's one font throughout.
+void TDatasheetPage::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange)
+        for (QWidget* Part : Table->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            Part->setFont(font());
 }
 
 QString TDatasheetPage::CellText(int Row, int Column) const

@@ -62,6 +62,9 @@ signals:
     // n unrounded as text, each time the table gives one.
     void ExponentFound(const QString& N);
 
+protected:
+    void changeEvent(QEvent* Event) override;
+
 private:
     void AddRow();
     void RemoveRow();
