@@ -82,14 +82,25 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
     TDatasheetReading D;
     std::string FirstProblem;
     for (std::size_t Row = 0; Row < Rows.size(); ++Row) {
-        const std::string Place = " in row " + std::to_string(Row + 1);
-        TFieldReading Hours = ReadField("hours" + Place, Rows[Row].Hours);
-        TFieldReading Capacity = ReadField("Ah" + Place, Rows[Row].Capacity);
+        // A cell's name is made only for a problem: a table of thousands of
+        // good rows makes none.
+        auto Place = [Row] { return " in row " + std::to_string(Row + 1); };
+        auto Read = [&Place](const char* Name, std::string_view Text) {
+            TFieldReading Reading;
+            if (IsBlank(Text, CellSpaces))
+                return Reading;
+            Reading.Value = ReadQuantity(Text);
+            if (!Reading.Value)
+                Reading.Problem = QuantityProblem(Name + Place(), Text);
+            return Reading;
+        };
+        TFieldReading Hours = Read("hours", Rows[Row].Hours);
+        TFieldReading Capacity = Read("Ah", Rows[Row].Capacity);
         const bool HoursBlank = IsBlank(Rows[Row].Hours, CellSpaces), CapacityBlank = IsBlank(Rows[Row].Capacity, CellSpaces);
         if (HoursBlank && !CapacityBlank)
-            Hours.Problem = "the hours" + Place + " are missing";
+            Hours.Problem = "the hours" + Place() + " are missing";
         if (CapacityBlank && !HoursBlank)
-            Capacity.Problem = "the Ah" + Place + " are missing";
+            Capacity.Problem = "the Ah" + Place() + " are missing";
         if (Hours.Value && Capacity.Value) {
             D.Ratings.push_back({*Hours.Value, *Capacity.Value});
             D.RowOfRating.push_back(Row);
@@ -109,7 +120,7 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
     return D;
 }
 
-TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings, TDatasheetView View)
+TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings, TDatasheetView View, bool WithSummary)
 {
     TDatasheetResults R;
     R.Fit = FitRatings(Ratings);
@@ -140,7 +151,8 @@ TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings, TDatasheetVie
                                 + SignedPercent(Worst.ResidualPercent) + "."
                           : R.Plot.Refused;
 
-    R.Summary = FitReport(R.Fit, true);
+    if (WithSummary)
+        R.Summary = FitReport(R.Fit, true);
     return R;
 }
 

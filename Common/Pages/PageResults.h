@@ -73,8 +73,11 @@ struct TDatasheetResults {
     std::string PlotDescription;
     std::string Summary;
 };
+// WithSummary false leaves Summary empty: the summary of a large datasheet
+// lists every rating, and a page makes it only when it is copied
+// (FitReport(Fit, true) is the same text).
 TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings,
-                                 TDatasheetView View = TDatasheetView::RuntimeAgainstCurrent);
+                                 TDatasheetView View = TDatasheetView::RuntimeAgainstCurrent, bool WithSummary = true);
 // The decimals of a residual, in the table and in the summary alike.
 inline constexpr int ResidualDecimals = 1;
 

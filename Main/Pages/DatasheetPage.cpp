@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "Common/Law/Report.h"
 #include "Common/Pages/PageResults.h"
 #include "Common/Tables/PastePlan.h"
 #include "Common/Text/Quantity.h"
@@ -168,7 +169,7 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
             [this] { PasteText(QApplication::clipboard()->text(QClipboard::Clipboard)); });
     connect(UndoButton, &QPushButton::clicked, Undo, &QUndoStack::undo);
     connect(PlotChoice, &QComboBox::currentIndexChanged, this, &TDatasheetPage::Recompute);
-    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
+    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(Summary()); });
 
     // Ctrl+V on the table, while no cell is being edited (an open editor
     // pastes into itself); Ctrl+Z and Ctrl+Shift+Z anywhere on the page but
@@ -206,6 +207,11 @@ void TDatasheetPage::changeEvent(QEvent* Event)
     if (Event->type() == QEvent::FontChange)
         for (QWidget* Part : Table->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             Part->setFont(font());
+}
+
+QString TDatasheetPage::Summary() const
+{
+    return Fitted ? ToQString(Voltmere::FitReport(*Fitted, true)) : QString();
 }
 
 QString TDatasheetPage::CellText(int Row, int Column) const
@@ -288,7 +294,7 @@ void TDatasheetPage::ClearResults()
     Pairs->clear();
     Warnings->clear();
     Plot->Clear();
-    SummaryText.clear();
+    Fitted.reset();
     CopyButton->setEnabled(false);
 }
 
@@ -312,7 +318,8 @@ void TDatasheetPage::Recompute()
     if (Reading.Complete) {
         const auto View = PlotChoice->currentIndex() == 1 ? Voltmere::TDatasheetView::CapacityAgainstHours
                                                           : Voltmere::TDatasheetView::RuntimeAgainstCurrent;
-        const QString Failure = Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings, View); });
+        const QString Failure =
+            Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings, View, false); });
         Solved = Failure.isEmpty();
         if (!Solved)
             Status = Failure;
@@ -332,7 +339,7 @@ void TDatasheetPage::Recompute()
                    + LinesText(Voltmere::ShownLines(Results.Pairs, Voltmere::ShownLineCount)));
     Warnings->setText(LinesText(Voltmere::ShownLines(Results.Warnings, Voltmere::ShownLineCount)));
     Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
-    SummaryText = ToQString(Results.Summary);
+    Fitted = std::make_shared<const Voltmere::TFit>(std::move(Results.Fit));
     CopyButton->setEnabled(true);
-    emit ExponentFound(ToQString(Voltmere::QuantityText(Results.Fit.Law.N, 4)));
+    emit ExponentFound(ToQString(Voltmere::QuantityText(Fitted->Law.N, 4)));
 }

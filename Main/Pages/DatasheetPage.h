@@ -11,6 +11,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Voltmere {
+struct TFit;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,7 +52,8 @@ public:
     TPlot* Plot = nullptr;
     QPushButton* CopyButton = nullptr;
 
-    QString Summary() const { return SummaryText; }
+    // What "Copy summary" copies, made when asked for.
+    QString Summary() const;
     QString CellText(int Row, int Column) const;
     // Whether the cell carries a mark for a problem, as a test reads it.
     bool IsCellMarked(int Row, int Column) const;
@@ -70,6 +77,7 @@ private:
     void RemoveRow();
     void ClearResults();
 
-    QString SummaryText;
+    // The last fit, for the summary; none while the page has no results.
+    std::shared_ptr<const Voltmere::TFit> Fitted;
     bool Pasting = false;
 };
