@@ -32,7 +32,7 @@ TFieldReading ReadField(std::string_view Name, std::string_view Text);
 // a page shows a few problems or pairs, never a wall of them.
 std::vector<std::string> ShownLines(const std::vector<std::string>& Lines, std::size_t Max);
 // How many lines of pairs and warnings a page shows.
-inline constexpr std::size_t ShownLineCount = 6;
+inline constexpr std::size_t ShownLineCount = 4;
 
 // ---- With discharge tests ----------------------------------------------------
 

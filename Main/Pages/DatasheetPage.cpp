@@ -107,7 +107,7 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
         Buttons->addWidget(Button);
     Buttons->addStretch(1);
 
-    PasteNote = static_cast<TNoteLine*>(MakeNoteLine(this, "PasteNote", false));
+    PasteNote = static_cast<TNoteLine*>(MakeNoteLine(this, "PasteNote", false, 2));
     Problems = MakeNoteLine(this, "Problems", true);
 
     ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent fitted to the ratings"), 6);
@@ -120,9 +120,9 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     Results->addWidget(ResultR2);
     Results->addStretch(1);
 
-    Pairs = MakeNoteLine(this, "Pairs", false);
+    Pairs = MakeNoteLine(this, "Pairs", false, int(Voltmere::ShownLineCount) + 1);
     Pairs->setAccessibleName(QStringLiteral("Exponents of adjacent pairs of ratings"));
-    Warnings = MakeNoteLine(this, "Warnings", true);
+    Warnings = MakeNoteLine(this, "Warnings", true, 2);
     Warnings->setAccessibleName(QStringLiteral("Warnings about the fit"));
     CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the ratings and the fit"));
 

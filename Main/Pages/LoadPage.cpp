@@ -64,7 +64,7 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     Fields->addWidget(MakeCaption(this, QStringLiteral("V")), 2, 4);
     Fields->setColumnStretch(5, 1);
 
-    Problems = MakeNoteLine(this, "Problems", true);
+    Problems = MakeNoteLine(this, "Problems", true, 1);
 
     ResultCurrent = MakeResultField(this, "ResultCurrent", QStringLiteral("The load as a current"));
     ResultRuntime = MakeResultField(this, "ResultRuntime", QStringLiteral("Runtime at the load"));
@@ -94,7 +94,7 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     MonitorLayout->addWidget(MonitorC20, 1, 1);
     MonitorLayout->setColumnStretch(2, 1);
 
-    Notes = MakeNoteLine(this, "Notes", false);
+    Notes = MakeNoteLine(this, "Notes", false, 2);
     Plot = new TPlot(QStringLiteral("Plot of the runtime against the load"), QString(), QStringLiteral("runtime"),
                      QStringLiteral("your load"), this);
     Plot->setObjectName(QStringLiteral("Plot"));

@@ -124,9 +124,11 @@ QLabel* MakeCaption(QWidget* Parent, const QString& Text, QWidget* Buddy)
     return Label;
 }
 
-QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem)
+QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem, int Lines)
 {
     auto* Label = new TNoteLine(Parent, Problem);
+    if (Lines > 0)
+        Label->setMinimumHeight(Label->fontMetrics().lineSpacing() * Lines + 2);
     Label->setObjectName(QLatin1String(Name));
     Label->setTextFormat(Qt::PlainText);
     Label->setWordWrap(true);

@@ -71,7 +71,9 @@ int FieldWidth(const QWidget* Field, int Characters);
 // A caption whose mnemonic moves the focus to Buddy.
 QLabel* MakeCaption(QWidget* Parent, const QString& Text, QWidget* Buddy = nullptr);
 // A line of notes or problems under the fields, empty until there is one.
-QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem);
+// Lines is the room it keeps while empty, so the page does not jump as
+// results come and go, and the window's room for the page holds them.
+QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem, int Lines = 0);
 // The few lines at the top of a page that say what it wants.
 QLabel* MakeIntro(QWidget* Parent, const QString& Text);
 // The page's "Copy summary" button, named for screen readers by what it copies.

@@ -111,10 +111,6 @@ TPlot::TPlot(const QString& Name, const QString& PointsName, const QString& Line
 
     setAccessibleName(Name);
     ApplyLook();
-    // A chart without points to show keeps no legend entry for them.
-    if (PointsName.isEmpty())
-        for (QLegendMarker* Marker : Chart_->legend()->markers(Points))
-            Marker->setVisible(false);
     Clear();
 }
 
@@ -189,9 +185,11 @@ void TPlot::ApplyLook()
     // The theme brings its own series colours; the line and the points keep
     // them, which read on the theme's face.
     View->setBackgroundBrush(Colours.color(QPalette::Window));
-    // The marker's legend entry follows setTheme; hide the points' again if unnamed.
-    for (QLegendMarker* Marker : Chart_->legend()->markers(Points))
-        Marker->setVisible(!Points->name().isEmpty());
+    // A series without a name (no points on the load page, no marked one on
+    // the tests page) keeps no legend entry; setTheme brings them back.
+    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{Line, Points, Marked})
+        for (QLegendMarker* Marker : Chart_->legend()->markers(Series))
+            Marker->setVisible(!Series->name().isEmpty());
     ApplyingLook = false;
 }
 

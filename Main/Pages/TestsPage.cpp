@@ -45,7 +45,7 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     Fields->addWidget(MakeCaption(this, QStringLiteral("hrs")), 2, 4);
     Fields->setColumnStretch(5, 1);
 
-    Problems = MakeNoteLine(this, "Problems", true);
+    Problems = MakeNoteLine(this, "Problems", true, 1);
 
     Equation = new TPaintBox(this);
     Equation->setObjectName(QStringLiteral("Equation"));
@@ -59,7 +59,7 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     ResultRow->addWidget(ResultN);
     ResultRow->addStretch(1);
 
-    Notes = MakeNoteLine(this, "Notes", false);
+    Notes = MakeNoteLine(this, "Notes", false, 2);
     CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the tests and n"));
     Plot = new TPlot(QStringLiteral("Plot of the two tests and the law through them"), QStringLiteral("tests"),
                      QStringLiteral("law"), QString(), this);

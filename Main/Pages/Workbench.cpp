@@ -3,7 +3,10 @@
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/TestsPage.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QPoint>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -109,7 +112,11 @@ QSize TWorkbench::RoomFor(int Index) const
     // "Close" under the notebook, as they stand now.
     const QSize Chrome = Notebook->size() - Notebook->currentWidget()->size();
     const QSize Around = Window->size() - Notebook->size();
-    const QSize Wanted = Content->sizeHint().expandedTo(Content->minimumSizeHint()) + Chrome + Around;
+    QSize Needed = Content->sizeHint().expandedTo(Content->minimumSizeHint());
+    // Lines that wrap need more height at the width they are given.
+    if (Content->hasHeightForWidth())
+        Needed.setHeight(std::max(Needed.height(), Content->heightForWidth(Needed.width())));
+    const QSize Wanted = Needed + Chrome + Around;
     return Wanted.expandedTo(Window->size()).boundedTo(Window->maximumSize());
 }
 
@@ -119,19 +126,33 @@ void TWorkbench::PageChosen(int Index)
     if (Window == nullptr || !Window->isVisible())
         return;
     if (Index == 0) {
-        // Back to the first page: its own size again, unless the user chose another.
-        if (Given.isValid() && Window->size() == Given)
+        // Back to the first page: its own size and place again, unless the
+        // user chose another size.
+        if (Given.isValid() && Window->size() == Given) {
             Window->resize(Before);
+            Window->move(BeforeAt);
+        }
         Before = Given = QSize();
         return;
     }
     const QSize Room = RoomFor(Index);
     if (Room == Window->size())
         return;
-    if (!Given.isValid() || Window->size() != Given)
+    if (!Given.isValid() || Window->size() != Given) {
         Before = Window->size();
+        BeforeAt = Window->pos();
+    }
     Window->resize(Room);
     Given = Window->size();
+    // Grown past the screen's edge, the window moves back onto it.
+    if (QScreen* Screen = Window->screen()) {
+        const QRect Area = Screen->availableGeometry();
+        const QRect Frame = Window->frameGeometry();
+        const QPoint Shift(std::max(Area.left() - Frame.left(), std::min(0, Area.right() - Frame.right())),
+                           std::max(Area.top() - Frame.top(), std::min(0, Area.bottom() - Frame.bottom())));
+        if (!Shift.isNull())
+            Window->move(Window->pos() + Shift);
+    }
 }
 
 TTestsPage* TWorkbench::Tests()

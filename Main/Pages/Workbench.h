@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QPoint>
 #include <QSize>
 
 #include <array>
@@ -71,4 +72,5 @@ private:
     int LastSource = -1;
     // The window's size before a page enlarged it, and the size it was given.
     QSize Before, Given;
+    QPoint BeforeAt;
 };

@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(Page->Model->rowCount(), 10000);
         QCOMPARE(Page->ResultN->text(), QStringLiteral("1.25"));
         QCOMPARE(Page->PasteNote->text(), QStringLiteral("Pasted 10000 ratings (Ctrl+Z undoes)."));
-        QVERIFY(Page->Pairs->text().endsWith(QStringLiteral("and 9994 more")));
+        QVERIFY(Page->Pairs->text().endsWith(QStringLiteral("and 9996 more")));
         QVERIFY(Page->Pairs->text().count(QLatin1Char('\n')) <= int(Voltmere::ShownLineCount));
         QCOMPARE(Page->Plot->Points->count(), int(Voltmere::MaxPlottedPoints));
         Commit(5000, 1, QStringLiteral("500"));
