@@ -21,3 +21,10 @@ std::string TextOf(const QLineEdit* Edit);
 // shows it on the desktops our users come from; Qt would leave the cursor at
 // the end and scroll a long text ("1385.95") to show its tail.
 void WriteField(QLineEdit* Edit, const std::string& Text);
+
+// A field that shows the start of its text whenever it is not being edited,
+// however the focus left it: on leaving, the cursor goes back before the
+// first character; entered with Tab, the text is selected from its end back
+// to its start, so the selection shows the start ("1385.95", not "385.95").
+// A change of the window's activation leaves the cursor where it was.
+void KeepStartInView(QLineEdit* Edit);

@@ -39,6 +39,7 @@ QLineEdit* MakeEdit(QWidget* Parent, const char* Name, int Left, int Top)
     Edit->setObjectName(QLatin1String(Name));
     Edit->setGeometry(Left, Top, 41, 21);
     Edit->setMaxLength(FieldMaxLength);
+    KeepStartInView(Edit);
     return Edit;
 }
 
@@ -62,23 +63,30 @@ QFrame* MakeBevel(QWidget* Parent, const char* Name, int Top)
     return Bevel;
 }
 
-// The scrolled client: the notebook fills it but for the row of "&Close"
-// beneath, which keeps to the notebook's right edge; never smaller than at
-// the design size, where the two stand exactly at their design places.
+// The scrolled client. On the first page the notebook and "&Close" stand at
+// their design places whatever the window's size: no control follows the
+// frame. On a workbench page the notebook fills the client but for the row
+// of "&Close" beneath, which keeps to the notebook's right edge.
 class TClientArea : public QWidget {
 public:
-    QWidget* Notebook = nullptr;
+    QTabWidget* Notebook = nullptr;
     QWidget* Close = nullptr;
+
+    void Place()
+    {
+        if (Notebook == nullptr || Close == nullptr)
+            return;
+        const bool FirstPage = Notebook->currentIndex() == 0;
+        const QSize Room = FirstPage ? QSize(321, 361) : QSize(std::max(321, width() - 1), std::max(361, height() - 48));
+        Notebook->resize(Room);
+        Close->move(Room.width() - 81, Room.height() + 15);
+    }
 
 protected:
     void resizeEvent(QResizeEvent* Event) override
     {
         QWidget::resizeEvent(Event);
-        if (Notebook == nullptr || Close == nullptr)
-            return;
-        const QSize Room(std::max(321, width() - 1), std::max(361, height() - 48));
-        Notebook->resize(Room);
-        Close->move(Room.width() - 81, Room.height() + 15);
+        Place();
     }
 };
 
@@ -188,6 +196,7 @@ void TMain::CreateControls()
     Button2 = MakeButton(Client, "Button2", 240, 376, "&Close");
     Client->Notebook = TabbedNotebook1;
     Client->Close = Button2;
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, Client, [Client] { Client->Place(); });
     Workbench = new TWorkbench(TabbedNotebook1);
     Workbench->setObjectName(QStringLiteral("Workbench"));
 

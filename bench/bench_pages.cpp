@@ -1,21 +1,26 @@
-// One frame's budget for the datasheet page: a 20-row datasheet recomputed
-// after a cell changes and its plot redrawn must fit in 16 ms. Measured on
-// the real page on Qt's offscreen platform: the edit, the core's fit, the
-// table's residuals, the texts, the chart's series and a synchronous paint
-// of the chart. The core's share is measured apart.
+// The datasheet page on the GUI thread, on Qt's offscreen platform. One
+// frame's budget: a 20-row datasheet recomputed after a cell changes and
+// its plot redrawn must fit in 16 ms (the edit, the core's fit, the table's
+// residuals, the texts, the chart's series and a synchronous paint of the
+// chart; the core's share is measured apart). Pastes and edits of ten
+// thousand rows, and pastes of junk, must stay under 100 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QChartView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
+#include <cmath>
 #include <vector>
 
 #include "Common/Pages/PageResults.h"
 #include "Main/Pages/DatasheetPage.h"
+#include "Main/Pages/PageSupport.h"
 #include "Main/Pages/Plot.h"
+#include "Main/Pages/RatingsModel.h"
 
 namespace {
 
@@ -47,14 +52,14 @@ void BM_DatasheetPageRecomputeAndRedraw20(benchmark::State& State)
     QApplication::processEvents();
     Page.PasteText(QString::fromLatin1(TwentyRatings));
     QApplication::processEvents();
-    if (Page.Table->rowCount() != 20)
+    if (Page.Model->rowCount() != 20)
         State.SkipWithError("the datasheet did not paste");
     QWidget* Chart = Page.Plot->View->viewport();
     int Flip = 0;
     for (auto _ : State) {
         // A cell typed in: itemChanged recomputes the whole page.
-        Page.Table->item(8, TDatasheetPage::CapacityColumn)->setText((++Flip & 1) ? QStringLiteral("84")
-                                                                               : QStringLiteral("84.5"));
+        Page.Model->setData(Page.Model->index(8, TDatasheetPage::CapacityColumn),
+                            (++Flip & 1) ? QStringLiteral("84") : QStringLiteral("84.5"), Qt::EditRole);
         // The chart lays itself out in posted events; then one paint.
         QApplication::sendPostedEvents();
         Chart->repaint();
@@ -63,6 +68,90 @@ void BM_DatasheetPageRecomputeAndRedraw20(benchmark::State& State)
         State.SkipWithError("no fit");
 }
 BENCHMARK(BM_DatasheetPageRecomputeAndRedraw20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Pastes on the GUI thread, each under the 100 ms a user takes as at once:
+// ten thousand ratings (read, planned, written as one undo step, the whole
+// page recomputed and its chart's series set), and clipboards of junk that
+// are refused (840 KB of prose, 1 MB of binary).
+QString TenThousandRatings(double Scale)
+{
+    QString Text;
+    for (int I = 1; I <= 10000; ++I)
+        Text += QString::number(I / 100.0, 'f', 2) + QLatin1Char('\t')
+              + QString::number(Scale * 100 * std::pow(I / 100.0, 0.2), 'f', 3) + QLatin1Char('\n');
+    return Text;
+}
+
+void BM_DatasheetPaste10000(benchmark::State& State)
+{
+    TDatasheetPage Page;
+    Page.resize(760, 520);
+    Page.show();
+    QApplication::processEvents();
+    const QString Texts[2] = {TenThousandRatings(1), TenThousandRatings(1.01)};
+    int Flip = 0;
+    for (auto _ : State) {
+        Page.PasteText(Texts[++Flip & 1]);
+        QApplication::sendPostedEvents();
+    }
+    if (Page.Model->rowCount() != 10000 || Page.ResultN->text().isEmpty())
+        State.SkipWithError("the datasheet did not paste");
+}
+BENCHMARK(BM_DatasheetPaste10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DatasheetCellEdit10000(benchmark::State& State)
+{
+    TDatasheetPage Page;
+    Page.resize(760, 520);
+    Page.show();
+    QApplication::processEvents();
+    Page.PasteText(TenThousandRatings(1));
+    int Flip = 0;
+    for (auto _ : State) {
+        Page.Model->setData(Page.Model->index(5000, TDatasheetPage::CapacityColumn),
+                            (++Flip & 1) ? QStringLiteral("300") : QStringLiteral("301"), Qt::EditRole);
+        QApplication::sendPostedEvents();
+    }
+    if (Page.ResultN->text().isEmpty())
+        State.SkipWithError("no fit");
+}
+BENCHMARK(BM_DatasheetCellEdit10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PasteJunk(benchmark::State& State, const QString& Junk)
+{
+    TDatasheetPage Page;
+    Page.resize(760, 520);
+    Page.show();
+    QApplication::processEvents();
+    Page.PasteText(QStringLiteral("5\t85\n20\t100\n"));
+    for (auto _ : State) {
+        Page.PasteText(Junk);
+        QApplication::sendPostedEvents();
+    }
+    if (!Page.PasteNote->text().startsWith(QLatin1String("Nothing pasted")) || Page.Model->rowCount() != 2)
+        State.SkipWithError("the junk was not refused");
+}
+
+void BM_DatasheetPasteProse840K(benchmark::State& State)
+{
+    QString Prose;
+    while (Prose.size() < 840 * 1024)
+        Prose += QStringLiteral("The quick brown fox jumps over the lazy dog, again and again and again.\n");
+    PasteJunk(State, Prose);
+}
+BENCHMARK(BM_DatasheetPasteProse840K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DatasheetPasteBinary1M(benchmark::State& State)
+{
+    QByteArray Binary(1024 * 1024, '\0');
+    quint32 Seed = 12345;
+    for (char& Byte : Binary) {
+        Seed = Seed * 1103515245u + 12345u;
+        Byte = static_cast<char>(Seed >> 24);
+    }
+    PasteJunk(State, QString::fromUtf8(Binary));
+}
+BENCHMARK(BM_DatasheetPasteBinary1M)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

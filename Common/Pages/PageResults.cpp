@@ -17,10 +17,21 @@ std::string Amount(long double Value, std::string_view Unit)
     return SignificantText(Value, 4) + " " + std::string(Unit);
 }
 
-// A residual to two decimals, "+1.25 %", "-0.4 %".
+// A residual as the summary writes it, "+1.3 %", "-0.4 %".
 std::string SignedPercent(long double Percent)
 {
-    return SignedPercentText(Percent, 2);
+    return SignedPercentText(Percent, ResidualDecimals);
+}
+
+// A value the user gave, quoted back as given.
+std::string Given(long double Value)
+{
+    return SignificantText(Value, 10);
+}
+
+std::string NoteLine(const std::string& Note)
+{
+    return "Note: " + Note + (Note.ends_with('.') ? "\n" : ".\n");
 }
 
 } // namespace
@@ -36,6 +47,17 @@ TFieldReading ReadField(std::string_view Name, std::string_view Text)
     return Reading;
 }
 
+std::vector<std::string> ShownLines(const std::vector<std::string>& Lines, std::size_t Max)
+{
+    if (Lines.size() <= Max)
+        return Lines;
+    // The "and N more" line takes the place of one, so the count shown is Max.
+    const std::size_t Kept = Max > 0 ? Max - 1 : 0;
+    std::vector<std::string> Shown(Lines.begin(), Lines.begin() + static_cast<std::ptrdiff_t>(Kept));
+    Shown.push_back("and " + std::to_string(Lines.size() - Kept) + " more");
+    return Shown;
+}
+
 // ---- With discharge tests ----------------------------------------------------
 
 TTestsResults SolveTests(const TDischargeTest& First, const TDischargeTest& Second)
@@ -44,6 +66,11 @@ TTestsResults SolveTests(const TDischargeTest& First, const TDischargeTest& Seco
     R.Law = LawFromTests(First, Second);
     R.N = ExponentTwoDecimals(R.Law.N);
     R.Notes = ExponentNotes(R.Law.N);
+    R.Plot = TestsPlot(First, Second, R.Law, "n = " + R.N);
+    R.PlotDescription = R.Plot.Refused.empty()
+                          ? "Runtime against current, both on log scales: the two tests and the law through them, n = "
+                                + R.N + "."
+                          : R.Plot.Refused;
     R.Summary = TestsReport(First, Second, true);
     return R;
 }
@@ -55,14 +82,25 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
     TDatasheetReading D;
     std::string FirstProblem;
     for (std::size_t Row = 0; Row < Rows.size(); ++Row) {
-        const std::string Place = " in row " + std::to_string(Row + 1);
-        TFieldReading Hours = ReadField("hours" + Place, Rows[Row].Hours);
-        TFieldReading Capacity = ReadField("Ah" + Place, Rows[Row].Capacity);
+        // A cell's name is made only for a problem: a table of thousands of
+        // good rows makes none.
+        auto Place = [Row] { return " in row " + std::to_string(Row + 1); };
+        auto Read = [&Place](const char* Name, std::string_view Text) {
+            TFieldReading Reading;
+            if (IsBlank(Text, CellSpaces))
+                return Reading;
+            Reading.Value = ReadQuantity(Text);
+            if (!Reading.Value)
+                Reading.Problem = QuantityProblem(Name + Place(), Text);
+            return Reading;
+        };
+        TFieldReading Hours = Read("hours", Rows[Row].Hours);
+        TFieldReading Capacity = Read("Ah", Rows[Row].Capacity);
         const bool HoursBlank = IsBlank(Rows[Row].Hours, CellSpaces), CapacityBlank = IsBlank(Rows[Row].Capacity, CellSpaces);
         if (HoursBlank && !CapacityBlank)
-            Hours.Problem = "the hours" + Place + " are missing";
+            Hours.Problem = "the hours" + Place() + " are missing";
         if (CapacityBlank && !HoursBlank)
-            Capacity.Problem = "the Ah" + Place + " are missing";
+            Capacity.Problem = "the Ah" + Place() + " are missing";
         if (Hours.Value && Capacity.Value) {
             D.Ratings.push_back({*Hours.Value, *Capacity.Value});
             D.RowOfRating.push_back(Row);
@@ -82,7 +120,7 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
     return D;
 }
 
-TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings)
+TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings, TDatasheetView View, bool WithSummary)
 {
     TDatasheetResults R;
     R.Fit = FitRatings(Ratings);
@@ -100,21 +138,41 @@ TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings)
     R.Warnings = R.Fit.Warnings;
     for (std::string& Note : ExponentNotes(R.Fit.Law.N))
         R.Warnings.push_back(std::move(Note));
-    R.Plot = DatasheetPlot(R.Fit);
+    const bool MoreThanTwo = R.Fit.Ratings.size() > 2;
+    R.Plot = DatasheetPlot(R.Fit, View, "n = " + R.N + (MoreThanTwo ? ", R² = " + R.RSquared : std::string()));
 
     const TFittedRating& Worst = R.Fit.Ratings[R.Fit.Worst];
-    R.PlotDescription = "Runtime against current, both on log scales: " + std::to_string(R.Fit.Ratings.size())
-                      + " ratings and the fitted law, n = " + R.N + ", R² = " + R.RSquared
-                      + "; the worst fit is the " + QuantityText(Worst.Hours) + " h rating, "
-                      + SignedPercent(Worst.ResidualPercent) + ".";
+    const std::string Axes = View == TDatasheetView::RuntimeAgainstCurrent ? "Runtime against current"
+                                                                          : "Capacity against hour rate";
+    R.PlotDescription = R.Plot.Refused.empty()
+                          ? Axes + ", both on log scales: " + std::to_string(R.Fit.Ratings.size())
+                                + " ratings and the fitted law, n = " + R.N + ", R² = " + R.RSquared
+                                + "; the worst fit is the " + QuantityText(Worst.Hours) + " h rating, "
+                                + SignedPercent(Worst.ResidualPercent) + "."
+                          : R.Plot.Refused;
 
-    R.Summary = FitReport(R.Fit, true);
+    if (WithSummary)
+        R.Summary = FitReport(R.Fit, true);
     return R;
 }
 
 // ---- At a load --------------------------------------------------------------------
 
-TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, bool Watts, long double Volts)
+std::string ExponentSourceText(TExponentSource Source)
+{
+    switch (Source) {
+    case TExponentSource::Tests:
+        return "from the discharge tests";
+    case TExponentSource::Datasheet:
+        return "fitted to the datasheet";
+    case TExponentSource::Typed:
+        break;
+    }
+    return "typed";
+}
+
+TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, bool Watts, long double Volts,
+                       TExponentSource Source)
 {
     TLoadResults R;
     R.Law = LawFromExponent(N, Rating);
@@ -132,15 +190,26 @@ TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, b
                           + ExponentTwoDecimals(N) + ").");
     for (std::string& Note : ExponentNotes(N))
         R.Notes.push_back(std::move(Note));
-    R.Plot = LoadPlot(R.Law, R.Amperes, R.Runtime);
+    R.Plot = LoadPlot(R.Law, R.Amperes, R.Runtime, R.Current + ": runtime " + R.RuntimeText);
 
     const std::string LoadText = Watts ? Amount(Load, "W") + " at " + Amount(Volts, "V") + ", " + R.Current
                                        : R.Current;
-    R.PlotDescription = "Runtime against load, both on log scales: at " + LoadText + " the runtime is "
-                      + R.RuntimeText + " (n = " + ExponentTwoDecimals(N) + ", " + Amount(Rating.Capacity, "Ah")
-                      + " in " + Amount(Rating.Hours, "h") + ").";
-    R.Summary = ExponentReport(N, Rating, true) + (Watts ? WattsLines(Load, Volts, true) : std::string())
-              + LoadLines(R.Law, R.Amperes, true) + RateLines(R.Law, 20, true) + MonitorLines(R.Law, true);
+    R.PlotDescription = R.Plot.Refused.empty()
+                          ? "Runtime against load, both on log scales: at " + LoadText + " the runtime is "
+                                + R.RuntimeText + " (n = " + ExponentTwoDecimals(N) + ", "
+                                + Amount(Rating.Capacity, "Ah") + " in " + Amount(Rating.Hours, "h") + ")."
+                          : R.Plot.Refused;
+    // The summary says each thing once, in the texts the fields show.
+    std::string& S = R.Summary;
+    S += "n = " + Given(N) + ", " + ExponentSourceText(Source) + "\n";
+    S += "Rating: " + Given(Rating.Capacity) + " Ah in " + Given(Rating.Hours) + " h\n";
+    S += "Load: " + (Watts ? Given(Load) + " W at " + Given(Volts) + " V = " + R.Current : R.Current) + "\n";
+    S += "Runtime = H * (C / (I * H))^n = " + R.RuntimeText + "\n";
+    S += "Capacity delivered = " + R.Delivered + "\n";
+    S += "Capacity at 20 h (C20) = " + R.C20 + "\n";
+    S += "Battery monitor: Peukert exponent " + R.MonitorN + ", battery capacity " + R.MonitorC20 + "\n";
+    for (const std::string& Note : R.Notes)
+        S += NoteLine(Note);
     return R;
 }
 

@@ -28,12 +28,20 @@ struct TFieldReading {
 };
 TFieldReading ReadField(std::string_view Name, std::string_view Text);
 
+// At most Max of Lines, and a last "and 12 more" when some were left out:
+// a page shows a few problems or pairs, never a wall of them.
+std::vector<std::string> ShownLines(const std::vector<std::string>& Lines, std::size_t Max);
+// How many lines of pairs and warnings a page shows.
+inline constexpr std::size_t ShownLineCount = 4;
+
 // ---- With discharge tests ----------------------------------------------------
 
 struct TTestsResults {
     TLaw Law;
     std::string N;                  // two decimals
     std::vector<std::string> Notes; // n below 1, outside 1.00-1.50
+    TPlotData Plot;                 // the two tests and the law through them
+    std::string PlotDescription;
     std::string Summary;
 };
 TTestsResults SolveTests(const TDischargeTest& First, const TDischargeTest& Second);
@@ -58,32 +66,44 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows);
 struct TDatasheetResults {
     TFit Fit;
     std::string N, RSquared;
-    std::vector<std::string> Residuals; // "+1.25 %", one per rating
+    std::vector<std::string> Residuals; // "+1.3 %", one per rating, with the summary's decimals
     std::vector<std::string> Pairs;     // "5 h to 10 h: n = 1.21", adjacent in order of hours
     std::vector<std::string> Warnings;  // the fit's, then the exponent's notes
-    TDatasheetPlot Plot;
+    TPlotData Plot;
     std::string PlotDescription;
     std::string Summary;
 };
-TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings);
+// WithSummary false leaves Summary empty: the summary of a large datasheet
+// lists every rating, and a page makes it only when it is copied
+// (FitReport(Fit, true) is the same text).
+TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings,
+                                 TDatasheetView View = TDatasheetView::RuntimeAgainstCurrent, bool WithSummary = true);
+// The decimals of a residual, in the table and in the summary alike.
+inline constexpr int ResidualDecimals = 1;
 
 // ---- At a load --------------------------------------------------------------------
+
+// Where the load page's n came from, as the page's choice says.
+enum class TExponentSource { Tests, Datasheet, Typed };
+// "from the discharge tests", "fitted to the datasheet", "typed".
+std::string ExponentSourceText(TExponentSource Source);
 
 struct TLoadResults {
     TLaw Law;
     long double Amperes = 0, Runtime = 0;
-    std::string Current;    // the load as a current, "8.33 A"
+    std::string Current;    // the load as a current, "8.333 A"
     std::string RuntimeText; // "17.35 h"
     std::string Delivered;  // the capacity delivered at the load, "144.6 Ah"
     std::string C20;        // the capacity at the 20-hour rate
     std::string MonitorN;   // n on the monitor's 0.01 step within 1.00-1.50
     std::string MonitorC20;
     std::vector<std::string> Notes; // the clamp, then the exponent's notes
-    TLoadPlot Plot;
+    TPlotData Plot;
     std::string PlotDescription;
-    std::string Summary;
+    std::string Summary;    // n once, with its source, and the fields' own texts
 };
 // Watts false: Load is in amperes and Volts is not read.
-TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, bool Watts, long double Volts);
+TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, bool Watts, long double Volts,
+                       TExponentSource Source = TExponentSource::Typed);
 
 } // namespace Voltmere

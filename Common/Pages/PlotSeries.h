@@ -1,56 +1,100 @@
 #pragma once
 // What the workbench plots draw, as numbers: the window's charts only place
-// these points. Both plots share one frame, runtime in hours against the
-// constant current in amperes on log-log axes, where Peukert's law is a
-// straight line: a datasheet's ratings scatter about it, and a load is a
-// point on it.
+// these points. Every plot is log-log, where Peukert's law is a straight
+// line: runtime against current (a datasheet's ratings, two discharge tests
+// or a load, each on or about the law) or a datasheet's capacity against its
+// hour rate.
+//
+// A chart is handed only what it can draw: every value finite and within
+// PlotLowest..PlotHighest, each axis a bounded span fitted to the data with
+// a margin, so a marker never sits on an axis limit and every decade inside
+// is labelled. What falls outside is not drawn at all: the plot's Refused
+// says why, and the page shows that instead.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "Common/Law/Law.h"
 #include "Common/Law/Fit.h"
+#include "Common/Law/Law.h"
 
 namespace Voltmere {
 
 // Points are doubles: they go to the drawing, not to further arithmetic.
 struct TPlotPoint {
-    double Amperes = 0;
-    double Hours = 0;
+    double X = 0;
+    double Y = 0;
 };
 
-// An axis from a power of ten to a power of ten, so a log axis always shows
-// at least two labelled ticks.
+// A log axis from Low to High, both above zero.
 struct TAxisRange {
     double Low = 1;
     double High = 10;
 };
 
-// The decades that hold Low..High (both above zero).
-TAxisRange DecadeRange(long double Low, long double High);
+// The values a plot shows: a battery's currents, hours and capacities lie
+// well inside; anything beyond is a typing slip or an absurd law.
+inline constexpr double PlotLowest = 1e-6;
+inline constexpr double PlotHighest = 1e9;
+// The exponents a plot draws a law for: a battery's lie between 1 and 2;
+// one beyond these bounds is no battery's, and its line would be a wall.
+inline constexpr long double PlotLowestN = 0.5L;
+inline constexpr long double PlotHighestN = 5;
+// A datasheet of more ratings than this shows an even sample of them (and
+// always the worst): more markers show nothing more and cost drawing time.
+inline constexpr std::size_t MaxPlottedPoints = 500;
 
-// The law's runtime at Count currents spread evenly on a log scale from
-// LowAmperes to HighAmperes, both included (Count at least 2).
-std::vector<TPlotPoint> LawCurve(const TLaw& Law, long double LowAmperes, long double HighAmperes,
-                                 std::size_t Count);
+// A log axis over Low..High, in steps of a twentieth of a decade: a fifth
+// of a decade of margin beyond the data, an end never exactly on a decade
+// (a chart can lose that label to rounding), and two decades inside at
+// least, so the axis always carries two labels. Nothing when Low or High is
+// not finite or lies outside PlotLowest..PlotHighest.
+std::optional<TAxisRange> FittedLogRange(double Low, double High);
 
-// How many points a law's line takes: it is straight on these axes, so few
-// suffice; more show no difference.
-inline constexpr std::size_t CurvePoints = 17;
-
-struct TDatasheetPlot {
-    std::vector<TPlotPoint> Ratings; // each rating at its current and hours, in the order given
-    std::vector<TPlotPoint> Law;     // the fitted law across the ratings' currents and a little beyond
-    std::size_t Worst = 0;           // index into Ratings of the worst-fitting one
-    TAxisRange Amperes, Hours;
+// The same in twentieths of a decade: the ends are 10^(LowStep / 20) and
+// 10^(HighStep / 20). Exposed so the rule can be checked exactly.
+struct TAxisSteps {
+    std::int64_t LowStep = 0;
+    std::int64_t HighStep = 20;
 };
-TDatasheetPlot DatasheetPlot(const TFit& Fit);
+std::optional<TAxisSteps> FittedLogSteps(double Low, double High);
 
-struct TLoadPlot {
-    std::vector<TPlotPoint> Law;     // runtime against current around the load and the rating
-    TPlotPoint Load;                 // the user's load and its runtime
-    TAxisRange Amperes, Hours;
+// A straight line on log-log axes, log Y = Offset + Slope * log X (log10),
+// cut to the part inside the frame: its two ends, or nothing when it misses
+// the frame.
+std::vector<TPlotPoint> ClippedLine(long double Offset, long double Slope, const TAxisRange& X,
+                                    const TAxisRange& Y);
+
+// The chart's size within a space of Width x Height pixels: the whole width
+// while that keeps it between square and 8:5 (wider than that, the chart
+// keeps 8:5 and is centred; taller, it is square at the top), so an
+// enlarged page does not stretch it into a strip.
+struct TChartSize {
+    int Width = 0, Height = 0;
 };
-TLoadPlot LoadPlot(const TLaw& Law, long double Amperes, long double Runtime);
+TChartSize ReadableChartSize(int Width, int Height);
+
+struct TPlotData {
+    std::string XTitle, YTitle;
+    std::vector<TPlotPoint> Points;  // ratings or tests, in the order given
+    std::vector<TPlotPoint> Line;    // the law, cut to the frame
+    std::optional<TPlotPoint> Marked; // the worst-fitting rating, or the load
+    TAxisRange X, Y;
+    std::string Caption;             // what the plot is about, drawn in it: "n = 1.21, R² = 0.9989"
+    std::string Refused;             // why nothing is drawn; empty when the plot stands
+};
+
+// How the datasheet page plots its ratings.
+enum class TDatasheetView { RuntimeAgainstCurrent, CapacityAgainstHours };
+
+// The ratings about the fitted law; Caption is given by the page (it holds
+// n and R² as the fields write them).
+TPlotData DatasheetPlot(const TFit& Fit, TDatasheetView View, std::string Caption);
+// Two discharge tests and the law through them.
+TPlotData TestsPlot(const TDischargeTest& First, const TDischargeTest& Second, const TLaw& Law, std::string Caption);
+// The law about its rating, with the load marked on it.
+TPlotData LoadPlot(const TLaw& Law, long double Amperes, long double Runtime, std::string Caption);
 
 } // namespace Voltmere

@@ -6,6 +6,7 @@
 #include "Common/Text/Quantity.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Voltmere {
 
@@ -21,20 +22,32 @@ std::string Trimmed(std::string_view Text)
     return std::string(Voltmere::Trimmed(Text, PastedSpaces));
 }
 
-std::vector<std::string_view> Lines(std::string_view Text)
+char Lower(char C)
 {
-    std::vector<std::string_view> Result;
-    std::size_t Start = 0;
-    for (std::size_t I = 0; I <= Text.size(); ++I) {
-        if (I == Text.size() || Text[I] == '\n' || Text[I] == '\r') {
-            Result.push_back(Text.substr(Start, I - Start));
-            // "\r\n" ends one line, not two.
-            if (I + 1 < Text.size() && Text[I] == '\r' && Text[I + 1] == '\n')
-                ++I;
-            Start = I + 1;
-        }
-    }
-    return Result;
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+bool SameCaseless(std::string_view A, std::string_view B)
+{
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+               return Lower(X) == Lower(Y);
+           });
+}
+
+constexpr std::array<std::string_view, 5> HourUnits = {"hours", "hour", "hrs", "hr", "h"};
+constexpr std::array<std::string_view, 1> CapacityUnits = {"ah"};
+
+bool IsUnitWord(std::string_view Word)
+{
+    for (std::string_view Unit : HourUnits)
+        if (SameCaseless(Word, Unit))
+            return true;
+    return SameCaseless(Word, CapacityUnits[0]);
+}
+
+bool HasLetter(std::string_view Text)
+{
+    return std::any_of(Text.begin(), Text.end(), [](char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); });
 }
 
 char ChooseSeparator(std::string_view Text)
@@ -61,12 +74,17 @@ std::vector<std::string> SplitLine(std::string_view Line, char Separator)
             const std::size_t Start = I;
             while (I < Line.size() && !IsSpace(Line[I]))
                 ++I;
-            if (I > Start)
-                Cells.push_back(Trimmed(Line.substr(Start, I - Start)));
+            if (I == Start)
+                continue;
+            std::string Word = Trimmed(Line.substr(Start, I - Start));
+            if (Word.size() >= 2 && Word.front() == '"' && Word.back() == '"')
+                Word = Word.substr(1, Word.size() - 2);
+            // "20 h": a unit standing alone belongs to the number before it.
+            if (!Cells.empty() && IsUnitWord(Word) && !HasLetter(Cells.back()))
+                Cells.back() += " " + Word;
+            else
+                Cells.push_back(std::move(Word));
         }
-        for (std::string& Cell : Cells)
-            if (Cell.size() >= 2 && Cell.front() == '"' && Cell.back() == '"')
-                Cell = Cell.substr(1, Cell.size() - 2);
         return Cells;
     }
     std::string Cell;
@@ -94,34 +112,94 @@ std::vector<std::string> SplitLine(std::string_view Line, char Separator)
     return Cells;
 }
 
+bool ReadsAsNumber(std::string_view Cell)
+{
+    return PastedNumber(Cell, 0).has_value() || PastedNumber(Cell, 1).has_value();
+}
+
+// A header names the columns: one or two words, no number among them.
+bool IsHeader(const std::vector<std::string>& Cells)
+{
+    return !Cells.empty() && Cells.size() <= 2
+        && std::all_of(Cells.begin(), Cells.end(),
+                       [](const std::string& Cell) { return HasLetter(Cell) && !ReadsAsNumber(Cell); });
+}
+
 } // namespace
+
+std::optional<std::string> PastedNumber(std::string_view Cell, std::size_t Column)
+{
+    std::string_view Number = Voltmere::Trimmed(Cell, PastedSpaces);
+    auto StripUnit = [&Number](std::string_view Unit) {
+        if (Number.size() > Unit.size() && SameCaseless(Number.substr(Number.size() - Unit.size()), Unit)) {
+            Number = Voltmere::Trimmed(Number.substr(0, Number.size() - Unit.size()), PastedSpaces);
+            return true;
+        }
+        return false;
+    };
+    if (Column == 0) {
+        for (std::string_view Unit : HourUnits)
+            if (StripUnit(Unit))
+                break;
+    } else {
+        StripUnit(CapacityUnits[0]);
+    }
+    if (!ReadQuantity(Number))
+        return std::nullopt;
+    return std::string(Number);
+}
 
 TPastedTable ParsePastedTable(std::string_view Text)
 {
     TPastedTable Table;
     Table.Separator = ChooseSeparator(Text);
-    const std::vector<std::string_view> All = Lines(Text);
-    for (std::size_t I = 0; I < All.size(); ++I) {
-        if (IsBlank(All[I], PastedSpaces))
+    std::size_t Line = 0;
+    std::size_t Start = 0;
+    std::optional<TPastedRow> HeaderRow;
+    std::size_t First = 0; // the first line that is not blank
+    while (Start <= Text.size()) {
+        std::size_t End = Start;
+        while (End < Text.size() && Text[End] != '\n' && Text[End] != '\r')
+            ++End;
+        const std::string_view Each = Text.substr(Start, End - Start);
+        // "\r\n" ends one line, not two.
+        Start = End + (End + 1 < Text.size() && Text[End] == '\r' && Text[End + 1] == '\n' ? 2 : 1);
+        ++Line;
+        if (IsBlank(Each, PastedSpaces))
             continue;
-        TPastedRow Row{I + 1, SplitLine(All[I], Table.Separator)};
-        if (Table.Rows.empty() && !Table.HeaderSkipped
-            && std::none_of(Row.Cells.begin(), Row.Cells.end(),
-                            [](const std::string& Cell) { return ReadQuantity(Cell).has_value(); })) {
-            Table.HeaderSkipped = true;
+        if (First == 0)
+            First = Line;
+        if (Table.Rows.size() == TPastedTable::MaxPastedRows) {
+            Table.TooMany = true;
+            break;
+        }
+        TPastedRow Row;
+        Row.Line = Line;
+        Row.Echo = EchoText(Voltmere::Trimmed(Each.substr(0, 256), PastedSpaces));
+        // A tab between cells reads as a space; the control characters of a
+        // binary paste would garble the message.
+        for (char& C : Row.Echo)
+            C = C == '\t' ? ' ' : (C >= 0 && C < ' ' ? '?' : C);
+        if (Each.size() > TPastedTable::MaxLineLength)
+            Row.TooLong = true;
+        else
+            Row.Cells = SplitLine(Each, Table.Separator);
+        if (Line == First && !Row.TooLong && IsHeader(Row.Cells)) {
+            HeaderRow = std::move(Row);
             continue;
         }
         Table.Rows.push_back(std::move(Row));
     }
+    // A header names the columns of rows below it; a line of words alone is
+    // no header but a row that is reported.
+    if (HeaderRow && !Table.Rows.empty()) {
+        Table.HeaderSkipped = true;
+        for (const std::string& Cell : HeaderRow->Cells)
+            Table.Header += (Table.Header.empty() ? "" : ", ") + EchoText(Cell);
+    } else if (HeaderRow) {
+        Table.Rows.push_back(std::move(*HeaderRow));
+    }
     return Table;
-}
-
-std::string PastedRowProblem(const TPastedRow& Row)
-{
-    if (Row.Cells.size() == 2)
-        return {};
-    return "line " + std::to_string(Row.Line) + " has " + std::to_string(Row.Cells.size())
-         + (Row.Cells.size() == 1 ? " cell" : " cells") + "; a rating is two: hours and Ah";
 }
 
 } // namespace Voltmere

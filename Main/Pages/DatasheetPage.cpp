@@ -1,98 +1,117 @@
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/PageSupport.h"
 #include "Main/Pages/Plot.h"
+#include "Main/Pages/RatingsModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QGridLayout>
+#include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <vector>
 
-#include "Common/Tables/PastedTable.h"
+#include "Common/Law/Report.h"
 #include "Common/Pages/PageResults.h"
+#include "Common/Tables/PastePlan.h"
 #include "Common/Text/Quantity.h"
 #include "Platform/Gui/FailureReport.h"
 
 namespace {
 
 constexpr int StartRows = 4;
+// Undo steps kept; a step of a large paste shares its texts with the table.
+constexpr int UndoSteps = 100;
 
-// A cell's editor hands each keystroke to the table at once, so the page
-// recomputes as the user types, as the other pages do, not only when the
-// cell is left.
-class TLiveDelegate : public QStyledItemDelegate {
+// One cell's committed edit.
+class TCellEdit : public QUndoCommand {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TCellEdit(TRatingsModel* Model, int Row, int Column, QString Old, QString New)
+        : QUndoCommand(QStringLiteral("Edit cell")), Model(Model), Row(Row), Column(Column), Old(std::move(Old)),
+          New(std::move(New))
+    {
+    }
+    void redo() override { Model->SetCell(Row, Column, New); }
+    void undo() override { Model->SetCell(Row, Column, Old); }
 
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
-                          const QModelIndex& Index) const override
+private:
+    TRatingsModel* Model;
+    int Row, Column;
+    QString Old, New;
+};
+
+// A change of the whole table: a paste, a row added or removed.
+class TTableChange : public QUndoCommand {
+public:
+    TTableChange(TRatingsModel* Model, TRatingsModel::TCells Before, TRatingsModel::TCells After, const QString& Text)
+        : QUndoCommand(Text), Model(Model), Before(std::move(Before)), After(std::move(After))
     {
-        QWidget* Editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
-        if (auto* Line = qobject_cast<QLineEdit*>(Editor)) {
-            auto* Self = const_cast<TLiveDelegate*>(this);
-            connect(Line, &QLineEdit::textEdited, Self, [Self, Line] { emit Self->commitData(Line); });
-        }
-        return Editor;
     }
-    // The table's own writes (a mark, the same text back) leave the editor
-    // and its cursor alone.
-    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
-    {
-        if (auto* Line = qobject_cast<QLineEdit*>(Editor); Line && Line->text() == Index.data(Qt::EditRole).toString())
-            return;
-        QStyledItemDelegate::setEditorData(Editor, Index);
-    }
+    void redo() override { Model->SetCells(After); }
+    void undo() override { Model->SetCells(Before); }
+
+private:
+    TRatingsModel* Model;
+    TRatingsModel::TCells Before, After;
 };
 
 } // namespace
 
 TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = MakeIntro(this, QStringLiteral("The ratings of a datasheet: the hours of each and the capacity in "
-                                                 "Ah. Type them, or copy a table in a spreadsheet and paste it "
-                                                 "here."));
+    auto* Intro = MakeIntro(this, QStringLiteral("The ratings of a datasheet: the hours of each and its capacity in "
+                                                 "Ah. Type them, or paste a table from a spreadsheet."));
 
-    Table = new QTableWidget(StartRows, 3, this);
+    Undo = new QUndoStack(this);
+    Undo->setUndoLimit(UndoSteps);
+    Model = new TRatingsModel(StartRows, this);
+    Model->OnEdit = [this](int Row, int Column, const QString& Text) {
+        Undo->push(new TCellEdit(Model, Row, Column, Model->Cell(Row, Column), Text));
+    };
+
+    Table = new QTableView(this);
     Table->setObjectName(QStringLiteral("Table"));
-    Table->setHorizontalHeaderLabels({QStringLiteral("Hours"), QStringLiteral("Ah"), QStringLiteral("Residual")});
+    Table->setModel(Model);
     Table->setAccessibleName(QStringLiteral("Ratings: hours and capacity in Ah, with each rating's residual"));
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    Table->verticalHeader()->setDefaultSectionSize(22);
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 8);
     // Tab leaves the table for the next control; the arrows move between cells.
     Table->setTabKeyNavigation(false);
-    Table->setItemDelegate(new TLiveDelegate(Table));
-    Table->setMinimumHeight(130);
-    for (int Row = 0; Row < StartRows; ++Row)
-        for (int Column : {HoursColumn, CapacityColumn, ResidualColumn})
-            SetCell(Row, Column, QString());
+    Table->setMinimumSize(260, 120);
 
     AddButton = new QPushButton(QStringLiteral("&Add row"), this);
     RemoveButton = new QPushButton(QStringLiteral("&Remove row"), this);
     PasteButton = new QPushButton(QStringLiteral("&Paste table"), this);
+    UndoButton = new QPushButton(QStringLiteral("&Undo"), this);
     AddButton->setObjectName(QStringLiteral("AddButton"));
     RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
     PasteButton->setObjectName(QStringLiteral("PasteButton"));
+    UndoButton->setObjectName(QStringLiteral("UndoButton"));
     RemoveButton->setAccessibleName(QStringLiteral("Remove the current row"));
     PasteButton->setAccessibleName(QStringLiteral("Paste a table of hours and Ah from the clipboard"));
+    UndoButton->setAccessibleName(QStringLiteral("Undo the last change to the table"));
+    UndoButton->setEnabled(false);
     auto* Buttons = new QHBoxLayout;
-    Buttons->addWidget(AddButton);
-    Buttons->addWidget(RemoveButton);
-    Buttons->addWidget(PasteButton);
+    for (QPushButton* Button : {AddButton, RemoveButton, PasteButton, UndoButton})
+        Buttons->addWidget(Button);
     Buttons->addStretch(1);
 
+    PasteNote = static_cast<TNoteLine*>(MakeNoteLine(this, "PasteNote", false, 2));
     Problems = MakeNoteLine(this, "Problems", true);
 
-    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent fitted to the ratings"));
-    ResultR2 = MakeResultField(this, "ResultR2", QStringLiteral("R squared of the fit"));
+    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent fitted to the ratings"), 6);
+    ResultR2 = MakeResultField(this, "ResultR2", QStringLiteral("R squared of the fit"), 7);
     auto* Results = new QHBoxLayout;
     Results->addWidget(MakeCaption(this, QStringLiteral("Fitted &n :"), ResultN));
     Results->addWidget(ResultN);
@@ -101,209 +120,226 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     Results->addWidget(ResultR2);
     Results->addStretch(1);
 
-    Pairs = MakeNoteLine(this, "Pairs", false);
+    Pairs = MakeNoteLine(this, "Pairs", false, int(Voltmere::ShownLineCount) + 1);
     Pairs->setAccessibleName(QStringLiteral("Exponents of adjacent pairs of ratings"));
-    Warnings = MakeNoteLine(this, "Warnings", true);
+    Warnings = MakeNoteLine(this, "Warnings", true, 2);
     Warnings->setAccessibleName(QStringLiteral("Warnings about the fit"));
+    CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the ratings and the fit"));
 
+    PlotChoice = new QComboBox(this);
+    PlotChoice->setObjectName(QStringLiteral("PlotChoice"));
+    PlotChoice->addItems({QStringLiteral("Runtime against current"), QStringLiteral("Capacity against hour rate")});
+    PlotChoice->setAccessibleName(QStringLiteral("What the plot shows"));
     Plot = new TPlot(QStringLiteral("Plot of the ratings and the fitted law"), QStringLiteral("ratings"),
                      QStringLiteral("fitted law"), QStringLiteral("worst fit"), this);
     Plot->setObjectName(QStringLiteral("Plot"));
+    auto* ChoiceRow = new QHBoxLayout;
+    ChoiceRow->addWidget(MakeCaption(this, QStringLiteral("Sho&w :"), PlotChoice));
+    ChoiceRow->addWidget(PlotChoice);
+    ChoiceRow->addStretch(1);
 
-    CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the ratings and the fit"));
+    auto* Left = new QVBoxLayout;
+    Left->addWidget(Intro);
+    Left->addWidget(Table, 1);
+    Left->addLayout(Buttons);
+    Left->addWidget(PasteNote);
+    Left->addWidget(Problems);
+    Left->addLayout(Results);
+    Left->addWidget(Pairs);
+    Left->addWidget(Warnings);
+    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    auto* Right = new QVBoxLayout;
+    Right->addLayout(ChoiceRow);
+    Right->addWidget(Plot, 1);
+    auto* Layout = new QHBoxLayout(this);
+    Layout->addLayout(Left, 0);
+    Layout->addLayout(Right, 1);
 
-    auto* Layout = new QVBoxLayout(this);
-    Layout->addWidget(Intro);
-    Layout->addWidget(Table, 1);
-    Layout->addLayout(Buttons);
-    Layout->addWidget(Problems);
-    Layout->addLayout(Results);
-    Layout->addWidget(Pairs);
-    Layout->addWidget(Warnings);
-    Layout->addWidget(Plot, 2);
-    Layout->addWidget(CopyButton, 0, Qt::AlignLeft);
-
-    connect(Table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
-        if (!Updating && Item->column() != ResidualColumn) {
-            PasteProblem.clear();
-            Recompute();
-        }
+    connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::Recompute);
+    connect(Undo, &QUndoStack::indexChanged, this, [this] {
+        UndoButton->setEnabled(Undo->canUndo());
+        // The note says what the paste just made did; any later step, an
+        // undo included, is news of its own.
+        if (!Pasting)
+            PasteNote->clear();
     });
     connect(AddButton, &QPushButton::clicked, this, &TDatasheetPage::AddRow);
     connect(RemoveButton, &QPushButton::clicked, this, &TDatasheetPage::RemoveRow);
     connect(PasteButton, &QPushButton::clicked, this,
             [this] { PasteText(QApplication::clipboard()->text(QClipboard::Clipboard)); });
-    // Ctrl+V on the table, while no cell is being edited (an open editor pastes into itself).
+    connect(UndoButton, &QPushButton::clicked, Undo, &QUndoStack::undo);
+    connect(PlotChoice, &QComboBox::currentIndexChanged, this, &TDatasheetPage::Recompute);
+    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(Summary()); });
+
+    // Ctrl+V on the table, while no cell is being edited (an open editor
+    // pastes into itself); Ctrl+Z and Ctrl+Shift+Z anywhere on the page but
+    // in an editor, which undoes its own typing. The table's context menu
+    // holds the same, as an Edit menu would.
     auto* Paste = new QShortcut(QKeySequence::Paste, Table);
     Paste->setContext(Qt::WidgetShortcut);
     connect(Paste, &QShortcut::activated, PasteButton, &QPushButton::click);
-    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
+    QAction* UndoAction = Undo->createUndoAction(this, QStringLiteral("&Undo"));
+    UndoAction->setShortcut(QKeySequence::Undo);
+    UndoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QAction* RedoAction = Undo->createRedoAction(this, QStringLiteral("&Redo"));
+    RedoAction->setShortcut(QKeySequence::Redo);
+    RedoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(UndoAction);
+    addAction(RedoAction);
+    auto* PasteAction = new QAction(QStringLiteral("&Paste table"), this);
+    connect(PasteAction, &QAction::triggered, PasteButton, &QPushButton::click);
+    auto* Separator = new QAction(this);
+    Separator->setSeparator(true);
+    Table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Table->addActions({UndoAction, RedoAction, Separator, PasteAction});
+
     // The page passes the focus it is given on to its first field.
     setFocusProxy(Table);
     Recompute();
 }
 
+// The desktop may give table headers (and the corner between them) a font
+// of their own; the page keeps
+// the window's one font throughout.
+void TDatasheetPage::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange)
+        for (QWidget* Part : Table->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            Part->setFont(font());
+}
+
+QString TDatasheetPage::Summary() const
+{
+    return Fitted ? ToQString(Voltmere::FitReport(*Fitted, true)) : QString();
+}
+
 QString TDatasheetPage::CellText(int Row, int Column) const
 {
-    const QTableWidgetItem* Item = Table->item(Row, Column);
-    return Item ? Item->text() : QString();
-}
-
-void TDatasheetPage::SetCell(int Row, int Column, const QString& Text)
-{
-    QTableWidgetItem* Item = Table->item(Row, Column);
-    if (Item == nullptr) {
-        Item = new QTableWidgetItem;
-        if (Column == ResidualColumn)
-            Item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        Table->setItem(Row, Column, Item);
-    }
-    Item->setText(Text);
-}
-
-void TDatasheetPage::MarkCell(int Row, int Column, const std::string& Problem)
-{
-    QTableWidgetItem* Item = Table->item(Row, Column);
-    const bool Marked = !Problem.empty();
-    if (Item->data(Qt::UserRole).toBool() == Marked && Item->toolTip() == ToQString(Problem))
-        return;
-    Item->setData(Qt::UserRole, Marked);
-    Item->setToolTip(ToQString(Problem));
-    Item->setData(Qt::AccessibleDescriptionRole, ToQString(Problem));
-    Item->setBackground(Marked ? QBrush(ProblemTint()) : QBrush());
-    Item->setForeground(Marked ? QBrush(Qt::black) : QBrush());
+    return Model->Cell(Row, Column);
 }
 
 bool TDatasheetPage::IsCellMarked(int Row, int Column) const
 {
-    const QTableWidgetItem* Item = Table->item(Row, Column);
-    return Item && Item->data(Qt::UserRole).toBool();
+    return !Model->Problem(Row, Column).isEmpty();
 }
 
 void TDatasheetPage::AddRow()
 {
-    const int Row = Table->rowCount();
-    Updating = true;
-    Table->insertRow(Row);
-    for (int Column : {HoursColumn, CapacityColumn, ResidualColumn})
-        SetCell(Row, Column, QString());
-    Updating = false;
-    Table->setCurrentCell(Row, HoursColumn);
+    TRatingsModel::TCells After = Model->Cells();
+    After.push_back({});
+    Undo->push(new TTableChange(Model, Model->Cells(), std::move(After), QStringLiteral("Add row")));
+    Table->setCurrentIndex(Model->index(Model->rowCount() - 1, HoursColumn));
     Table->setFocus(Qt::OtherFocusReason);
-    Recompute();
 }
 
 void TDatasheetPage::RemoveRow()
 {
-    const int Row = Table->currentRow() >= 0 ? Table->currentRow() : Table->rowCount() - 1;
+    const int Row = Table->currentIndex().isValid() ? Table->currentIndex().row() : Model->rowCount() - 1;
     if (Row < 0)
         return;
-    Table->removeRow(Row);
-    Recompute();
+    TRatingsModel::TCells After = Model->Cells();
+    After.erase(After.begin() + Row);
+    Undo->push(new TTableChange(Model, Model->Cells(), std::move(After), QStringLiteral("Remove row")));
 }
 
 void TDatasheetPage::PasteText(const QString& Text)
 {
-    const Voltmere::TPastedTable Pasted = Voltmere::ParsePastedTable(Text.toStdString());
-    PasteProblem.clear();
-    // One value goes into the current cell, as a spreadsheet pastes it.
-    if (Pasted.Rows.size() == 1 && Pasted.Rows[0].Cells.size() == 1) {
-        const int Row = std::max(Table->currentRow(), 0);
-        const int Column = Table->currentColumn() == CapacityColumn ? CapacityColumn : HoursColumn;
-        if (Table->rowCount() == 0)
-            AddRow();
-        SetCell(Row, Column, ToQString(Pasted.Rows[0].Cells[0]));
+    // The chosen cells, or the current one: their top-left and bottom-right.
+    Voltmere::TTableSelection Chosen;
+    const QModelIndexList Selected = Table->selectionModel()->selectedIndexes();
+    const QModelIndex Current = Table->currentIndex();
+    if (!Selected.isEmpty()) {
+        Chosen = {static_cast<std::size_t>(Selected.front().row()), static_cast<std::size_t>(Selected.front().column()),
+                  0, 0};
+        Chosen.Bottom = Chosen.Top;
+        Chosen.Right = Chosen.Left;
+        for (const QModelIndex& Index : Selected) {
+            Chosen.Top = std::min(Chosen.Top, static_cast<std::size_t>(Index.row()));
+            Chosen.Bottom = std::max(Chosen.Bottom, static_cast<std::size_t>(Index.row()));
+            Chosen.Left = std::min(Chosen.Left, static_cast<std::size_t>(Index.column()));
+            Chosen.Right = std::max(Chosen.Right, static_cast<std::size_t>(Index.column()));
+        }
+    } else if (Current.isValid()) {
+        Chosen = {static_cast<std::size_t>(Current.row()), static_cast<std::size_t>(Current.column()),
+                  static_cast<std::size_t>(Current.row()), static_cast<std::size_t>(Current.column())};
+    }
+    const Voltmere::TPastePlan Plan = Voltmere::PlanPaste(Text.toStdString(), static_cast<std::size_t>(Model->rowCount()),
+                                                          static_cast<std::size_t>(Model->FilledRows()), Chosen);
+    if (Plan.Refused) {
+        PasteNote->SetProblem(true);
+        PasteNote->setText(ToQString(Plan.Message));
         return;
     }
-    QStringList Refused;
-    for (const Voltmere::TPastedRow& Row : Pasted.Rows)
-        if (const std::string Problem = Voltmere::PastedRowProblem(Row); !Problem.empty())
-            Refused << ToQString(Problem);
-    if (Pasted.Rows.empty())
-        Refused << QStringLiteral("The clipboard holds no table of hours and Ah.");
-    if (!Refused.isEmpty()) {
-        PasteProblem = QStringLiteral("Nothing pasted: ") + Refused.join(QStringLiteral("; "));
-        Recompute();
-        return;
-    }
-
-    bool Empty = true;
-    for (int Row = 0; Row < Table->rowCount(); ++Row)
-        Empty = Empty && CellText(Row, HoursColumn).trimmed().isEmpty()
-             && CellText(Row, CapacityColumn).trimmed().isEmpty();
-    const int First = Empty ? 0 : std::max(Table->currentRow(), 0);
-    const int Needed = First + static_cast<int>(Pasted.Rows.size());
-    Updating = true;
-    if (Empty)
-        Table->setRowCount(0);
-    while (Table->rowCount() < Needed) {
-        const int Row = Table->rowCount();
-        Table->insertRow(Row);
-        for (int Column : {HoursColumn, CapacityColumn, ResidualColumn})
-            SetCell(Row, Column, QString());
-    }
-    for (std::size_t I = 0; I < Pasted.Rows.size(); ++I) {
-        SetCell(First + static_cast<int>(I), HoursColumn, ToQString(Pasted.Rows[I].Cells[0]));
-        SetCell(First + static_cast<int>(I), CapacityColumn, ToQString(Pasted.Rows[I].Cells[1]));
-    }
-    Updating = false;
-    Recompute();
+    TRatingsModel::TCells After;
+    if (!Plan.ReplaceAll)
+        After = Model->Cells();
+    After.resize(Plan.RowsAfter);
+    const std::size_t Top = Plan.ReplaceAll ? 0 : Plan.Top;
+    for (std::size_t Row = 0; Row < Plan.Cells.size(); ++Row)
+        for (std::size_t Column = 0; Column < Plan.Cells[Row].size(); ++Column)
+            After[Top + Row][Plan.Left + Column] = ToQString(Plan.Cells[Row][Column]);
+    Pasting = true;
+    Undo->push(new TTableChange(Model, Model->Cells(), std::move(After), QStringLiteral("Paste")));
+    Pasting = false;
+    PasteNote->SetProblem(false);
+    PasteNote->setText(ToQString(Plan.Message));
 }
 
 void TDatasheetPage::ClearResults()
 {
-    for (int Row = 0; Row < Table->rowCount(); ++Row)
-        SetCell(Row, ResidualColumn, QString());
+    Model->SetResiduals({});
     ResultN->clear();
     ResultR2->clear();
     Pairs->clear();
     Warnings->clear();
     Plot->Clear();
-    SummaryText.clear();
+    Fitted.reset();
     CopyButton->setEnabled(false);
 }
 
 void TDatasheetPage::Recompute()
 {
+    const int RowCount = Model->rowCount();
     std::vector<Voltmere::TRatingTexts> Rows;
-    Rows.reserve(static_cast<std::size_t>(Table->rowCount()));
-    for (int Row = 0; Row < Table->rowCount(); ++Row)
-        Rows.push_back({CellText(Row, HoursColumn).toStdString(), CellText(Row, CapacityColumn).toStdString()});
+    Rows.reserve(static_cast<std::size_t>(RowCount));
+    for (const std::array<QString, 2>& Row : Model->Cells())
+        Rows.push_back({Row[0].toStdString(), Row[1].toStdString()});
     const Voltmere::TDatasheetReading Reading = Voltmere::ReadDatasheet(Rows);
 
-    // Marks, residuals and results are the program's own writes, not the user's.
-    Updating = true;
-    for (int Row = 0; Row < Table->rowCount(); ++Row) {
-        MarkCell(Row, HoursColumn, Reading.Hours[static_cast<std::size_t>(Row)].Problem);
-        MarkCell(Row, CapacityColumn, Reading.Capacity[static_cast<std::size_t>(Row)].Problem);
-    }
-    QString Status = PasteProblem.isEmpty() ? ToQString(Reading.Status) : PasteProblem;
+    std::vector<std::array<QString, 2>> Marks(static_cast<std::size_t>(RowCount));
+    for (std::size_t Row = 0; Row < Marks.size(); ++Row)
+        Marks[Row] = {ToQString(Reading.Hours[Row].Problem), ToQString(Reading.Capacity[Row].Problem)};
+    Model->SetProblems(std::move(Marks));
+
+    QString Status = ToQString(Reading.Status);
     Voltmere::TDatasheetResults Results;
     bool Solved = false;
     if (Reading.Complete) {
-        const QString Failure = Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings); });
+        const auto View = PlotChoice->currentIndex() == 1 ? Voltmere::TDatasheetView::CapacityAgainstHours
+                                                          : Voltmere::TDatasheetView::RuntimeAgainstCurrent;
+        const QString Failure =
+            Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings, View, false); });
         Solved = Failure.isEmpty();
         if (!Solved)
             Status = Failure;
     }
     Problems->setText(Status);
-    if (!Solved)
+    if (!Solved) {
         ClearResults();
-    if (Solved) {
-        for (int Row = 0; Row < Table->rowCount(); ++Row)
-            SetCell(Row, ResidualColumn, QString());
-        for (std::size_t I = 0; I < Results.Residuals.size(); ++I)
-            SetCell(static_cast<int>(Reading.RowOfRating[I]), ResidualColumn, ToQString(Results.Residuals[I]));
-        ResultN->setText(ToQString(Results.N));
-        ResultR2->setText(ToQString(Results.RSquared));
-        Pairs->setText(QStringLiteral("Adjacent pairs:\n") + LinesText(Results.Pairs));
-        Warnings->setText(LinesText(Results.Warnings));
-        Plot->Show(Results.Plot.Ratings, Results.Plot.Law, Results.Plot.Ratings[Results.Plot.Worst],
-                   Results.Plot.Amperes, Results.Plot.Hours, ToQString(Results.PlotDescription));
-        SummaryText = ToQString(Results.Summary);
-        CopyButton->setEnabled(true);
+        return;
     }
-    Updating = false;
-    if (Solved)
-        emit ExponentFound(ToQString(Voltmere::QuantityText(Results.Fit.Law.N, 4)), QStringLiteral("the datasheet"));
+    std::vector<QString> Residuals(static_cast<std::size_t>(RowCount));
+    for (std::size_t I = 0; I < Results.Residuals.size(); ++I)
+        Residuals[Reading.RowOfRating[I]] = ToQString(Results.Residuals[I]);
+    Model->SetResiduals(std::move(Residuals));
+    WriteField(ResultN, Results.N);
+    WriteField(ResultR2, Results.RSquared);
+    Pairs->setText(QStringLiteral("Adjacent pairs:\n")
+                   + LinesText(Voltmere::ShownLines(Results.Pairs, Voltmere::ShownLineCount)));
+    Warnings->setText(LinesText(Voltmere::ShownLines(Results.Warnings, Voltmere::ShownLineCount)));
+    Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
+    Fitted = std::make_shared<const Voltmere::TFit>(std::move(Results.Fit));
+    CopyButton->setEnabled(true);
+    emit ExponentFound(ToQString(Voltmere::QuantityText(Fitted->Law.N, 4)));
 }

@@ -2,16 +2,30 @@
 // "From a datasheet": a table of ratings (hours, Ah), typed or pasted from a
 // spreadsheet, fitted by the core: n, R², each rating's residual, each
 // adjacent pair's exponent, the warnings, and a log-log plot of the ratings
-// about the fitted law with the worst-fitting rating marked. Every change to
-// a cell reads the whole table again.
+// about the fitted law (runtime against current, or capacity against hour
+// rate) with the worst-fitting rating marked.
+//
+// A committed cell (Return, or leaving the cell) is one step on the page's
+// undo stack, a paste another; Esc in a cell's editor leaves the cell as it
+// was. Each step reads the whole table again, once.
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Voltmere {
+struct TFit;
+}
+
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class QUndoStack;
+class TNoteLine;
 class TPlot;
+class TRatingsModel;
 
 class TDatasheetPage : public QWidget {
     Q_OBJECT
@@ -21,41 +35,49 @@ public:
 
     enum { HoursColumn, CapacityColumn, ResidualColumn };
 
-    QTableWidget* Table = nullptr;
+    QTableView* Table = nullptr;
+    TRatingsModel* Model = nullptr;
+    QUndoStack* Undo = nullptr;
     QPushButton* AddButton = nullptr;
     QPushButton* RemoveButton = nullptr;
     QPushButton* PasteButton = nullptr;
+    QPushButton* UndoButton = nullptr;
+    TNoteLine* PasteNote = nullptr; // what the last paste did, or why it did nothing
     QLabel* Problems = nullptr;
     QLineEdit* ResultN = nullptr;
     QLineEdit* ResultR2 = nullptr;
     QLabel* Pairs = nullptr;
     QLabel* Warnings = nullptr;
+    QComboBox* PlotChoice = nullptr; // runtime against current, or capacity against hour rate
     TPlot* Plot = nullptr;
     QPushButton* CopyButton = nullptr;
 
-    QString Summary() const { return SummaryText; }
+    // What "Copy summary" copies, made when asked for.
+    QString Summary() const;
+    QString CellText(int Row, int Column) const;
     // Whether the cell carries a mark for a problem, as a test reads it.
     bool IsCellMarked(int Row, int Column) const;
 
-    // Fills the table from a pasted text: an empty table takes the pasted
-    // rows whole, otherwise they overwrite from the current row down, rows
-    // added as needed. A text with a row that is not two cells changes
-    // nothing and says which line is at fault.
+    // Pastes Text as the core's paste plan says (Common/Tables/PastePlan.h):
+    // a whole table replaces the rows, a column or a chosen range is written
+    // where chosen; a text that is not numbers changes nothing. Either way
+    // the page says what happened.
     void PasteText(const QString& Text);
     void Recompute();
 
 signals:
-    void ExponentFound(const QString& N, const QString& Source);
+    // n unrounded as text, each time the table gives one.
+    void ExponentFound(const QString& N);
+
+protected:
+    void changeEvent(QEvent* Event) override;
 
 private:
     void AddRow();
     void RemoveRow();
-    QString CellText(int Row, int Column) const;
-    void SetCell(int Row, int Column, const QString& Text);
-    void MarkCell(int Row, int Column, const std::string& Problem);
     void ClearResults();
 
-    QString SummaryText;
-    QString PasteProblem;
-    bool Updating = false;
+    // The last fit, for the summary; none while the page has no results.
+    std::shared_ptr<const Voltmere::TFit> Fitted;
+    bool Pasting = false;
 };

@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 #include "Common/Pages/PageResults.h"
@@ -20,6 +22,9 @@ namespace {
 
 enum { Watts = 1 };
 
+// The choice's entries, in the order of TExponentSource.
+const char* const SourceNames[] = {"From discharge tests", "From a datasheet", "Typed"};
+
 } // namespace
 
 TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
@@ -27,8 +32,13 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     auto* Intro = MakeIntro(this, QStringLiteral("Peukert's law at your load: n from the tests or the datasheet page, "
                                                  "or typed; one rating of the battery; and the load."));
 
-    EditN = MakeInputField(this, "EditN", QStringLiteral("n, Peukert's exponent"));
-    NSource = MakeNoteLine(this, "NSource", false);
+    EditN = MakeInputField(this, "EditN", QStringLiteral("n, Peukert's exponent"), 7);
+    NSource = new QComboBox(this);
+    NSource->setObjectName(QStringLiteral("NSource"));
+    for (const char* Name : SourceNames)
+        NSource->addItem(QString::fromLatin1(Name));
+    NSource->setCurrentIndex(static_cast<int>(Voltmere::TExponentSource::Typed));
+    NSource->setAccessibleName(QStringLiteral("Where n comes from"));
     EditHours = MakeInputField(this, "EditHours", QStringLiteral("H, hours of the rating"));
     EditCapacity = MakeInputField(this, "EditCapacity", QStringLiteral("C, capacity at the rating in ampere-hours"));
     EditLoad = MakeInputField(this, "EditLoad", QStringLiteral("Load, in amperes or watts"));
@@ -36,12 +46,12 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     LoadUnit->setObjectName(QStringLiteral("LoadUnit"));
     LoadUnit->addItems({QStringLiteral("A"), QStringLiteral("W")});
     LoadUnit->setAccessibleName(QStringLiteral("Unit of the load: amperes or watts"));
-    EditVolts = MakeInputField(this, "EditVolts", QStringLiteral("Nominal voltage in volts, for a load in watts"));
+    EditVolts = MakeInputField(this, "EditVolts", QStringLiteral("Nominal voltage in volts, for a load in watts"), 6);
 
     auto* Fields = new QGridLayout;
     Fields->addWidget(MakeCaption(this, QStringLiteral("&n :"), EditN), 0, 0);
     Fields->addWidget(EditN, 0, 1);
-    Fields->addWidget(NSource, 0, 2, 1, 4);
+    Fields->addWidget(NSource, 0, 2, 1, 3, Qt::AlignLeft);
     Fields->addWidget(MakeCaption(this, QStringLiteral("&Rating :"), EditHours), 1, 0);
     Fields->addWidget(EditHours, 1, 1);
     Fields->addWidget(MakeCaption(this, QStringLiteral("hrs give")), 1, 2);
@@ -54,12 +64,15 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     Fields->addWidget(MakeCaption(this, QStringLiteral("V")), 2, 4);
     Fields->setColumnStretch(5, 1);
 
-    Problems = MakeNoteLine(this, "Problems", true);
+    Problems = MakeNoteLine(this, "Problems", true, 1);
 
     ResultCurrent = MakeResultField(this, "ResultCurrent", QStringLiteral("The load as a current"));
     ResultRuntime = MakeResultField(this, "ResultRuntime", QStringLiteral("Runtime at the load"));
     ResultDelivered = MakeResultField(this, "ResultDelivered", QStringLiteral("Capacity delivered at the load"));
     ResultC20 = MakeResultField(this, "ResultC20", QStringLiteral("Capacity at the 20-hour rate"));
+    // Results read in full, "1.2e+376 h" included.
+    for (QLineEdit* Edit : {ResultCurrent, ResultRuntime, ResultDelivered, ResultC20})
+        Edit->setFixedWidth(FieldWidth(Edit, 11));
     auto* Results = new QGridLayout;
     Results->addWidget(MakeCaption(this, QStringLiteral("Current :"), ResultCurrent), 0, 0);
     Results->addWidget(ResultCurrent, 0, 1);
@@ -69,36 +82,48 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     Results->addWidget(ResultDelivered, 1, 1);
     Results->addWidget(MakeCaption(this, QStringLiteral("C20 :"), ResultC20), 1, 2);
     Results->addWidget(ResultC20, 1, 3);
+    Results->setColumnStretch(4, 1);
 
     auto* Monitor = new QGroupBox(QStringLiteral("Battery monitor settings"), this);
     MonitorN = MakeResultField(Monitor, "MonitorN", QStringLiteral("Monitor setting: Peukert's exponent"));
     MonitorC20 = MakeResultField(Monitor, "MonitorC20", QStringLiteral("Monitor setting: battery capacity, C20"));
     auto* MonitorLayout = new QGridLayout(Monitor);
-    MonitorLayout->addWidget(MakeCaption(Monitor, QStringLiteral("Peukert e&xponent :"), MonitorN), 0, 0);
+    MonitorLayout->addWidget(MakeCaption(Monitor, QStringLiteral("Peukert ex&ponent :"), MonitorN), 0, 0);
     MonitorLayout->addWidget(MonitorN, 0, 1);
     MonitorLayout->addWidget(MakeCaption(Monitor, QStringLiteral("Battery capacity :"), MonitorC20), 1, 0);
     MonitorLayout->addWidget(MonitorC20, 1, 1);
     MonitorLayout->setColumnStretch(2, 1);
 
-    Notes = MakeNoteLine(this, "Notes", false);
+    Notes = MakeNoteLine(this, "Notes", false, 2);
     Plot = new TPlot(QStringLiteral("Plot of the runtime against the load"), QString(), QStringLiteral("runtime"),
                      QStringLiteral("your load"), this);
     Plot->setObjectName(QStringLiteral("Plot"));
     CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtime and the monitor settings"));
 
-    auto* Layout = new QVBoxLayout(this);
-    Layout->addWidget(Intro);
-    Layout->addLayout(Fields);
-    Layout->addWidget(Problems);
-    Layout->addLayout(Results);
-    Layout->addWidget(Monitor);
-    Layout->addWidget(Notes);
+    auto* Left = new QVBoxLayout;
+    Left->addWidget(Intro);
+    Left->addLayout(Fields);
+    Left->addWidget(Problems);
+    Left->addLayout(Results);
+    Left->addWidget(Monitor);
+    Left->addWidget(Notes);
+    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    Left->addStretch(1);
+    auto* Layout = new QHBoxLayout(this);
+    Layout->addLayout(Left, 0);
     Layout->addWidget(Plot, 1);
-    Layout->addWidget(CopyButton, 0, Qt::AlignLeft);
 
     for (QLineEdit* Edit : {EditN, EditHours, EditCapacity, EditLoad, EditVolts})
         connect(Edit, &QLineEdit::textChanged, this, &TLoadPage::Recompute);
-    connect(EditN, &QLineEdit::textEdited, this, [this] { NSource->setText(QStringLiteral("typed")); });
+    // Typing makes n the user's own: it stays until another source is chosen.
+    connect(EditN, &QLineEdit::textEdited, this, [this](const QString& Text) {
+        Found[static_cast<std::size_t>(Voltmere::TExponentSource::Typed)] = Text;
+        Choosing = true;
+        NSource->setCurrentIndex(static_cast<int>(Voltmere::TExponentSource::Typed));
+        Choosing = false;
+        Recompute();
+    });
+    connect(NSource, &QComboBox::currentIndexChanged, this, &TLoadPage::SourceChosen);
     connect(LoadUnit, &QComboBox::currentIndexChanged, this, &TLoadPage::Recompute);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
     // The page passes the focus it is given on to its first field.
@@ -106,12 +131,31 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     Recompute();
 }
 
-void TLoadPage::TakeExponent(const QString& N, const QString& Source)
+Voltmere::TExponentSource TLoadPage::ChosenSource() const
 {
-    if (EditN->text() != N)
-        EditN->setText(N);
-    EditN->setCursorPosition(0);
-    NSource->setText(QStringLiteral("from ") + Source);
+    return static_cast<Voltmere::TExponentSource>(std::clamp(NSource->currentIndex(), 0, 2));
+}
+
+void TLoadPage::TakeExponent(const QString& N, Voltmere::TExponentSource Source)
+{
+    Found[static_cast<std::size_t>(Source)] = N;
+    const bool NothingTyped = ChosenSource() == Voltmere::TExponentSource::Typed && EditN->text().trimmed().isEmpty();
+    if (NothingTyped)
+        NSource->setCurrentIndex(static_cast<int>(Source)); // writes the field, through SourceChosen
+    else if (ChosenSource() == Source)
+        WriteField(EditN, N.toStdString());
+}
+
+// A page chosen as the source gives its last n (none yet: the field waits
+// for it); "Typed" brings back what was typed, or keeps the field to edit.
+void TLoadPage::SourceChosen()
+{
+    if (Choosing)
+        return;
+    const QString& N = Found[static_cast<std::size_t>(ChosenSource())];
+    if (ChosenSource() != Voltmere::TExponentSource::Typed || !N.isEmpty())
+        WriteField(EditN, N.toStdString());
+    Recompute();
 }
 
 void TLoadPage::ClearResults()
@@ -148,7 +192,7 @@ void TLoadPage::Recompute()
     if (Complete) {
         const QString Failure = Voltmere::Quietly([&] {
             Results = Voltmere::SolveLoad(*Read[0].Value, {*Read[1].Value, *Read[2].Value}, *Read[3].Value, InWatts,
-                                          InWatts ? *Read[4].Value : 0);
+                                          InWatts ? *Read[4].Value : 0, ChosenSource());
         });
         Solved = Failure.isEmpty();
         if (!Solved)
@@ -170,8 +214,7 @@ void TLoadPage::Recompute()
     for (const auto& [Edit, Text] : Writes)
         WriteField(Edit, *Text);
     Notes->setText(LinesText(Results.Notes));
-    Plot->Show({}, Results.Plot.Law, Results.Plot.Load, Results.Plot.Amperes, Results.Plot.Hours,
-               ToQString(Results.PlotDescription));
+    Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
     SummaryText = ToQString(Results.Summary);
     CopyButton->setEnabled(true);
 }

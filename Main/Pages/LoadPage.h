@@ -1,11 +1,16 @@
 #pragma once
 // "At a load": Peukert's law from an exponent (the one the tests or the
-// datasheet page last gave, or one typed) and a rating, put to use at the
+// datasheet page gives, or one typed: the user chooses which, and a typed n
+// stays until another source is chosen) and a rating, put to use at the
 // user's load in amperes or in watts at a nominal voltage: the runtime, the
 // capacity delivered, the capacity at the 20-hour rate and what a battery
 // monitor takes, with a log-log plot of runtime against load.
 
 #include <QWidget>
+
+#include <array>
+
+#include "Common/Pages/PageResults.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +25,7 @@ public:
     explicit TLoadPage(QWidget* Parent = nullptr);
 
     QLineEdit* EditN = nullptr;
-    QLabel* NSource = nullptr;       // where n came from
+    QComboBox* NSource = nullptr;    // where n comes from: the tests, a datasheet, or typed
     QLineEdit* EditHours = nullptr;  // the rating: H hours give C Ah
     QLineEdit* EditCapacity = nullptr;
     QLineEdit* EditLoad = nullptr;
@@ -39,12 +44,19 @@ public:
 
     QString Summary() const { return SummaryText; }
 
-    // n from another page; a later one, or the user's typing, replaces it.
-    void TakeExponent(const QString& N, const QString& Source);
+    // n from another page. It takes the field when that page is the chosen
+    // source, or when nothing is typed and nothing chosen yet (the choice
+    // then follows it); otherwise it is kept for when that page is chosen.
+    void TakeExponent(const QString& N, Voltmere::TExponentSource Source);
     void Recompute();
 
 private:
     void ClearResults();
+    void SourceChosen();
+    Voltmere::TExponentSource ChosenSource() const;
 
     QString SummaryText;
+    // The last n each page gave, and the last n typed.
+    std::array<QString, 3> Found;
+    bool Choosing = false;
 };

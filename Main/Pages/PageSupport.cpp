@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "Common/Pages/Contrast.h"
+
 namespace {
 
 const char* const MarkedProperty = "voltmereMarked";
@@ -21,20 +23,95 @@ QString LinesText(const std::vector<std::string>& Lines)
     return Shown.join(QLatin1Char('\n'));
 }
 
-QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName)
+TNoteLine::TNoteLine(QWidget* Parent, bool IsProblem) : QLabel(Parent), Problem(IsProblem)
+{
+    ApplyColour();
+}
+
+void TNoteLine::SetProblem(bool IsProblem)
+{
+    if (Problem == IsProblem)
+        return;
+    Problem = IsProblem;
+    if (!Problem) {
+        // Back to the face's own text colour.
+        QPalette Colours = palette();
+        Colours.setColor(QPalette::WindowText, QApplication::palette(this).color(QPalette::WindowText));
+        setPalette(Colours);
+    }
+    ApplyColour();
+}
+
+void TNoteLine::changeEvent(QEvent* Event)
+{
+    QLabel::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange)
+        ApplyColour();
+}
+
+void TNoteLine::ApplyColour()
+{
+    if (!Problem || Applying)
+        return;
+    Applying = true;
+    QPalette Colours = palette();
+    Colours.setColor(QPalette::WindowText, ProblemRed(Colours));
+    setPalette(Colours);
+    Applying = false;
+}
+
+TResultField::TResultField(QWidget* Parent, int Wide) : QLineEdit(Parent), Characters(Wide)
+{
+    setReadOnly(true);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFixedWidth(FieldWidth(this, Characters));
+    ApplyColour();
+}
+
+void TResultField::changeEvent(QEvent* Event)
+{
+    QLineEdit::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange)
+        ApplyColour();
+    else if (Event->type() == QEvent::FontChange)
+        setFixedWidth(FieldWidth(this, Characters));
+}
+
+void TResultField::ApplyColour()
+{
+    if (Applying)
+        return;
+    Applying = true;
+    QPalette Colours = palette();
+    Colours.setColor(QPalette::Base, Colours.color(QPalette::Window));
+    Colours.setColor(QPalette::Text, Colours.color(QPalette::WindowText));
+    setPalette(Colours);
+    Applying = false;
+}
+
+int FieldWidth(const QWidget* Field, int Characters)
+{
+    // Digits, a decimal mark and a unit, inside the frame's margins.
+    return Field->fontMetrics().horizontalAdvance(QString(Characters, QLatin1Char('0'))) + 14;
+}
+
+QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName, int Characters)
 {
     auto* Edit = new QLineEdit(Parent);
     Edit->setObjectName(QLatin1String(Name));
     Edit->setMaxLength(FieldMaxLength);
     Edit->setAccessibleName(AccessibleName);
-    Edit->setMinimumWidth(64);
+    Edit->setFixedWidth(FieldWidth(Edit, Characters));
+    KeepStartInView(Edit);
     return Edit;
 }
 
-QLineEdit* MakeResultField(QWidget* Parent, const char* Name, const QString& AccessibleName)
+QLineEdit* MakeResultField(QWidget* Parent, const char* Name, const QString& AccessibleName, int Characters)
 {
-    QLineEdit* Edit = MakeInputField(Parent, Name, AccessibleName);
-    Edit->setReadOnly(true);
+    auto* Edit = new TResultField(Parent, Characters);
+    Edit->setObjectName(QLatin1String(Name));
+    Edit->setAccessibleName(AccessibleName);
+    KeepStartInView(Edit);
     return Edit;
 }
 
@@ -47,19 +124,15 @@ QLabel* MakeCaption(QWidget* Parent, const QString& Text, QWidget* Buddy)
     return Label;
 }
 
-QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem)
+QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem, int Lines)
 {
-    auto* Label = new QLabel(Parent);
+    auto* Label = new TNoteLine(Parent, Problem);
+    if (Lines > 0)
+        Label->setMinimumHeight(Label->fontMetrics().lineSpacing() * Lines + 2);
     Label->setObjectName(QLatin1String(Name));
     Label->setTextFormat(Qt::PlainText);
     Label->setWordWrap(true);
     Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (Problem) {
-        // A red that reads on the light face and on a dark one.
-        QPalette Colours = Label->palette();
-        Colours.setColor(QPalette::WindowText, QColor(0xd0, 0x20, 0x20));
-        Label->setPalette(Colours);
-    }
     return Label;
 }
 
@@ -98,6 +171,21 @@ void MarkField(QLineEdit* Edit, const std::string& Problem)
 QColor ProblemTint()
 {
     return QColor(0xff, 0xd6, 0xd6);
+}
+
+QColor ProblemRed(const QPalette& Palette)
+{
+    return ToQColor(Voltmere::ReadableRed(ToColour(Palette.color(QPalette::Window))));
+}
+
+Voltmere::TColour ToColour(const QColor& Colour)
+{
+    return {Colour.red(), Colour.green(), Colour.blue()};
+}
+
+QColor ToQColor(const Voltmere::TColour& Colour)
+{
+    return QColor(Colour.R, Colour.G, Colour.B);
 }
 
 bool IsMarked(const QLineEdit* Edit)

@@ -5,6 +5,8 @@
 // a box; Voltmere::Quietly, beside the window's default error report, catches it.
 
 #include <QColor>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 
 #include <string>
@@ -12,23 +14,66 @@
 
 #include "Main/FieldText.h"
 
-class QLabel;
-class QLineEdit;
+class QPalette;
 class QPushButton;
 class QWidget;
+
+namespace Voltmere {
+struct TColour;
+}
+
+// A line of notes or of problems. A problem line is red, a red chosen from
+// the face it stands on so it reads on a light desktop and a dark one, and
+// chosen again when the desktop's colours change.
+class TNoteLine : public QLabel {
+public:
+    TNoteLine(QWidget* Parent, bool Problem);
+    // A line that says problems at one time and news at another.
+    void SetProblem(bool IsProblem);
+
+protected:
+    void changeEvent(QEvent* Event) override;
+
+private:
+    void ApplyColour();
+    bool Problem = false;
+    bool Applying = false;
+};
+
+// A field the page writes its results into. It looks read-only (the face's
+// colour where a field to type into has the field colour, kept so when the
+// desktop's colours change), its number stands at the right, and it is as
+// wide as the results it holds; it takes the focus, so its text can be
+// selected and copied and a screen reader reaches it.
+class TResultField : public QLineEdit {
+public:
+    TResultField(QWidget* Parent, int Characters);
+
+protected:
+    void changeEvent(QEvent* Event) override;
+
+private:
+    void ApplyColour();
+    int Characters = 10;
+    bool Applying = false;
+};
 
 // The core's notes, warnings or pairs, one a line, for a note line.
 QString LinesText(const std::vector<std::string>& Lines);
 
-// A field to type a quantity into, named for screen readers.
-QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName);
-// A field the page writes its results into: read-only, but it takes the
-// focus, so its text can be selected and copied and a screen reader reaches it.
-QLineEdit* MakeResultField(QWidget* Parent, const char* Name, const QString& AccessibleName);
+// A field to type a quantity into, named for screen readers, as wide as a
+// number with a few digits; it shows the start of its text when not edited.
+QLineEdit* MakeInputField(QWidget* Parent, const char* Name, const QString& AccessibleName, int Characters = 9);
+// A field the page writes its results into (TResultField), Characters wide.
+QLineEdit* MakeResultField(QWidget* Parent, const char* Name, const QString& AccessibleName, int Characters = 10);
+// The width of a field that shows Characters digits.
+int FieldWidth(const QWidget* Field, int Characters);
 // A caption whose mnemonic moves the focus to Buddy.
 QLabel* MakeCaption(QWidget* Parent, const QString& Text, QWidget* Buddy = nullptr);
 // A line of notes or problems under the fields, empty until there is one.
-QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem);
+// Lines is the room it keeps while empty, so the page does not jump as
+// results come and go, and the window's room for the page holds them.
+QLabel* MakeNoteLine(QWidget* Parent, const char* Name, bool Problem, int Lines = 0);
 // The few lines at the top of a page that say what it wants.
 QLabel* MakeIntro(QWidget* Parent, const QString& Text);
 // The page's "Copy summary" button, named for screen readers by what it copies.
@@ -37,6 +82,11 @@ QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName);
 // The pale red behind a field or a table cell that does not read; its text
 // is drawn black on it whatever the theme.
 QColor ProblemTint();
+// The red of problem texts on Palette's face (the core's ReadableRed).
+QColor ProblemRed(const QPalette& Palette);
+
+Voltmere::TColour ToColour(const QColor& Colour);
+QColor ToQColor(const Voltmere::TColour& Colour);
 
 // Marks Edit when Problem is not empty (tinted, the problem as its tooltip
 // and its accessible description), and clears the mark otherwise.

@@ -1,42 +1,60 @@
 #include "Main/Pages/Plot.h"
+#include "Main/Pages/PageSupport.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QScatterSeries>
 #include <QSettings>
 #include <QSvgGenerator>
-#include <QToolButton>
-#include <QVBoxLayout>
 
+#include <cmath>
+
+#include "Common/Pages/Contrast.h"
+#include "Common/Pages/PlotExport.h"
 #include "Platform/Gui/FailureReport.h"
 
 namespace {
 
-QLogValueAxis* MakeLogAxis(const QString& Title)
+QLogValueAxis* MakeLogAxis()
 {
     auto* Axis = new QLogValueAxis;
     Axis->setBase(10);
     Axis->setLabelFormat(QStringLiteral("%g"));
     Axis->setMinorTickCount(8);
-    Axis->setTitleText(Title);
     return Axis;
 }
 
-QList<QPointF> ToPoints(std::span<const Voltmere::TPlotPoint> Points)
+QList<QPointF> ToPoints(const std::vector<Voltmere::TPlotPoint>& Points)
 {
     QList<QPointF> Result;
     Result.reserve(static_cast<qsizetype>(Points.size()));
     for (const Voltmere::TPlotPoint& P : Points)
-        Result.append(QPointF(P.Amperes, P.Hours));
+        Result.append(QPointF(P.X, P.Y));
     return Result;
 }
+
+QColor Blend(const QColor& A, const QColor& B, qreal Share)
+{
+    return QColor::fromRgbF(A.redF() + (B.redF() - A.redF()) * Share, A.greenF() + (B.greenF() - A.greenF()) * Share,
+                            A.blueF() + (B.blueF() - A.blueF()) * Share);
+}
+
+// The room under the chart for the export button.
+constexpr int ButtonRow = 30;
 
 } // namespace
 
@@ -44,10 +62,10 @@ TPlot::TPlot(const QString& Name, const QString& PointsName, const QString& Line
              QWidget* Parent)
     : QWidget(Parent)
 {
-    Chart = new QChart;
-    Chart->setAnimationOptions(QChart::NoAnimation);
-    Chart->legend()->setAlignment(Qt::AlignBottom);
-    Chart->setMargins(QMargins(2, 2, 2, 2));
+    Chart_ = new QChart;
+    Chart_->setAnimationOptions(QChart::NoAnimation);
+    Chart_->legend()->setAlignment(Qt::AlignBottom);
+    Chart_->setMargins(QMargins(2, 2, 2, 2));
 
     Line = new QLineSeries;
     Line->setName(LineName);
@@ -58,46 +76,121 @@ TPlot::TPlot(const QString& Name, const QString& PointsName, const QString& Line
     Marked->setName(MarkedName);
     Marked->setMarkerSize(13);
     Marked->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    Marked->setColor(QColor(0xd0, 0x20, 0x20));
     for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{Line, Points, Marked})
-        Chart->addSeries(Series);
-    // A chart without points to show keeps no legend entry for them.
-    if (PointsName.isEmpty())
-        for (QLegendMarker* Marker : Chart->legend()->markers(Points))
-            Marker->setVisible(false);
+        Chart_->addSeries(Series);
 
-    AmperesAxis = MakeLogAxis(QStringLiteral("Current (A)"));
-    HoursAxis = MakeLogAxis(QStringLiteral("Runtime (h)"));
-    Chart->addAxis(AmperesAxis, Qt::AlignBottom);
-    Chart->addAxis(HoursAxis, Qt::AlignLeft);
+    XAxis = MakeLogAxis();
+    YAxis = MakeLogAxis();
+    Chart_->addAxis(XAxis, Qt::AlignBottom);
+    Chart_->addAxis(YAxis, Qt::AlignLeft);
     for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{Line, Points, Marked}) {
-        Series->attachAxis(AmperesAxis);
-        Series->attachAxis(HoursAxis);
+        Series->attachAxis(XAxis);
+        Series->attachAxis(YAxis);
     }
 
-    View = new QChartView(Chart, this);
+    View = new QChartView(Chart_, this);
     View->setObjectName(QStringLiteral("PlotView"));
     View->setRenderHint(QPainter::Antialiasing);
-    View->setMinimumHeight(220);
     View->setFocusPolicy(Qt::TabFocus);
     View->setAccessibleName(Name);
 
-    ExportButton = new QToolButton(this);
+    Refusal = MakeNoteLine(this, "PlotRefusal", true);
+    Refusal->setAlignment(Qt::AlignCenter);
+    Refusal->hide();
+
+    ExportButton = new QPushButton(QStringLiteral("E&xport plot"), this);
     ExportButton->setObjectName(QStringLiteral("ExportButton"));
-    ExportButton->setText(QStringLiteral("Export plot"));
     ExportButton->setAccessibleName(QStringLiteral("Export the plot as PNG or SVG"));
-    ExportButton->setPopupMode(QToolButton::InstantPopup);
+    // The menu is a window of its own: it takes the page's font and colours
+    // only when told to.
     auto* Menu = new QMenu(ExportButton);
-    Menu->addAction(QStringLiteral("Save as PNG…"), this, [this] { Export(false); });
-    Menu->addAction(QStringLiteral("Save as SVG…"), this, [this] { Export(true); });
+    Menu->setAttribute(Qt::WA_WindowPropagation);
+    Menu->addAction(QStringLiteral("Save as &PNG…"), this, [this] { Export(false); });
+    Menu->addAction(QStringLiteral("Save as &SVG…"), this, [this] { Export(true); });
     ExportButton->setMenu(Menu);
 
-    auto* Layout = new QVBoxLayout(this);
-    Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->addWidget(View, 1);
-    Layout->addWidget(ExportButton, 0, Qt::AlignRight);
     setAccessibleName(Name);
+    ApplyLook();
     Clear();
+}
+
+QSize TPlot::sizeHint() const
+{
+    return QSize(380, 300 + ButtonRow);
+}
+
+QSize TPlot::minimumSizeHint() const
+{
+    return QSize(260, 220 + ButtonRow);
+}
+
+// The chart keeps a readable aspect inside whatever room the page gives,
+// centred, with the export button under its right edge.
+void TPlot::PlaceChildren()
+{
+    const QSize Button = ExportButton->sizeHint();
+    const Voltmere::TChartSize Size = Voltmere::ReadableChartSize(width(), height() - ButtonRow);
+    const QRect Area((width() - Size.Width) / 2, 0, Size.Width, Size.Height);
+    View->setGeometry(Area);
+    Refusal->setGeometry(Area.adjusted(12, 0, -12, 0));
+    ExportButton->setGeometry(Area.right() - Button.width() + 1, Area.bottom() + 4, Button.width(),
+                              std::min(Button.height(), ButtonRow - 4));
+}
+
+void TPlot::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    PlaceChildren();
+}
+
+void TPlot::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
+        ApplyLook();
+}
+
+// The chart in the window's colours and font: a dark chart on a dark
+// desktop, its texts in the palette's own text colour on the palette's own
+// field colour, so they read as well as any field's text does.
+void TPlot::ApplyLook()
+{
+    if (ApplyingLook)
+        return;
+    ApplyingLook = true;
+    const QPalette Colours = palette();
+    const QColor Face = Colours.color(QPalette::Base);
+    const QColor Ink = Colours.color(QPalette::Text);
+    const bool Dark = Voltmere::IsDark(ToColour(Face));
+    Chart_->setTheme(Dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    Chart_->setBackgroundBrush(Face);
+    Chart_->setBackgroundPen(QPen(Blend(Face, Ink, 0.25)));
+    Chart_->setPlotAreaBackgroundVisible(false);
+    Chart_->setTitleBrush(Ink);
+    Chart_->setTitleFont(font());
+    Chart_->legend()->setLabelColor(Ink);
+    Chart_->legend()->setFont(font());
+    for (QLogValueAxis* Axis : {XAxis, YAxis}) {
+        Axis->setLabelsBrush(Ink);
+        Axis->setLabelsFont(font());
+        Axis->setTitleBrush(Ink);
+        Axis->setTitleFont(font());
+        Axis->setLinePenColor(Blend(Face, Ink, 0.6));
+        Axis->setGridLineColor(Blend(Face, Ink, 0.3));
+        Axis->setMinorGridLineColor(Blend(Face, Ink, 0.12));
+    }
+    const QColor Red = ProblemRed(Colours);
+    Marked->setColor(Red);
+    Marked->setBorderColor(Red);
+    // The theme brings its own series colours; the line and the points keep
+    // them, which read on the theme's face.
+    View->setBackgroundBrush(Colours.color(QPalette::Window));
+    // A series without a name (no points on the load page, no marked one on
+    // the tests page) keeps no legend entry; setTheme brings them back.
+    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{Line, Points, Marked})
+        for (QLegendMarker* Marker : Chart_->legend()->markers(Series))
+            Marker->setVisible(!Series->name().isEmpty());
+    ApplyingLook = false;
 }
 
 void TPlot::SetDescription(const QString& Description)
@@ -108,19 +201,31 @@ void TPlot::SetDescription(const QString& Description)
     }
 }
 
-void TPlot::Show(std::span<const Voltmere::TPlotPoint> PointsData, std::span<const Voltmere::TPlotPoint> LineData,
-                 std::optional<Voltmere::TPlotPoint> MarkedPoint, Voltmere::TAxisRange Amperes,
-                 Voltmere::TAxisRange Hours, const QString& Description)
+void TPlot::Show(const Voltmere::TPlotData& Data, const QString& Description)
 {
-    AmperesAxis->setRange(Amperes.Low, Amperes.High);
-    HoursAxis->setRange(Hours.Low, Hours.High);
+    if (!Data.Refused.empty()) {
+        Clear();
+        Refusal->setText(ToQString(Data.Refused));
+        Refusal->show();
+        Refusal->raise();
+        SetDescription(ToQString(Data.Refused));
+        return;
+    }
+    Refusal->hide();
+    XAxis->setTitleText(ToQString(Data.XTitle));
+    YAxis->setTitleText(ToQString(Data.YTitle));
+    // The core's frame, finite and bounded; set before the points so the
+    // chart never lays out points against a stale range.
+    XAxis->setRange(Data.X.Low, Data.X.High);
+    YAxis->setRange(Data.Y.Low, Data.Y.High);
     // replace() redraws once for the whole list, where append() would per point.
-    Points->replace(ToPoints(PointsData));
-    Line->replace(ToPoints(LineData));
+    Points->replace(ToPoints(Data.Points));
+    Line->replace(ToPoints(Data.Line));
     QList<QPointF> MarkedList;
-    if (MarkedPoint)
-        MarkedList.append(QPointF(MarkedPoint->Amperes, MarkedPoint->Hours));
+    if (Data.Marked)
+        MarkedList.append(QPointF(Data.Marked->X, Data.Marked->Y));
     Marked->replace(MarkedList);
+    Chart_->setTitle(ToQString(Data.Caption));
     ExportButton->setEnabled(true);
     SetDescription(Description);
 }
@@ -130,30 +235,61 @@ void TPlot::Clear()
     Points->clear();
     Line->clear();
     Marked->clear();
-    AmperesAxis->setRange(1, 10);
-    HoursAxis->setRange(1, 10);
+    XAxis->setRange(1, 10);
+    YAxis->setRange(1, 10);
+    Chart_->setTitle(QString());
+    Refusal->hide();
     ExportButton->setEnabled(false);
     SetDescription(QStringLiteral("Empty until the fields above hold a result."));
 }
 
-bool TPlot::SavePng(const QString& Path)
+QString TPlot::SavePng(const QString& Path, int Scale)
 {
-    return View->grab().save(Path, "PNG");
+    Scale = std::clamp(Scale, 1, 8);
+    QImage Picture(View->size() * Scale, QImage::Format_ARGB32_Premultiplied);
+    Picture.setDevicePixelRatio(Scale);
+    Picture.fill(palette().color(QPalette::Window));
+    {
+        QPainter Painter(&Picture);
+        Painter.setRenderHint(QPainter::Antialiasing);
+        View->render(&Painter);
+    }
+    // Written beside the old file and renamed over it: a failed export never
+    // leaves half a picture in its place.
+    QSaveFile File(Path);
+    if (!File.open(QIODevice::WriteOnly))
+        return File.errorString();
+    QImageWriter Writer(&File, "png");
+    if (!Writer.write(Picture)) {
+        File.cancelWriting();
+        return Writer.errorString();
+    }
+    if (!File.commit())
+        return File.errorString();
+    return {};
 }
 
-bool TPlot::SaveSvg(const QString& Path)
+QString TPlot::SaveSvg(const QString& Path)
 {
+    QSaveFile File(Path);
+    if (!File.open(QIODevice::WriteOnly))
+        return File.errorString();
     QSvgGenerator Svg;
-    Svg.setFileName(Path);
+    Svg.setOutputDevice(&File);
     Svg.setSize(View->size());
     Svg.setViewBox(View->rect());
     Svg.setTitle(View->accessibleName());
     Svg.setDescription(View->accessibleDescription());
     QPainter Painter;
-    if (!Painter.begin(&Svg))
-        return false;
+    if (!Painter.begin(&Svg)) {
+        File.cancelWriting();
+        return File.errorString();
+    }
     View->render(&Painter);
-    return Painter.end();
+    Painter.end();
+    if (!File.commit())
+        return File.errorString();
+    return {};
 }
 
 // Only here, on the user's request, does the program write a file: the one
@@ -167,13 +303,43 @@ void TPlot::Export(bool Svg)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     const QString Filter = Svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)");
-    QString Path = QFileDialog::getSaveFileName(this, ExportButton->text(), QString(), Filter);
-    if (Path.isEmpty())
-        return;
-    const QString Suffix = Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    if (!Path.endsWith(Suffix, Qt::CaseInsensitive))
-        Path += Suffix;
-    if (!(Svg ? SaveSvg(Path) : SavePng(Path)))
-        QMessageBox::warning(this, QString::fromLatin1(Voltmere::ApplicationTitle),
-                             QStringLiteral("Could not write ") + Path + '.');
+    QString Start;
+    while (true) {
+        const QString Chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Export plot"), Start, Filter);
+        if (Chosen.isEmpty() || ExportTo(Chosen, Svg))
+            return;
+        Start = Chosen;
+    }
+}
+
+bool TPlot::ExportTo(const QString& Chosen, bool Svg)
+{
+    const QString Title = QString::fromLatin1(Voltmere::ApplicationTitle);
+    const Voltmere::TExportTarget Target = Voltmere::ExportTarget(Chosen.toStdString(), Svg ? ".svg" : ".png");
+    const QString Path = ToQString(Target.Path);
+    // The dialog asked about the name as typed; the name with its suffix is
+    // asked about here.
+    if (Target.SuffixAdded && QFileInfo::exists(Path)
+        && QMessageBox::question(this, Title, ToQString(Voltmere::ReplaceQuestion(Target.Path)),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return false;
+    int Scale = 1;
+    if (!Svg) {
+        const std::vector<Voltmere::TExportSize> Sizes = Voltmere::ExportSizes(View->width(), View->height());
+        QStringList Labels;
+        for (const Voltmere::TExportSize& Size : Sizes)
+            Labels << ToQString(Size.Label);
+        bool Picked = false;
+        const QString Label = QInputDialog::getItem(
+            this, Title, QStringLiteral("Size of the picture:"), Labels,
+            static_cast<int>(Voltmere::DefaultExportSize(Sizes, devicePixelRatioF())), false, &Picked);
+        if (!Picked)
+            return true;
+        Scale = Sizes[static_cast<std::size_t>(std::max<qsizetype>(Labels.indexOf(Label), 0))].Scale;
+    }
+    const QString Why = Svg ? SaveSvg(Path) : SavePng(Path, Scale);
+    if (!Why.isEmpty())
+        QMessageBox::warning(this, Title, ToQString(Voltmere::ExportFailure(Path.toStdString(), Why.toStdString())));
+    return true;
 }

@@ -1,23 +1,24 @@
 #pragma once
-// A log-log chart of runtime against current, drawn by Qt Charts: points (a
-// datasheet's ratings), a line (the law) and one marked point (the worst
-// fit, or the user's load). The numbers come from the core
-// (Common/Pages/PlotSeries.h); this only places them. It exports itself as PNG
-// or SVG on request, and carries a text description for screen readers.
+// A log-log chart drawn by Qt Charts: points (ratings or tests), a line (the
+// law) and one marked point (the worst fit, or the user's load), with a
+// caption that says what it shows ("n = 1.21, R² = 0.9989"). The numbers,
+// the frame and the refusal of what cannot be drawn come from the core
+// (Common/Pages/PlotSeries.h); this only places them. The chart takes the
+// window's font and palette (dark on a dark desktop), keeps a readable
+// aspect however the page is sized, exports itself as PNG or SVG on
+// request, and carries a text description for screen readers.
 
 #include <QWidget>
-
-#include <optional>
-#include <span>
 
 #include "Common/Pages/PlotSeries.h"
 
 class QChart;
 class QChartView;
+class QLabel;
 class QLineSeries;
 class QLogValueAxis;
+class QPushButton;
 class QScatterSeries;
-class QToolButton;
 
 class TPlot : public QWidget {
     Q_OBJECT
@@ -28,26 +29,44 @@ public:
           QWidget* Parent = nullptr);
 
     // Replaces what the chart shows; Description is read by screen readers.
-    void Show(std::span<const Voltmere::TPlotPoint> Points, std::span<const Voltmere::TPlotPoint> Line,
-              std::optional<Voltmere::TPlotPoint> Marked, Voltmere::TAxisRange Amperes,
-              Voltmere::TAxisRange Hours, const QString& Description);
+    // A plot the core refused shows its reason and an empty frame.
+    void Show(const Voltmere::TPlotData& Data, const QString& Description);
     // An empty chart, while the page has no results.
     void Clear();
 
-    bool SavePng(const QString& Path);
-    bool SaveSvg(const QString& Path);
+    // Write the chart to Path, a PNG at Scale times its size on screen;
+    // the reason when that fails, or an empty text.
+    QString SavePng(const QString& Path, int Scale);
+    QString SaveSvg(const QString& Path);
+    // The export once the user named a file: its suffix added, a file of
+    // that name replaced only when the user agrees, a PNG's size asked, the
+    // write's failure said. False when the user would rather name another.
+    bool ExportTo(const QString& Chosen, bool Svg);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     QScatterSeries* Points = nullptr;
     QLineSeries* Line = nullptr;
     QScatterSeries* Marked = nullptr;
-    QLogValueAxis* AmperesAxis = nullptr;
-    QLogValueAxis* HoursAxis = nullptr;
+    QLogValueAxis* XAxis = nullptr;
+    QLogValueAxis* YAxis = nullptr;
     QChartView* View = nullptr;
-    QToolButton* ExportButton = nullptr;
+    QLabel* Refusal = nullptr; // why nothing is drawn
+    QPushButton* ExportButton = nullptr;
+
+    QChart* Chart() const { return Chart_; }
+
+protected:
+    void changeEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void Export(bool Svg);
     void SetDescription(const QString& Description);
+    void ApplyLook();
+    void PlaceChildren();
 
-    QChart* Chart = nullptr;
+    QChart* Chart_ = nullptr;
+    bool ApplyingLook = false;
 };

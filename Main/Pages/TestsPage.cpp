@@ -2,9 +2,11 @@
 #include "Main/Accessibility.h"
 #include "Main/EquationDrawing.h"
 #include "Main/Pages/PageSupport.h"
+#include "Main/Pages/Plot.h"
 #include "Main/PaintBox.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -43,7 +45,7 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     Fields->addWidget(MakeCaption(this, QStringLiteral("hrs")), 2, 4);
     Fields->setColumnStretch(5, 1);
 
-    Problems = MakeNoteLine(this, "Problems", true);
+    Problems = MakeNoteLine(this, "Problems", true, 1);
 
     Equation = new TPaintBox(this);
     Equation->setObjectName(QStringLiteral("Equation"));
@@ -51,25 +53,31 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     Equation->setAccessibleDescription(QStringLiteral("Equation"));
     Equation->OnPaint = [this](QObject*) { PaintEquation(); };
 
-    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent from the tests"));
+    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent from the tests"), 6);
     auto* ResultRow = new QHBoxLayout;
     ResultRow->addWidget(MakeCaption(this, QStringLiteral("Peukert's &exponent :"), ResultN));
     ResultRow->addWidget(ResultN);
     ResultRow->addStretch(1);
 
-    Notes = MakeNoteLine(this, "Notes", false);
+    Notes = MakeNoteLine(this, "Notes", false, 2);
     CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the tests and n"));
+    Plot = new TPlot(QStringLiteral("Plot of the two tests and the law through them"), QStringLiteral("tests"),
+                     QStringLiteral("law"), QString(), this);
+    Plot->setObjectName(QStringLiteral("Plot"));
 
-    auto* Layout = new QVBoxLayout(this);
-    Layout->addWidget(Intro);
-    Layout->addLayout(Fields);
-    Layout->addWidget(Problems);
-    Layout->addWidget(MakeCaption(this, QStringLiteral("Equation :")));
-    Layout->addWidget(Equation);
-    Layout->addLayout(ResultRow);
-    Layout->addWidget(Notes);
-    Layout->addWidget(CopyButton, 0, Qt::AlignLeft);
-    Layout->addStretch(1);
+    auto* Left = new QVBoxLayout;
+    Left->addWidget(Intro);
+    Left->addLayout(Fields);
+    Left->addWidget(Problems);
+    Left->addWidget(MakeCaption(this, QStringLiteral("Equation :")));
+    Left->addWidget(Equation);
+    Left->addLayout(ResultRow);
+    Left->addWidget(Notes);
+    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    Left->addStretch(1);
+    auto* Layout = new QHBoxLayout(this);
+    Layout->addLayout(Left, 0);
+    Layout->addWidget(Plot, 1);
 
     for (QLineEdit* Edit : {EditI1, EditT1, EditI2, EditT2})
         connect(Edit, &QLineEdit::textChanged, this, &TTestsPage::Recompute);
@@ -109,10 +117,14 @@ void TTestsPage::Recompute()
     Notes->setText(Solved ? LinesText(Results.Notes) : QString());
     SummaryText = Solved ? ToQString(Results.Summary) : QString();
     CopyButton->setEnabled(Solved);
+    if (Solved)
+        Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
+    else
+        Plot->Clear();
     SetEquationText(*Equation, Voltmere::PlainEquation(EquationTexts()));
     Equation->update();
     if (Solved)
-        emit ExponentFound(ToQString(Voltmere::QuantityText(Results.Law.N, 4)), QStringLiteral("the discharge tests"));
+        emit ExponentFound(ToQString(Voltmere::QuantityText(Results.Law.N, 4)));
 }
 
 // The equation is built from the fields on every paint, as the first page's is.

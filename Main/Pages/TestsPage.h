@@ -2,7 +2,8 @@
 // "With discharge tests": two constant-current tests, each a current and the
 // hours it lasted, give n. Every keystroke reads the four fields again; once
 // all four hold quantities the core solves, and the page writes n, the notes
-// and the equation with the values in red, as the first page draws its own.
+// and the equation with the values in red, as the first page draws its own,
+// and plots the two tests with the law through them.
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TPaintBox;
+class TPlot;
 
 class TTestsPage : public QWidget {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
     TPaintBox* Equation = nullptr;
     QLineEdit* ResultN = nullptr;
     QLabel* Notes = nullptr;
+    TPlot* Plot = nullptr;       // the two tests and the law through them
     QPushButton* CopyButton = nullptr;
 
     // The plain-text summary "Copy" puts on the clipboard; empty without a result.
@@ -38,7 +41,7 @@ public:
 
 signals:
     // n unrounded as text, each time the tests give one.
-    void ExponentFound(const QString& N, const QString& Source);
+    void ExponentFound(const QString& N);
 
 private:
     Voltmere::TEquationTexts EquationTexts() const;

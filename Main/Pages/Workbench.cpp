@@ -3,7 +3,11 @@
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/TestsPage.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QPoint>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -52,33 +56,103 @@ void TLazyPage::showEvent(QShowEvent* Event)
     }
 }
 
-TWorkbench::TWorkbench(QTabWidget* Notebook) : QObject(Notebook)
+namespace {
+
+constexpr int FromTests = static_cast<int>(Voltmere::TExponentSource::Tests);
+constexpr int FromDatasheet = static_cast<int>(Voltmere::TExponentSource::Datasheet);
+
+} // namespace
+
+TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
 {
     TestsTab = new TLazyPage([this] {
         auto* Page = new TTestsPage;
-        connect(Page, &TTestsPage::ExponentFound, this, &TWorkbench::ExponentFound);
+        connect(Page, &TTestsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromTests); });
         return Page;
     });
     DatasheetTab = new TLazyPage([this] {
         auto* Page = new TDatasheetPage;
-        connect(Page, &TDatasheetPage::ExponentFound, this, &TWorkbench::ExponentFound);
+        connect(Page, &TDatasheetPage::ExponentFound, this,
+                [this](const QString& N) { ExponentFound(N, FromDatasheet); });
         return Page;
     });
     LoadTab = new TLazyPage([this] {
         auto* Page = new TLoadPage;
-        if (!LastN.isEmpty())
-            Page->TakeExponent(LastN, LastSource);
+        // The latest first: with nothing typed, it is the one the page takes.
+        if (LastSource >= 0)
+            for (int Source : {LastSource, 1 - LastSource})
+                if (!Found[static_cast<std::size_t>(Source)].isEmpty())
+                    Page->TakeExponent(Found[static_cast<std::size_t>(Source)],
+                                       static_cast<Voltmere::TExponentSource>(Source));
         return Page;
     });
-    Notebook->addTab(TestsTab, QStringLiteral("With discharge &tests"));
-    Notebook->addTab(DatasheetTab, QStringLiteral("From a &datasheet"));
-    Notebook->addTab(LoadTab, QStringLiteral("At a &load"));
-    // Four titles overflow the design width, and the tab bar brings arrows to
-    // scroll it. They are for the mouse: the keys have Ctrl+Tab, the arrows on
-    // the focused tab and the titles' mnemonics, and the first page's ring of
-    // the Tab key stays as it was.
+    // Short titles, so all four tabs stand within the first page's width.
+    Notebook->addTab(TestsTab, QStringLiteral("&Tests"));
+    Notebook->addTab(DatasheetTab, QStringLiteral("&Datasheet"));
+    Notebook->addTab(LoadTab, QStringLiteral("&Load"));
+    Notebook->setTabToolTip(1, QStringLiteral("With discharge tests"));
+    Notebook->setTabToolTip(2, QStringLiteral("From a datasheet"));
+    Notebook->setTabToolTip(3, QStringLiteral("At a load"));
+    // Should a larger font still overflow the row of tabs, its scroll arrows
+    // are for the mouse: the keys have Ctrl+Tab and the titles' mnemonics,
+    // and the first page's ring of the Tab key stays as it was.
     for (QToolButton* Arrow : Notebook->tabBar()->findChildren<QToolButton*>())
         Arrow->setFocusPolicy(Qt::NoFocus);
+    connect(Notebook, &QTabWidget::currentChanged, this, &TWorkbench::PageChosen);
+}
+
+QSize TWorkbench::RoomFor(int Index) const
+{
+    auto* Page = qobject_cast<TLazyPage*>(Notebook->widget(Index));
+    QWidget* Window = Notebook->window();
+    if (Page == nullptr || Window == nullptr)
+        return Window ? Window->size() : QSize();
+    QWidget* Content = Page->Content();
+    // The notebook's frame and tabs round a page, and the window's row of
+    // "Close" under the notebook, as they stand now.
+    const QSize Chrome = Notebook->size() - Notebook->currentWidget()->size();
+    const QSize Around = Window->size() - Notebook->size();
+    QSize Needed = Content->sizeHint().expandedTo(Content->minimumSizeHint());
+    // Lines that wrap need more height at the width they are given.
+    if (Content->hasHeightForWidth())
+        Needed.setHeight(std::max(Needed.height(), Content->heightForWidth(Needed.width())));
+    const QSize Wanted = Needed + Chrome + Around;
+    return Wanted.expandedTo(Window->size()).boundedTo(Window->maximumSize());
+}
+
+void TWorkbench::PageChosen(int Index)
+{
+    QWidget* Window = Notebook->window();
+    if (Window == nullptr || !Window->isVisible())
+        return;
+    if (Index == 0) {
+        // Back to the first page: its own size and place again, unless the
+        // user chose another size.
+        if (Given.isValid() && Window->size() == Given) {
+            Window->resize(Before);
+            Window->move(BeforeAt);
+        }
+        Before = Given = QSize();
+        return;
+    }
+    const QSize Room = RoomFor(Index);
+    if (Room == Window->size())
+        return;
+    if (!Given.isValid() || Window->size() != Given) {
+        Before = Window->size();
+        BeforeAt = Window->pos();
+    }
+    Window->resize(Room);
+    Given = Window->size();
+    // Grown past the screen's edge, the window moves back onto it.
+    if (QScreen* Screen = Window->screen()) {
+        const QRect Area = Screen->availableGeometry();
+        const QRect Frame = Window->frameGeometry();
+        const QPoint Shift(std::max(Area.left() - Frame.left(), std::min(0, Area.right() - Frame.right())),
+                           std::max(Area.top() - Frame.top(), std::min(0, Area.bottom() - Frame.bottom())));
+        if (!Shift.isNull())
+            Window->move(Window->pos() + Shift);
+    }
 }
 
 TTestsPage* TWorkbench::Tests()
@@ -96,10 +170,10 @@ TLoadPage* TWorkbench::Load()
     return static_cast<TLoadPage*>(LoadTab->Content());
 }
 
-void TWorkbench::ExponentFound(const QString& N, const QString& Source)
+void TWorkbench::ExponentFound(const QString& N, int Source)
 {
-    LastN = N;
+    Found[static_cast<std::size_t>(Source)] = N;
     LastSource = Source;
     if (LoadTab->IsBuilt())
-        Load()->TakeExponent(N, Source);
+        Load()->TakeExponent(N, static_cast<Voltmere::TExponentSource>(Source));
 }

@@ -1,12 +1,21 @@
 #pragma once
-// The workbench pages after the first: "With discharge tests", "From a
-// datasheet", "At a load". Each is built the first time it is shown, so the
+// The workbench pages after the first: "Tests" (two discharge tests),
+// "Datasheet", "Load". Each is built the first time it is shown, so the
 // window opens as fast as with the first page alone; an exponent found on
 // the tests or the datasheet page is handed to the load page, built or not.
+//
+// The window's size is the first page's; a workbench page asks for the
+// room it needs (its layout's preferred size, within the screen) when the
+// user turns to it, and the window takes its first size again when the
+// user turns back to the first page, unless the user resized it meanwhile.
 
 #include <QPointer>
 #include <QWidget>
 
+#include <QPoint>
+#include <QSize>
+
+#include <array>
 #include <functional>
 
 class QTabWidget;
@@ -50,8 +59,18 @@ public:
     TDatasheetPage* Datasheet();
     TLoadPage* Load();
 
-private:
-    void ExponentFound(const QString& N, const QString& Source);
+    // The window's size a page asks for, within the screen.
+    QSize RoomFor(int Index) const;
 
-    QString LastN, LastSource;
+private:
+    void ExponentFound(const QString& N, int Source);
+    void PageChosen(int Index);
+
+    QTabWidget* Notebook = nullptr;
+    // The last n of the tests and of the datasheet, and which came last.
+    std::array<QString, 2> Found;
+    int LastSource = -1;
+    // The window's size before a page enlarged it, and the size it was given.
+    QSize Before, Given;
+    QPoint BeforeAt;
 };

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "Common/Calculator/Equation.h"
@@ -21,11 +23,6 @@ bool Near(long double A, long double B, long double Tolerance = 1e-12L)
     return std::fabs(A - B) <= Tolerance * std::fabs(B);
 }
 
-bool IsPowerOfTen(double Value)
-{
-    const double Exponent = std::log10(Value);
-    return std::fabs(Exponent - std::round(Exponent)) < 1e-12;
-}
 
 std::vector<TRatingTexts> Rows(const QString& Joined)
 {
@@ -111,12 +108,12 @@ private slots:
     }
 
     // The plot is the fit: each rating at its current and hours, the line on
-    // the fitted law beyond the outermost currents, the worst rating marked,
-    // the axes whole decades round everything. The fits were worked apart
-    // from the core (python3 with mpmath at 40 digits): the least-squares
-    // line ln H = ln H1 - n ln I over the ratings (I = C / H), H1 the hours
-    // it gives at 1 A, and each rating's residual C / (I' H) - 1 where I' is
-    // the line's current at the rating's hours, to two decimals.
+    // the fitted law clipped to the frame, the worst rating marked, every
+    // point inside the frame and clear of its limits. The fits were worked
+    // apart from the core (python3 with mpmath at 40 digits): the
+    // least-squares line ln H = ln H1 - n ln I over the ratings (I = C / H),
+    // H1 the hours it gives at 1 A, and each rating's residual C / (I' H) - 1
+    // where I' is the line's current at the rating's hours, to one decimal.
     void DatasheetPlotIsTheFit_data()
     {
         QTest::addColumn<QString>("Table");
@@ -128,7 +125,7 @@ private slots:
         QTest::addColumn<QStringList>("Residuals");
         QTest::newRow("four ratings of a lead-acid datasheet")
             << "1;60|5;85|10;92|20;100" << 1.2076058222819648 << 144.64045547402284 << "1.21" << "0.9989" << 1
-            << QStringList{"-2.45 %", "+4.8 %", "+0.69 %", "-2.85 %"};
+            << QStringList{"-2.4 %", "+4.8 %", "+0.7 %", "-2.9 %"};
         // Two ratings: the line passes through both, and the first counts as the worst.
         QTest::newRow("two ratings, out of order")
             << "20;100|5;85" << 1.1328012683522792 << 123.82949537725646 << "1.13" << "1" << 0
@@ -137,12 +134,12 @@ private slots:
             << "1;50|2;62|3;68|4;72|5;75|6;77|8;80|10;83|12;84|15;86|20;90|24;91|30;93|36;94|48;96|60;98|72;99|100;"
                "101|120;102|200;105"
             << 1.1399141530145644 << 105.29637502952455 << "1.14" << "0.9981" << 0
-            << QStringList{"-15.9 %", "-4.22 %", "-0.05 %", "+2.15 %", "+3.54 %", "+3.94 %", "+4.25 %",
-                           "+5.23 %", "+4.15 %", "+3.74 %", "+4.8 %",  "+3.62 %", "+3.04 %", "+1.84 %",
-                           "+0.4 %",  "-0.28 %", "-1.49 %", "-3.47 %", "-4.67 %", "-7.83 %"};
+            << QStringList{"-15.9 %", "-4.2 %", "-0.1 %", "+2.2 %", "+3.5 %", "+3.9 %", "+4.2 %",
+                           "+5.2 %",  "+4.1 %", "+3.7 %", "+4.8 %", "+3.6 %", "+3 %",   "+1.8 %",
+                           "+0.4 %",  "-0.3 %", "-1.5 %", "-3.5 %", "-4.7 %", "-7.8 %"};
         QTest::newRow("a rating far off the line")
             << "1;60|5;85|10;120|20;100" << 1.2341729060520592 << 168.62413245367028 << "1.23" << "0.9827" << 2
-            << QStringList{"-5.86 %", "-1.73 %", "+21.63 %", "-11.13 %"};
+            << QStringList{"-5.9 %", "-1.7 %", "+21.6 %", "-11.1 %"};
     }
     void DatasheetPlotIsTheFit()
     {
@@ -157,33 +154,28 @@ private slots:
         const TDatasheetReading Read = ReadDatasheet(Texts);
         QVERIFY(Read.Complete);
         const TDatasheetResults R = SolveDatasheet(Read.Ratings);
-        const TDatasheetPlot& Plot = R.Plot;
-        QCOMPARE(Plot.Ratings.size(), Texts.size());
-        double LowCurrent = 1e300, HighCurrent = 0;
+        const TPlotData& Plot = R.Plot;
+        QVERIFY(Plot.Refused.empty());
+        QCOMPARE(Plot.Points.size(), Texts.size());
         for (std::size_t I = 0; I < Texts.size(); ++I) {
             const double Hours = QString::fromStdString(Texts[I].Hours).toDouble();
             const double Capacity = QString::fromStdString(Texts[I].Capacity).toDouble();
-            QVERIFY(Near(Plot.Ratings[I].Amperes, Capacity / Hours, 1e-15L));
-            QVERIFY(Near(Plot.Ratings[I].Hours, Hours, 1e-15L));
-            LowCurrent = std::min(LowCurrent, Plot.Ratings[I].Amperes);
-            HighCurrent = std::max(HighCurrent, Plot.Ratings[I].Amperes);
+            QVERIFY(Near(Plot.Points[I].X, Capacity / Hours, 1e-15L));
+            QVERIFY(Near(Plot.Points[I].Y, Hours, 1e-15L));
         }
-        QCOMPARE(Plot.Worst, static_cast<std::size_t>(Worst));
-        QCOMPARE(Plot.Law.size(), CurvePoints);
-        for (const TPlotPoint& P : Plot.Law)
-            QVERIFY(Near(P.Hours, HoursAt1A * std::pow(P.Amperes, -N), 1e-12L));
-        QVERIFY(Plot.Law.front().Amperes < LowCurrent);
-        QVERIFY(Plot.Law.back().Amperes > HighCurrent);
-        for (const TAxisRange& Axis : {Plot.Amperes, Plot.Hours}) {
-            QVERIFY(IsPowerOfTen(Axis.Low));
-            QVERIFY(IsPowerOfTen(Axis.High));
-            QVERIFY(Axis.Low < Axis.High);
+        QVERIFY(Plot.Marked);
+        QCOMPARE(Plot.Marked->X, Plot.Points[static_cast<std::size_t>(Worst)].X);
+        QCOMPARE(Plot.Line.size(), std::size_t(2));
+        for (const TPlotPoint& P : Plot.Line)
+            QVERIFY(Near(P.Y, HoursAt1A * std::pow(P.X, -N), 1e-12L));
+        for (const TPlotPoint& P : Plot.Points) {
+            // Clear of the limits by the margin, a fifth of a decade at least.
+            QVERIFY(Plot.X.Low * 1.5 < P.X && P.X * 1.5 < Plot.X.High);
+            QVERIFY(Plot.Y.Low * 1.5 < P.Y && P.Y * 1.5 < Plot.Y.High);
         }
-        std::vector<TPlotPoint> All = Plot.Ratings;
-        All.insert(All.end(), Plot.Law.begin(), Plot.Law.end());
-        for (const TPlotPoint& P : All) {
-            QVERIFY(Plot.Amperes.Low <= P.Amperes && P.Amperes <= Plot.Amperes.High);
-            QVERIFY(Plot.Hours.Low <= P.Hours && P.Hours <= Plot.Hours.High);
+        for (const TPlotPoint& P : Plot.Line) {
+            QVERIFY(Plot.X.Low <= P.X && P.X <= Plot.X.High);
+            QVERIFY(Plot.Y.Low <= P.Y && P.Y <= Plot.Y.High);
         }
         QStringList GotResiduals;
         for (const std::string& Residual : R.Residuals)
@@ -193,8 +185,73 @@ private slots:
         QCOMPARE(R.Pairs.size(), Texts.size() - 1);
         QCOMPARE(QString::fromStdString(R.N), NText);
         QCOMPARE(QString::fromStdString(R.RSquared), RSquared);
+        QVERIFY(QString::fromStdString(Plot.Caption).startsWith(QStringLiteral("n = ") + NText));
         QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("n = ") + NText));
         QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("R² = ") + RSquared));
+    }
+
+    // The four-rating datasheet by hand. Currents 60, 17, 9.2 and 5 A; hours
+    // 1 to 20. Runtime against current: X 5..60 is log 0.699..1.778, less and
+    // plus a fifth of a decade 0.499..1.978, in twentieths 9..40, and 40 is a
+    // decade, so 41: 10^0.45 .. 10^2.05. Y 1..20 is 0..1.301 ± 0.2, in
+    // twentieths -4..31: 10^-0.2 .. 10^1.55. Capacity against hours: X as Y
+    // before; Y 60..100 Ah is 1.778..2 ± 0.2, twentieths 31..44, one decade
+    // inside (40), so out to the nearer one, 20, a step below: 19..44.
+    void DatasheetFramesByHand_data()
+    {
+        QTest::addColumn<int>("View");
+        QTest::addColumn<double>("XLow");
+        QTest::addColumn<double>("XHigh");
+        QTest::addColumn<double>("YLow");
+        QTest::addColumn<double>("YHigh");
+        QTest::addColumn<QString>("XTitle");
+        QTest::newRow("runtime against current") << int(TDatasheetView::RuntimeAgainstCurrent) << 2.8183829312644537
+                                                 << 112.20184543019634 << 0.63095734448019325 << 35.481338923357548
+                                                 << "Current (A)";
+        QTest::newRow("capacity against hour rate") << int(TDatasheetView::CapacityAgainstHours) << 0.63095734448019325
+                                                    << 35.481338923357548 << 8.9125093813374553 << 158.48931924611135
+                                                    << "Hour rate (h)";
+    }
+    void DatasheetFramesByHand()
+    {
+        QFETCH(int, View);
+        QFETCH(double, XLow);
+        QFETCH(double, XHigh);
+        QFETCH(double, YLow);
+        QFETCH(double, YHigh);
+        QFETCH(QString, XTitle);
+        const std::vector<TRating> Ratings = {{1, 60}, {5, 85}, {10, 92}, {20, 100}};
+        const TDatasheetResults R = SolveDatasheet(Ratings, static_cast<TDatasheetView>(View));
+        QVERIFY(Near(R.Plot.X.Low, XLow));
+        QVERIFY(Near(R.Plot.X.High, XHigh));
+        QVERIFY(Near(R.Plot.Y.Low, YLow));
+        QVERIFY(Near(R.Plot.Y.High, YHigh));
+        QCOMPARE(QString::fromStdString(R.Plot.XTitle), XTitle);
+        QCOMPARE(QString::fromStdString(R.Plot.Caption), QStringLiteral("n = 1.21, R² = 0.9989"));
+        if (View == int(TDatasheetView::CapacityAgainstHours)) {
+            // The 5 h rating, 85 Ah, at its hours and capacity.
+            QCOMPARE(R.Plot.Points[1].X, 5.0);
+            QCOMPARE(R.Plot.Points[1].Y, 85.0);
+            // Along the line C' = C (H' / H)^(1 - 1/n).
+            for (const TPlotPoint& P : R.Plot.Line)
+                QVERIFY(Near(P.Y, CapacityAt(R.Fit.Law, P.X), 1e-12L));
+        }
+    }
+
+    // A datasheet of thousands shows a sample of them, the ends and the worst
+    // among them, and says so.
+    void LargeDatasheetIsSampled()
+    {
+        std::vector<TRating> Ratings;
+        for (int I = 1; I <= 2000; ++I)
+            Ratings.push_back({static_cast<long double>(I) / 10, 100 * std::pow(static_cast<long double>(I) / 10, 0.2L)});
+        Ratings[700].Capacity *= 1.5L; // the worst, far off the line
+        const TDatasheetResults R = SolveDatasheet(Ratings);
+        QCOMPARE(R.Plot.Points.size(), MaxPlottedPoints);
+        QCOMPARE(R.Fit.Worst, std::size_t(700));
+        QVERIFY(R.Plot.Marked);
+        QVERIFY(Near(R.Plot.Marked->Y, 70.1L));
+        QVERIFY(QString::fromStdString(R.Plot.Caption).endsWith(QStringLiteral("(500 of 2000 ratings shown)")));
     }
 
     void DatasheetTexts()
@@ -295,20 +352,13 @@ private slots:
         QTest::addColumn<double>("Amperes");
         QTest::addColumn<double>("Runtime");
         QTest::addColumn<QString>("RuntimeText"); // four significant digits
-        QTest::addColumn<QPointF>("LineStart"); // amperes, hours
-        QTest::addColumn<QPointF>("LineEnd");
         QTest::addColumn<QString>("MonitorN");
         QTest::addColumn<bool>("Clamped");
-        QTest::newRow("8 A at n 1.25") << 1.25 << 8.0 << false << 0.0 << 8.0 << 11.114246312743268 << "11.11 h"
-                                       << QPointF(0.5, 355.65588200778456) << QPointF(80, 0.625) << "1.25" << false;
-        QTest::newRow("100 W at 12 V") << 1.25 << 100.0 << true << 12.0 << 100.0 / 12 << 10.561340841520721 << "10.56 h"
-                                       << QPointF(0.5, 355.65588200778456)
-                                       << QPointF(1000.0 / 12, 0.59390784046077186) << "1.25" << false;
+        QTest::newRow("8 A at n 1.25") << 1.25 << 8.0 << false << 0.0 << 8.0 << 11.114246312743268 << "11.11 h" << "1.25" << false;
+        QTest::newRow("100 W at 12 V") << 1.25 << 100.0 << true << 12.0 << 100.0 / 12 << 10.561340841520721 << "10.56 h" << "1.25" << false;
         QTest::newRow("n above what a monitor takes")
-            << 1.62 << 8.0 << false << 0.0 << 8.0 << 9.3401881275689039 << "9.34 h" << QPointF(0.5, 833.7387669406708)
-            << QPointF(80, 0.22405550750247303) << "1.50" << true;
-        QTest::newRow("n below") << 0.93 << 8.0 << false << 0.0 << 8.0 << 12.918093148742018 << "12.92 h"
-                                 << QPointF(0.5, 170.22760764047529) << QPointF(80, 1.5177436054938086) << "1.00"
+            << 1.62 << 8.0 << false << 0.0 << 8.0 << 9.3401881275689039 << "9.34 h" << "1.50" << true;
+        QTest::newRow("n below") << 0.93 << 8.0 << false << 0.0 << 8.0 << 12.918093148742018 << "12.92 h" << "1.00"
                                  << true;
     }
     void Load()
@@ -320,8 +370,6 @@ private slots:
         QFETCH(double, Amperes);
         QFETCH(double, Runtime);
         QFETCH(QString, RuntimeText);
-        QFETCH(QPointF, LineStart);
-        QFETCH(QPointF, LineEnd);
         QFETCH(QString, MonitorN);
         QFETCH(bool, Clamped);
         const TLoadResults R = SolveLoad(N, {20, 100}, Load, Watts, Volts);
@@ -331,48 +379,271 @@ private slots:
         QCOMPARE(QString::fromStdString(R.MonitorN), MonitorN);
         QCOMPARE(QString::fromStdString(R.Notes.empty() ? std::string() : R.Notes.front()).startsWith(QLatin1String("A monitor takes")),
                  Clamped);
-        // The plot's line is the law: it runs between the worked ends, and
-        // every step along it falls with the slope -n on log-log axes. The
-        // load sits on it.
-        QVERIFY(Near(R.Plot.Load.Amperes, Amperes, 1e-15L));
-        QVERIFY(Near(R.Plot.Load.Hours, Runtime, 1e-12L));
-        QCOMPARE(R.Plot.Law.size(), CurvePoints);
-        QVERIFY(Near(R.Plot.Law.front().Amperes, LineStart.x(), 1e-15L));
-        QVERIFY(Near(R.Plot.Law.front().Hours, LineStart.y(), 1e-12L));
-        QVERIFY(Near(R.Plot.Law.back().Amperes, LineEnd.x(), 1e-15L));
-        QVERIFY(Near(R.Plot.Law.back().Hours, LineEnd.y(), 1e-12L));
-        for (std::size_t I = 1; I < R.Plot.Law.size(); ++I) {
-            const TPlotPoint& A = R.Plot.Law[I - 1];
-            const TPlotPoint& B = R.Plot.Law[I];
-            QVERIFY(A.Amperes < B.Amperes);
-            QVERIFY(Near(std::log(B.Hours / A.Hours) / std::log(B.Amperes / A.Amperes), -N, 1e-12L));
-        }
-        QVERIFY(R.Plot.Law.front().Amperes < R.Amperes && R.Plot.Law.back().Amperes > R.Amperes);
-        QVERIFY(R.Plot.Amperes.Low <= R.Plot.Load.Amperes && R.Plot.Load.Amperes <= R.Plot.Amperes.High);
+        // The plot's line is the law: it falls with the slope -n on log-log
+        // axes through the load, which sits on it at the worked runtime.
+        QVERIFY(R.Plot.Marked);
+        QVERIFY(Near(R.Plot.Marked->X, Amperes, 1e-15L));
+        QVERIFY(Near(R.Plot.Marked->Y, Runtime, 1e-12L));
+        QCOMPARE(R.Plot.Line.size(), std::size_t(2));
+        for (const TPlotPoint& P : R.Plot.Line)
+            QVERIFY(Near(std::log(P.Y / Runtime) / std::log(P.X / Amperes), -N, 1e-9L));
+        QVERIFY(R.Plot.Line.front().X < Amperes && R.Plot.Line.back().X > Amperes);
+        QVERIFY(R.Plot.X.Low < R.Plot.Marked->X && R.Plot.Marked->X < R.Plot.X.High);
         QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("the runtime is ") + RuntimeText));
         QVERIFY(QString::fromStdString(R.Summary).contains(QStringLiteral("Runtime")));
     }
 
-    void DecadeRange_data()
+    // Axis ranges as data, worked by hand in twentieths of a decade: the data
+    // less and plus a fifth of a decade, rounded out to twentieths, an end
+    // that falls on a decade moved a step out, and two decades inside.
+    void FittedLogSteps_data()
     {
         QTest::addColumn<double>("Low");
         QTest::addColumn<double>("High");
-        QTest::addColumn<double>("From");
-        QTest::addColumn<double>("To");
-        QTest::newRow("within one decade: that decade") << 3.0 << 8.0 << 1.0 << 10.0;
-        QTest::newRow("across decades") << 0.5 << 120.0 << 0.1 << 1000.0;
-        QTest::newRow("a power of ten stays an end") << 10.0 << 100.0 << 10.0 << 100.0;
-        QTest::newRow("one value, a power of ten: a decade above it") << 10.0 << 10.0 << 10.0 << 100.0;
+        QTest::addColumn<int>("LowStep");
+        QTest::addColumn<int>("HighStep");
+        // log 11 = 1.0414 - 0.2 -> 16.83 -> 16; log 128 = 2.1072 + 0.2 -> 46.14 -> 47; 20, 40 inside.
+        QTest::newRow("11 to 128 A: 6.3 to 224, not 1 to 1000") << 11.0 << 128.0 << 16 << 47;
+        // log 3 - 0.2 -> 5.54 -> 5; log 8 + 0.2 -> 22.06 -> 23; only 20 inside: the
+        // decade below is 5 steps away, the one above 17, so down to 0 and a step past.
+        QTest::newRow("within one decade: out to the nearer") << 3.0 << 8.0 << -1 << 23;
+        // 0.8 and 2.2 exactly: 16 and 44.
+        QTest::newRow("decades as data, a fifth beyond") << 10.0 << 100.0 << 16 << 44;
+        // 16..24 holds 20 only; 16 steps either way, the lower end goes.
+        QTest::newRow("one value on a decade") << 10.0 << 10.0 << -1 << 24;
+        // log 10^1.2 - 0.2 = 1.0 exactly: step 20, a decade, moved to 19.
+        QTest::newRow("an end on a decade moves a step out") << 15.848931924611135 << 100.0 << 19 << 44;
+        // -6.2 and 9.2: -124 and 184.
+        QTest::newRow("the widest a plot takes") << 1e-6 << 1e9 << -124 << 184;
+        // log 0.05 - 0.2 -> -30.02 -> -31; log 0.2 + 0.2 -> -9.98 -> -9; only -20
+        // inside, the decades below and above 9 steps away: down, to -41.
+        QTest::newRow("hours of a small cell") << 0.05 << 0.2 << -41 << -9;
     }
-    void DecadeRange()
+    void FittedLogSteps()
     {
         QFETCH(double, Low);
         QFETCH(double, High);
-        QFETCH(double, From);
-        QFETCH(double, To);
-        const TAxisRange Range = Voltmere::DecadeRange(Low, High);
-        QVERIFY(Near(Range.Low, From, 1e-15L));
-        QVERIFY(Near(Range.High, To, 1e-15L));
+        QFETCH(int, LowStep);
+        QFETCH(int, HighStep);
+        const std::optional<TAxisSteps> Steps = Voltmere::FittedLogSteps(Low, High);
+        QVERIFY(Steps);
+        QCOMPARE(Steps->LowStep, LowStep);
+        QCOMPARE(Steps->HighStep, HighStep);
+        const std::optional<TAxisRange> Range = FittedLogRange(Low, High);
+        QVERIFY(Range);
+        QVERIFY(Near(Range->Low, std::pow(10.0L, LowStep / 20.0L), 1e-15L));
+        QVERIFY(Near(Range->High, std::pow(10.0L, HighStep / 20.0L), 1e-15L));
+    }
+
+    // Values a plot cannot show give no range at all.
+    void NoRangeBeyondThePlot_data()
+    {
+        QTest::addColumn<double>("Low");
+        QTest::addColumn<double>("High");
+        QTest::newRow("a load of 1e-300") << 1e-300 << 5.0;
+        QTest::newRow("hours of 1e308") << 1.0 << 1e308;
+        QTest::newRow("infinite") << 1.0 << std::numeric_limits<double>::infinity();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 10.0;
+        QTest::newRow("zero") << 0.0 << 10.0;
+        QTest::newRow("negative") << -5.0 << 10.0;
+        QTest::newRow("just past the top") << 1.0 << 1.01e9;
+        QTest::newRow("the wrong way round") << 10.0 << 1.0;
+    }
+    void NoRangeBeyondThePlot()
+    {
+        QFETCH(double, Low);
+        QFETCH(double, High);
+        QVERIFY(!FittedLogRange(Low, High));
+    }
+
+    // A line through (1, 100) falling by 2 decades a decade, in a frame of
+    // 0.1..100 by 1..1000: it enters at the top, Y = 1000 at X = 10^-0.5,
+    // and leaves at the bottom, Y = 1 at X = 10.
+    void LineCutToTheFrame_data()
+    {
+        QTest::addColumn<double>("Offset");
+        QTest::addColumn<double>("Slope");
+        QTest::addColumn<QList<double>>("Ends"); // X1, Y1, X2, Y2; empty for none
+        QTest::newRow("steep: cut top and bottom") << 2.0 << -2.0 << QList<double>{0.31622776601683794, 1000, 10, 1};
+        QTest::newRow("gentle: the frame's width") << 2.0 << -0.5 << QList<double>{0.1, 316.22776601683794, 100, 10};
+        QTest::newRow("flat inside") << 1.0 << 0.0 << QList<double>{0.1, 10, 100, 10};
+        QTest::newRow("flat above: none") << 4.0 << 0.0 << QList<double>{};
+        QTest::newRow("missing the frame: none") << 6.0 << -0.5 << QList<double>{};
+        QTest::newRow("n = 3466: a sliver") << 2.0 << -3466.0
+                                           << QList<double>{0.9993358856265411, 1000, 1.0013295530632194, 1};
+    }
+    void LineCutToTheFrame()
+    {
+        QFETCH(double, Offset);
+        QFETCH(double, Slope);
+        QFETCH(QList<double>, Ends);
+        const std::vector<TPlotPoint> Line = ClippedLine(Offset, Slope, {0.1, 100}, {1, 1000});
+        QCOMPARE(Line.size(), std::size_t(Ends.size() / 2));
+        for (std::size_t I = 0; I < Line.size(); ++I) {
+            QVERIFY2(Near(Line[I].X, Ends[qsizetype(2 * I)], 1e-9L), qPrintable(QString::number(Line[I].X, 'g', 17)));
+            QVERIFY2(Near(Line[I].Y, Ends[qsizetype(2 * I + 1)], 1e-9L), qPrintable(QString::number(Line[I].Y, 'g', 17)));
+        }
+    }
+
+    // What a plot will not draw, and says so: nothing in it, and the reason.
+    void PlotsRefuseWhatTheyCannotShow_data()
+    {
+        QTest::addColumn<int>("Kind"); // 0 load, 1 tests, 2 datasheet
+        QTest::addColumn<QList<double>>("Values");
+        QTest::addColumn<QString>("Refused");
+        QTest::newRow("a load of 1e-300 A")
+            << 0 << QList<double>{1.25, 20, 100, 1e-300}
+            << "Not plotted: the load 1e-300 A lies outside what a plot shows (1e-06 to 1e+09).";
+        QTest::newRow("a rating of 1e308 hours")
+            << 2 << QList<double>{1, 60, 1e308, 1e308 * 0.5}
+            << "Not plotted: the rating of 1e+308 h lies outside what a plot shows (1e-06 to 1e+09).";
+        QTest::newRow("tests giving n = 3466")
+            << 1 << QList<double>{10, 1, 9.99, std::exp(3466 * std::log(10 / 9.99))}
+            << "Not plotted: n = 3466 lies outside a battery's range (0.5 to 5).";
+        QTest::newRow("n = 50 typed") << 0 << QList<double>{50, 20, 100, 5}
+                                      << "Not plotted: n = 50 lies outside a battery's range (0.5 to 5).";
+    }
+    void PlotsRefuseWhatTheyCannotShow()
+    {
+        QFETCH(int, Kind);
+        QFETCH(QList<double>, Values);
+        QFETCH(QString, Refused);
+        TPlotData Plot;
+        if (Kind == 0) {
+            const TLaw Law = LawFromExponent(Values[0], {Values[1], Values[2]});
+            long double Hours = 0;
+            try {
+                Hours = Runtime(Law, Values[3]);
+            } catch (const TFailure&) {
+                Hours = std::numeric_limits<long double>::infinity();
+            }
+            Plot = LoadPlot(Law, Values[3], Hours, "caption");
+        } else if (Kind == 1) {
+            const TDischargeTest First{Values[0], Values[1]}, Second{Values[2], Values[3]};
+            Plot = TestsPlot(First, Second, LawFromTests(First, Second), "caption");
+        } else {
+            TFit Fit;
+            Fit.Law = {1.2L, 20, 100};
+            Fit.Ratings = {{static_cast<long double>(Values[0]), static_cast<long double>(Values[1]),
+                            static_cast<long double>(Values[1] / Values[0]), 60, 0},
+                           {static_cast<long double>(Values[2]), static_cast<long double>(Values[3]), 0.5L, 1, 0}};
+            Plot = DatasheetPlot(Fit, TDatasheetView::RuntimeAgainstCurrent, "caption");
+        }
+        QCOMPARE(QString::fromStdString(Plot.Refused), Refused);
+        QVERIFY(Plot.Points.empty());
+        QVERIFY(Plot.Line.empty());
+        QVERIFY(!Plot.Marked);
+        // The frame left is a plain one a chart can always take.
+        QCOMPARE(Plot.X.Low, 1.0);
+        QCOMPARE(Plot.X.High, 10.0);
+    }
+
+    // Two tests plotted: the tests as points, the law through both.
+    void TestsPlotByHand()
+    {
+        // 10 A for 9.5 h and 2 A for 60 h. X 2..10: log 0.301..1 ± 0.2, in
+        // twentieths 2..24, 20 only inside; the decade below is 2 steps away:
+        // -1..24. Y 9.5..60: 0.978..1.778 ± 0.2, 15..40, 40 a decade: 15..41,
+        // with 20 and 40 inside.
+        const TTestsResults R = SolveTests({10, 9.5}, {2, 60});
+        QVERIFY(R.Plot.Refused.empty());
+        QCOMPARE(R.Plot.Points.size(), std::size_t(2));
+        QCOMPARE(R.Plot.Points[0].X, 10.0);
+        QCOMPARE(R.Plot.Points[0].Y, 9.5);
+        QCOMPARE(R.Plot.Points[1].X, 2.0);
+        QCOMPARE(R.Plot.Points[1].Y, 60.0);
+        QVERIFY(Near(R.Plot.X.Low, std::pow(10.0L, -1 / 20.0L)));
+        QVERIFY(Near(R.Plot.X.High, std::pow(10.0L, 24 / 20.0L)));
+        QVERIFY(Near(R.Plot.Y.Low, std::pow(10.0L, 15 / 20.0L)));
+        QVERIFY(Near(R.Plot.Y.High, std::pow(10.0L, 41 / 20.0L)));
+        QCOMPARE(R.Plot.Line.size(), std::size_t(2));
+        for (const TPlotPoint& P : R.Plot.Line)
+            QVERIFY(Near(P.Y, Runtime(R.Law, P.X), 1e-12L));
+        QCOMPARE(QString::fromStdString(R.Plot.Caption), QStringLiteral("n = 1.15"));
+    }
+
+    void ReadableChartSize_data()
+    {
+        QTest::addColumn<QSize>("Space");
+        QTest::addColumn<QSize>("Chart");
+        QTest::newRow("within the bounds: all of it") << QSize(400, 300) << QSize(400, 300);
+        QTest::newRow("square: all of it") << QSize(300, 300) << QSize(300, 300);
+        QTest::newRow("8:5 exactly: all of it") << QSize(800, 500) << QSize(800, 500);
+        QTest::newRow("a strip of 1000 x 250: 400 x 250") << QSize(1000, 250) << QSize(400, 250);
+        QTest::newRow("a tower of 300 x 700: 300 x 300") << QSize(300, 700) << QSize(300, 300);
+        // 208 * 8 / 5 = 332.8.
+        QTest::newRow("8:5 rounded down") << QSize(900, 208) << QSize(332, 208);
+        QTest::newRow("nothing") << QSize(0, 0) << QSize(0, 0);
+    }
+    void ReadableChartSize()
+    {
+        QFETCH(QSize, Space);
+        QFETCH(QSize, Chart);
+        const TChartSize Size = Voltmere::ReadableChartSize(Space.width(), Space.height());
+        QCOMPARE(QSize(Size.Width, Size.Height), Chart);
+    }
+
+    void ShownLines_data()
+    {
+        QTest::addColumn<int>("Count");
+        QTest::addColumn<int>("Max");
+        QTest::addColumn<QString>("Shown");
+        QTest::newRow("fewer than the most: all") << 3 << 6 << "1|2|3";
+        QTest::newRow("exactly the most: all") << 6 << 6 << "1|2|3|4|5|6";
+        QTest::newRow("one over: five and the rest counted") << 7 << 6 << "1|2|3|4|5|and 2 more";
+        QTest::newRow("ten thousand") << 10000 << 3 << "1|2|and 9998 more";
+    }
+    void ShownLines()
+    {
+        QFETCH(int, Count);
+        QFETCH(int, Max);
+        QFETCH(QString, Shown);
+        std::vector<std::string> Lines;
+        for (int I = 1; I <= Count; ++I)
+            Lines.push_back(std::to_string(I));
+        QStringList Result;
+        for (const std::string& Line : Voltmere::ShownLines(Lines, std::size_t(Max)))
+            Result << QString::fromStdString(Line);
+        QCOMPARE(Result.join(QLatin1Char('|')), Shown);
+    }
+
+    // The load page's summary: n once, with where it came from, and the
+    // fields' own texts.
+    void LoadSummary_data()
+    {
+        QTest::addColumn<bool>("Watts");
+        QTest::addColumn<int>("Source");
+        QTest::addColumn<QString>("Summary");
+        // 100 W / 12 V = 8.3333 A; t = 20 (100 / (8.3333 * 20))^1.2076 = 10.79 h;
+        // at 8 A, 20 * 0.625^1.2076 = 11.34 h, and 8 * 11.338 = 90.7 Ah.
+        QTest::newRow("100 W at 12 V, n from a datasheet")
+            << true << int(TExponentSource::Datasheet)
+            << "n = 1.2076, fitted to the datasheet\n"
+               "Rating: 100 Ah in 20 h\n"
+               "Load: 100 W at 12 V = 8.333 A\n"
+               "Runtime = H * (C / (I * H))^n = 10.79 h\n"
+               "Capacity delivered = 89.94 Ah\n"
+               "Capacity at 20 h (C20) = 100 Ah\n"
+               "Battery monitor: Peukert exponent 1.21, battery capacity 100 Ah\n";
+        QTest::newRow("8 A, n typed")
+            << false << int(TExponentSource::Typed)
+            << "n = 1.2076, typed\n"
+               "Rating: 100 Ah in 20 h\n"
+               "Load: 8 A\n"
+               "Runtime = H * (C / (I * H))^n = 11.34 h\n"
+               "Capacity delivered = 90.7 Ah\n"
+               "Capacity at 20 h (C20) = 100 Ah\n"
+               "Battery monitor: Peukert exponent 1.21, battery capacity 100 Ah\n";
+    }
+    void LoadSummary()
+    {
+        QFETCH(bool, Watts);
+        QFETCH(int, Source);
+        QFETCH(QString, Summary);
+        const TLoadResults R = SolveLoad(1.2076L, {20, 100}, Watts ? 100 : 8, Watts, 12,
+                                         static_cast<TExponentSource>(Source));
+        QCOMPARE(QString::fromStdString(R.Summary), Summary);
+        QVERIFY(QString::fromStdString(R.Summary).contains(QString::fromStdString(R.Current)));
     }
 };
 

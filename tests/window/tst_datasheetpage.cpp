@@ -1,28 +1,38 @@
-// "From a datasheet": tables pasted from a spreadsheet, cells typed, rows
-// added and removed; the fit's texts, and the plot's series read back as
-// data against the core's own fit.
+// "From a datasheet": tables pasted from a spreadsheet (a whole table
+// replacing the rows, a chosen range written where chosen, prose refused,
+// numbers with units kept, a header left out and said), each paste and each
+// committed cell one undo step; cells typed, rows added and removed; the
+// fit's texts, and the plot's series read back as data against the core.
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
-#include <QMenu>
-#include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <vector>
 
 #include "Common/Pages/PageResults.h"
 #include "Main/Pages/DatasheetPage.h"
+#include "Main/Pages/PageSupport.h"
 #include "Main/Pages/Plot.h"
+#include "Main/Pages/RatingsModel.h"
 #include "PageFixture.h"
 
 namespace {
@@ -30,13 +40,12 @@ namespace {
 const QString FourRatings = QStringLiteral("Hours\tAh\n1\t60\n5\t85\n10\t92\n20\t100\n");
 
 // The table as "h;Ah" rows joined by "|", blank rows included.
-QString TableText(const QTableWidget* Table)
+QString TableText(const TDatasheetPage& Page)
 {
     QStringList Rows;
-    for (int Row = 0; Row < Table->rowCount(); ++Row) {
-        auto Cell = [&](int Column) { return Table->item(Row, Column) ? Table->item(Row, Column)->text() : QString(); };
-        Rows << Cell(TDatasheetPage::HoursColumn) + QLatin1Char(';') + Cell(TDatasheetPage::CapacityColumn);
-    }
+    for (int Row = 0; Row < Page.Model->rowCount(); ++Row)
+        Rows << Page.CellText(Row, TDatasheetPage::HoursColumn) + QLatin1Char(';')
+                    + Page.CellText(Row, TDatasheetPage::CapacityColumn);
     return Rows.join(QLatin1Char('|'));
 }
 
@@ -44,8 +53,8 @@ void ComparePoints(const QList<QPointF>& Shown, const std::vector<Voltmere::TPlo
 {
     QCOMPARE(Shown.size(), static_cast<qsizetype>(Core.size()));
     for (qsizetype I = 0; I < Shown.size(); ++I) {
-        QCOMPARE(Shown[I].x(), Core[static_cast<std::size_t>(I)].Amperes);
-        QCOMPARE(Shown[I].y(), Core[static_cast<std::size_t>(I)].Hours);
+        QCOMPARE(Shown[I].x(), Core[static_cast<std::size_t>(I)].X);
+        QCOMPARE(Shown[I].y(), Core[static_cast<std::size_t>(I)].Y);
     }
 }
 
@@ -63,6 +72,18 @@ class TstDatasheetPage : public QObject {
         Page->Table->setFocus(Qt::TabFocusReason);
         QTest::keySequence(Page->Table, QKeySequence::Paste);
     }
+    // A cell's editor committed, as Return or leaving the cell commits it.
+    void Commit(int Row, int Column, const QString& Text)
+    {
+        Page->Model->setData(Page->Model->index(Row, Column), Text, Qt::EditRole);
+    }
+    void Choose(int Top, int Left, int Bottom, int Right)
+    {
+        Page->Table->setCurrentIndex(Page->Model->index(Top, Left));
+        Page->Table->selectionModel()->select(
+            QItemSelection(Page->Model->index(Top, Left), Page->Model->index(Bottom, Right)),
+            QItemSelectionModel::ClearAndSelect);
+    }
 
 private slots:
     void initTestCase()
@@ -74,7 +95,7 @@ private slots:
     void init()
     {
         Page = std::make_unique<TDatasheetPage>();
-        QVERIFY(ShowPage(*Page, QSize(520, 720)));
+        QVERIFY(ShowPage(*Page, QSize(760, 520)));
     }
     void cleanup()
     {
@@ -84,10 +105,11 @@ private slots:
 
     void startsEmpty()
     {
-        QCOMPARE(TableText(Page->Table), QStringLiteral(";|;|;|;"));
+        QCOMPARE(TableText(*Page), QStringLiteral(";|;|;|;"));
         QVERIFY(Page->ResultN->text().isEmpty());
         QVERIFY(Page->Plot->Points->points().isEmpty());
         QVERIFY(!Page->CopyButton->isEnabled());
+        QVERIFY(!Page->UndoButton->isEnabled());
         QVERIFY(!Page->Table->accessibleName().isEmpty());
         CheckEveryFieldNamed(*Page);
     }
@@ -106,6 +128,7 @@ private slots:
         QTest::newRow("semicolons") << "5;85\n20;100\n" << "5;85|20;100" << "1.13" << "1";
         QTest::newRow("more rows than the table has") << "1\t60\n2\t70\n5\t85\n10\t92\n20\t100\n100\t110\n"
                                                       << "1;60|2;70|5;85|10;92|20;100|100;110" << "1.15" << "0.9981";
+        QTest::newRow("numbers with their units") << "20 h\t226 Ah\n10 h\t210 Ah\n" << "20;226|10;210" << "1.12" << "1";
     }
     void pastedTableFillsIt()
     {
@@ -115,13 +138,13 @@ private slots:
         QFETCH(QString, RSquared);
         QSignalSpy Found(Page.get(), &TDatasheetPage::ExponentFound);
         Paste(Clipboard);
-        QCOMPARE(TableText(Page->Table), Table);
+        QCOMPARE(TableText(*Page), Table);
         QCOMPARE(Page->ResultN->text(), N);
         QCOMPARE(Page->ResultR2->text(), RSquared);
         QVERIFY2(Page->Problems->text().isEmpty(), qPrintable(Page->Problems->text()));
         QCOMPARE(Found.count(), 1);
-        for (int Row = 0; Row < Page->Table->rowCount(); ++Row)
-            QVERIFY(Page->Table->item(Row, TDatasheetPage::ResidualColumn)->text().endsWith(QLatin1String(" %")));
+        for (int Row = 0; Row < Page->Model->rowCount(); ++Row)
+            QVERIFY(Page->CellText(Row, TDatasheetPage::ResidualColumn).endsWith(QLatin1String(" %")));
         QVERIFY(Page->Plot->View->accessibleDescription().contains(QStringLiteral("n = ") + N));
         QVERIFY(Page->Plot->View->accessibleDescription().contains(QStringLiteral("R² = ") + RSquared));
         QApplication::clipboard()->clear();
@@ -130,23 +153,181 @@ private slots:
         QVERIFY(Page->Summary().contains(N));
     }
 
+    // A paste, replacing or written into a range, says what it did; one
+    // Ctrl+Z brings the table back as it was.
+    void pasteSaysWhatItDidAndUndoes_data()
+    {
+        QTest::addColumn<QList<int>>("Selection"); // top, left, bottom, right; empty: the current cell only
+        QTest::addColumn<QString>("Clipboard");
+        QTest::addColumn<QString>("Table");
+        QTest::addColumn<QString>("Note");
+        QTest::newRow("a whole table replaces the six rows")
+            << QList<int>{} << "5\t85\n20\t100\n" << "5;85|20;100"
+            << "Pasted 2 ratings, replacing 6 rows (Ctrl+Z undoes).";
+        QTest::newRow("a column into chosen Ah cells")
+            << QList<int>{1, 1, 3, 1} << "70\n80\n90\n" << "1;60|2;70|5;80|10;90|20;100|100;110"
+            << "Pasted 3 values of Ah into rows 2 to 4 (Ctrl+Z undoes).";
+        QTest::newRow("two columns into a range at the end, a row added")
+            << QList<int>{5, 0, 5, 1} << "200\t115\n300\t118\n" << "1;60|2;70|5;85|10;92|20;100|200;115|300;118"
+            << "Pasted 2 ratings into rows 6 to 7 (Ctrl+Z undoes).";
+        QTest::newRow("a header is said") << QList<int>{} << "hours\tAh\n5\t85\n20\t100\n" << "5;85|20;100"
+                                          << "Pasted 2 ratings, replacing 6 rows (Ctrl+Z undoes). The header "
+                                             "'hours, Ah' was left out.";
+    }
+    void pasteSaysWhatItDidAndUndoes()
+    {
+        QFETCH(QList<int>, Selection);
+        QFETCH(QString, Clipboard);
+        QFETCH(QString, Table);
+        QFETCH(QString, Note);
+        const QString Six = QStringLiteral("1;60|2;70|5;85|10;92|20;100|100;110");
+        Paste(QStringLiteral("1\t60\n2\t70\n5\t85\n10\t92\n20\t100\n100\t110\n"));
+        QCOMPARE(TableText(*Page), Six);
+        const QString SixN = Page->ResultN->text();
+        if (Selection.isEmpty())
+            Page->Table->setCurrentIndex(Page->Model->index(3, 1));
+        else
+            Choose(Selection[0], Selection[1], Selection[2], Selection[3]);
+        Paste(Clipboard);
+        QCOMPARE(TableText(*Page), Table);
+        QCOMPARE(Page->PasteNote->text(), Note);
+        QVERIFY(Page->UndoButton->isEnabled());
+        Page->Table->setFocus();
+        QTest::keySequence(Page->Table, QKeySequence::Undo);
+        QCOMPARE(TableText(*Page), Six);
+        QCOMPARE(Page->ResultN->text(), SixN);
+        QVERIFY(Page->PasteNote->text().isEmpty());
+        QTest::keySequence(Page->Table, QKeySequence::Redo);
+        QCOMPARE(TableText(*Page), Table);
+    }
+
+    void badPasteChangesNothing_data()
+    {
+        QTest::addColumn<QString>("Clipboard");
+        QTest::addColumn<QString>("Note");
+        QTest::newRow("prose, its lines named")
+            << "hello world this is junk\nmore junk"
+            << "Nothing pasted: line 1, 'hello world this is junk', has 5 cells; a rating is two: hours and Ah; "
+               "line 2: 'more' is not a number of hours.";
+        QTest::newRow("a word") << "hello" << "Nothing pasted: line 1: 'hello' is not a number of Ah.";
+        QTest::newRow("an unquoted decimal comma in CSV")
+            << "5,85,5\n20,100\n" << "Nothing pasted: line 1, '5,85,5', has 3 cells; a rating is two: hours and Ah.";
+        QTest::newRow("three columns") << "5\t85\t17\n"
+                                       << "Nothing pasted: line 1, '5 85 17', has 3 cells; a rating is two: hours "
+                                          "and Ah.";
+        QTest::newRow("no table at all") << "\n\n" << "Nothing pasted: the clipboard holds no table of hours and Ah.";
+    }
+    void badPasteChangesNothing()
+    {
+        QFETCH(QString, Clipboard);
+        QFETCH(QString, Note);
+        Paste(QStringLiteral("5\t85\n20\t100\n"));
+        const int Steps = Page->Undo->count();
+        Page->Table->setCurrentIndex(Page->Model->index(1, 1));
+        Paste(Clipboard);
+        QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100"));
+        QCOMPARE(Page->PasteNote->text(), Note);
+        QCOMPARE(Page->PasteNote->palette().color(QPalette::WindowText), ProblemRed(Page->palette()));
+        QCOMPARE(Page->Undo->count(), Steps);
+        // The table still stands, and so do its results; the next edit clears the message.
+        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
+        Commit(1, 1, QStringLiteral("101"));
+        QVERIFY(Page->PasteNote->text().isEmpty());
+    }
+
+    // A megabyte of junk says a few of its problems and counts the rest.
+    void hugeJunkPasteSaysLittle_data()
+    {
+        QTest::addColumn<QByteArray>("Clipboard");
+        QTest::addColumn<QString>("Ends");
+        QByteArray Prose;
+        while (Prose.size() < 840 * 1024)
+            Prose += "The quick brown fox jumps over the lazy dog, again and again and again.\n";
+        QByteArray Binary(1024 * 1024, '\0');
+        quint32 Seed = 12345;
+        for (char& Byte : Binary) {
+            Seed = Seed * 1103515245u + 12345u;
+            Byte = static_cast<char>(Seed >> 24);
+        }
+        QTest::newRow("840 KB of prose") << Prose << " more.";
+        QTest::newRow("1 MB of binary") << Binary << " more.";
+    }
+    void hugeJunkPasteSaysLittle()
+    {
+        QFETCH(QByteArray, Clipboard);
+        QFETCH(QString, Ends);
+        Paste(QStringLiteral("5\t85\n20\t100\n"));
+        Page->PasteText(QString::fromUtf8(Clipboard));
+        QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100"));
+        const QString Note = Page->PasteNote->text();
+        QVERIFY2(Note.startsWith(QLatin1String("Nothing pasted: ")) && Note.endsWith(Ends), qPrintable(Note));
+        QVERIFY2(Note.size() < 600, qPrintable(Note));
+    }
+
+    // Ten thousand rows paste whole; the lists under the table stay short.
+    void tenThousandRows()
+    {
+        QString Text;
+        for (int I = 1; I <= 10000; ++I)
+            Text += QString::number(I / 100.0, 'f', 2) + QLatin1Char('\t')
+                  + QString::number(100 * std::pow(I / 100.0, 0.2), 'f', 3) + QLatin1Char('\n');
+        Page->PasteText(Text);
+        QCOMPARE(Page->Model->rowCount(), 10000);
+        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.25"));
+        QCOMPARE(Page->PasteNote->text(), QStringLiteral("Pasted 10000 ratings (Ctrl+Z undoes)."));
+        QVERIFY(Page->Pairs->text().endsWith(QStringLiteral("and 9996 more")));
+        QVERIFY(Page->Pairs->text().count(QLatin1Char('\n')) <= int(Voltmere::ShownLineCount));
+        QCOMPARE(Page->Plot->Points->count(), int(Voltmere::MaxPlottedPoints));
+        Commit(5000, 1, QStringLiteral("500"));
+        QVERIFY(Page->Model->Cell(5000, TDatasheetPage::ResidualColumn).startsWith(QLatin1Char('+')));
+    }
+
     // The chart shows the core's fit: the same points, line and marked
     // rating, on the core's axes.
+    void plotSeriesAreTheFit_data()
+    {
+        QTest::addColumn<int>("View");
+        QTest::addColumn<QString>("XTitle");
+        QTest::newRow("runtime against current") << 0 << "Current (A)";
+        QTest::newRow("capacity against hour rate") << 1 << "Hour rate (h)";
+    }
     void plotSeriesAreTheFit()
     {
+        QFETCH(int, View);
+        QFETCH(QString, XTitle);
+        Page->PlotChoice->setCurrentIndex(View);
         Paste(QStringLiteral("1\t60\n5\t85\n10\t120\n20\t100\n"));
         const std::vector<Voltmere::TRating> Ratings = {{1, 60}, {5, 85}, {10, 120}, {20, 100}};
-        const Voltmere::TDatasheetResults Core = Voltmere::SolveDatasheet(Ratings);
-        ComparePoints(Page->Plot->Points->points(), Core.Plot.Ratings);
-        ComparePoints(Page->Plot->Line->points(), Core.Plot.Law);
-        ComparePoints(Page->Plot->Marked->points(), {Core.Plot.Ratings[Core.Fit.Worst]});
+        const Voltmere::TDatasheetResults Core =
+            Voltmere::SolveDatasheet(Ratings, static_cast<Voltmere::TDatasheetView>(View));
+        ComparePoints(Page->Plot->Points->points(), Core.Plot.Points);
+        ComparePoints(Page->Plot->Line->points(), Core.Plot.Line);
+        ComparePoints(Page->Plot->Marked->points(), {*Core.Plot.Marked});
         QCOMPARE(Core.Fit.Worst, std::size_t(2)); // the 10 h rating, far off the line
-        QCOMPARE(Page->Plot->AmperesAxis->min(), Core.Plot.Amperes.Low);
-        QCOMPARE(Page->Plot->AmperesAxis->max(), Core.Plot.Amperes.High);
-        QCOMPARE(Page->Plot->HoursAxis->min(), Core.Plot.Hours.Low);
-        QCOMPARE(Page->Plot->HoursAxis->max(), Core.Plot.Hours.High);
+        QCOMPARE(Page->Plot->XAxis->min(), Core.Plot.X.Low);
+        QCOMPARE(Page->Plot->XAxis->max(), Core.Plot.X.High);
+        QCOMPARE(Page->Plot->YAxis->min(), Core.Plot.Y.Low);
+        QCOMPARE(Page->Plot->YAxis->max(), Core.Plot.Y.High);
+        QCOMPARE(Page->Plot->XAxis->titleText(), XTitle);
+        // n and R² in the plot itself, so an exported picture carries them.
+        // The least-squares line of log H on log I through (60, 1), (17, 5),
+        // (12, 10), (5, 20), worked apart: slope -1.2342, R² 0.98265.
+        QCOMPARE(Page->Plot->Chart()->title(), QStringLiteral("n = 1.23, R² = 0.9827"));
         QVERIFY(!Page->Warnings->text().isEmpty());
         QVERIFY(Page->Pairs->text().contains(QStringLiteral("far from the fit")));
+    }
+
+    // A rating beyond what a plot shows: the results stand, the plot says why
+    // it is empty.
+    void plotRefusesAnAbsurdRating()
+    {
+        Paste(QStringLiteral("1\t60\n1e308\t5e307\n"));
+        QVERIFY(Page->Plot->Points->points().isEmpty());
+        QVERIFY(Page->Plot->Line->points().isEmpty());
+        QVERIFY(Page->Plot->Refusal->isVisible());
+        QVERIFY2(Page->Plot->Refusal->text().startsWith(QLatin1String("Not plotted: ")),
+                 qPrintable(Page->Plot->Refusal->text()));
+        QVERIFY(std::isfinite(Page->Plot->XAxis->max()) && Page->Plot->XAxis->max() <= 10);
     }
 
     void invalidCellIsMarkedAndResultsStayEmpty_data()
@@ -168,92 +349,88 @@ private slots:
         QFETCH(QString, Problem);
         Paste(FourRatings);
         QCOMPARE(Page->ResultN->text(), QStringLiteral("1.21"));
-        const QString Before = Page->Table->item(Row, Column)->text();
-        Page->Table->item(Row, Column)->setText(Text);
+        const QString Before = Page->CellText(Row, Column);
+        Commit(Row, Column, Text);
         QVERIFY(Page->IsCellMarked(Row, Column));
-        QCOMPARE(Page->Table->item(Row, Column)->toolTip(), Problem);
+        QCOMPARE(Page->Model->data(Page->Model->index(Row, Column), Qt::ToolTipRole).toString(), Problem);
         QCOMPARE(Page->Problems->text(), Problem);
         QVERIFY(Page->ResultN->text().isEmpty());
         QVERIFY(Page->ResultR2->text().isEmpty());
         QVERIFY(Page->Plot->Points->points().isEmpty());
         QVERIFY(Page->Plot->Line->points().isEmpty());
         QVERIFY(!Page->CopyButton->isEnabled());
-        for (int R = 0; R < Page->Table->rowCount(); ++R)
-            QVERIFY(Page->Table->item(R, TDatasheetPage::ResidualColumn)->text().isEmpty());
-        Page->Table->item(Row, Column)->setText(Before);
+        for (int R = 0; R < Page->Model->rowCount(); ++R)
+            QVERIFY(Page->CellText(R, TDatasheetPage::ResidualColumn).isEmpty());
+        Commit(Row, Column, Before);
         QVERIFY(!Page->IsCellMarked(Row, Column));
         QCOMPARE(Page->ResultN->text(), QStringLiteral("1.21"));
-    }
-
-    void badPasteChangesNothing_data()
-    {
-        QTest::addColumn<QString>("Clipboard");
-        QTest::addColumn<QString>("Problem");
-        QTest::newRow("an unquoted decimal comma in CSV")
-            << "5,85,5\n20,100\n" << "Nothing pasted: line 1 has 3 cells; a rating is two: hours and Ah";
-        QTest::newRow("three columns") << "5\t85\t17\n" << "Nothing pasted: line 1 has 3 cells; a rating is two: hours and Ah";
-        QTest::newRow("no table at all") << "\n\n" << "Nothing pasted: The clipboard holds no table of hours and Ah.";
-    }
-    void badPasteChangesNothing()
-    {
-        QFETCH(QString, Clipboard);
-        QFETCH(QString, Problem);
-        Paste(QStringLiteral("5\t85\n20\t100\n"));
-        Paste(Clipboard);
-        QCOMPARE(TableText(Page->Table), QStringLiteral("5;85|20;100"));
-        QCOMPARE(Page->Problems->text(), Problem);
-        // The table still stands, and so do its results; the next edit clears the message.
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
-        Page->Table->item(1, 1)->setText(QStringLiteral("101"));
-        QVERIFY(Page->Problems->text().isEmpty());
     }
 
     void typingIntoCellsAndRows()
     {
         Page->Table->setFocus(Qt::TabFocusReason);
-        Page->Table->setCurrentCell(0, 0);
+        Page->Table->setCurrentIndex(Page->Model->index(0, 0));
         // Typing opens the cell's editor; Return commits it.
         for (const char* Text : {"5", "85", "20", "100"}) {
             const QString Typed = QString::fromLatin1(Text);
             QTest::keyClick(Page->Table, Typed.at(0).toLatin1());
             QTest::keyClicks(QApplication::focusWidget(), Typed.mid(1));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            const int Next = Page->Table->currentColumn() == 0 ? 1 : 0;
-            Page->Table->setCurrentCell(Page->Table->currentRow() + (Next == 0), Next);
+            const QModelIndex At = Page->Table->currentIndex();
+            const int Next = At.column() == 0 ? 1 : 0;
+            Page->Table->setCurrentIndex(Page->Model->index(At.row() + (Next == 0), Next));
         }
-        QCOMPARE(TableText(Page->Table), QStringLiteral("5;85|20;100|;|;"));
+        QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100|;|;"));
         QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
         QTest::mouseClick(Page->AddButton, Qt::LeftButton);
-        QCOMPARE(Page->Table->rowCount(), 5);
-        Page->Table->setCurrentCell(0, 0);
+        QCOMPARE(Page->Model->rowCount(), 5);
+        Page->Table->setCurrentIndex(Page->Model->index(0, 0));
         QTest::mouseClick(Page->RemoveButton, Qt::LeftButton);
-        QCOMPARE(TableText(Page->Table), QStringLiteral("20;100|;|;|;"));
+        QCOMPARE(TableText(*Page), QStringLiteral("20;100|;|;|;"));
         QVERIFY(Page->ResultN->text().isEmpty());
         QCOMPARE(Page->Problems->text(), QStringLiteral("Type two ratings at least: the hours and the Ah of each."));
+        // Each step undoes on its own: the removal, then the added row.
+        QTest::mouseClick(Page->UndoButton, Qt::LeftButton);
+        QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100|;|;|;"));
+        QTest::mouseClick(Page->UndoButton, Qt::LeftButton);
+        QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100|;|;"));
+        QTest::mouseClick(Page->UndoButton, Qt::LeftButton);
+        QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;|;|;"));
     }
 
-    // In a cell's editor every keystroke counts, before the cell is left;
-    // the cursor stays where the user put it.
-    void recomputesWhileACellIsEdited()
+    // A cell counts once committed. F2, 999, Esc leaves it as it was, and
+    // nothing was recomputed meanwhile; Return commits, Ctrl+Z undoes.
+    void aCellCountsWhenCommitted()
     {
         Paste(QStringLiteral("5\t85\n20\t100\n"));
         QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
-        Page->Table->setCurrentCell(1, TDatasheetPage::CapacityColumn);
-        Page->Table->editItem(Page->Table->item(1, TDatasheetPage::CapacityColumn));
+        const int Steps = Page->Undo->count();
+        Page->Table->setFocus(Qt::TabFocusReason);
+        Page->Table->setCurrentIndex(Page->Model->index(1, TDatasheetPage::CapacityColumn));
+        QTest::keyClick(Page->Table, Qt::Key_F2);
         auto* Editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(Editor);
-        Editor->setCursorPosition(1);
-        QTest::keyClick(Editor, Qt::Key_X);
-        QCOMPARE(Editor->text(), QStringLiteral("1x00"));
-        QVERIFY(Page->IsCellMarked(1, TDatasheetPage::CapacityColumn));
-        QVERIFY(Page->ResultN->text().isEmpty());
-        QCOMPARE(Editor->cursorPosition(), 2);
-        QTest::keyClick(Editor, Qt::Key_Backspace);
-        QTest::keyClick(Editor, Qt::Key_1);
-        QCOMPARE(Editor->text(), QStringLiteral("1100"));
-        QVERIFY(!Page->IsCellMarked(1, TDatasheetPage::CapacityColumn));
-        QVERIFY(!Page->ResultN->text().isEmpty());
+        Editor->selectAll();
+        QTest::keyClicks(Editor, QStringLiteral("999"));
+        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
+        QTest::keyClick(Editor, Qt::Key_Escape);
+        QCOMPARE(Page->CellText(1, TDatasheetPage::CapacityColumn), QStringLiteral("100"));
+        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
+        QCOMPARE(Page->Undo->count(), Steps);
+
+        QTest::keyClick(Page->Table, Qt::Key_F2);
+        Editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(Editor);
+        Editor->selectAll();
+        QTest::keyClicks(Editor, QStringLiteral("999"));
+        QTest::keyClick(Editor, Qt::Key_Return);
+        // The editor hands its text on once its key press is done.
+        QTRY_COMPARE(Page->CellText(1, TDatasheetPage::CapacityColumn), QStringLiteral("999"));
         QVERIFY(Page->ResultN->text() != QLatin1String("1.13"));
+        QCOMPARE(Page->Undo->count(), Steps + 1);
+        QTest::keySequence(Page->Table, QKeySequence::Undo);
+        QCOMPARE(Page->CellText(1, TDatasheetPage::CapacityColumn), QStringLiteral("100"));
+        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
     }
 
     void plotExportsAsPngAndSvg()
@@ -263,17 +440,21 @@ private slots:
         QVERIFY(Dir.isValid());
         const QString Png = Dir.filePath(QStringLiteral("plot.png"));
         const QString Svg = Dir.filePath(QStringLiteral("plot.svg"));
-        QVERIFY(Page->Plot->SavePng(Png));
-        QVERIFY(Page->Plot->SaveSvg(Svg));
-        QFile PngFile(Png), SvgFile(Svg);
-        QVERIFY(PngFile.open(QIODevice::ReadOnly));
-        QCOMPARE(PngFile.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
+        QCOMPARE(Page->Plot->SavePng(Png, 2), QString());
+        QCOMPARE(Page->Plot->SaveSvg(Svg), QString());
+        QImageReader Picture(Png);
+        QCOMPARE(Picture.format(), QByteArray("png"));
+        QCOMPARE(Picture.size(), Page->Plot->View->size() * 2);
+        QFile SvgFile(Svg);
         QVERIFY(SvgFile.open(QIODevice::ReadOnly));
         const QByteArray SvgText = SvgFile.readAll();
         QVERIFY(SvgText.contains("<svg"));
-        // The description travels with the picture.
+        // The description travels with the picture, and the caption in it.
         QVERIFY(SvgText.contains("n = 1.21"));
-        QVERIFY(!Page->Plot->SavePng(Dir.filePath(QStringLiteral("missing/plot.png"))));
+        // A write that fails says why.
+        const QString Why = Page->Plot->SavePng(Dir.filePath(QStringLiteral("missing/plot.png")), 1);
+        QVERIFY(!Why.isEmpty());
+        QVERIFY2(Why.contains(QStringLiteral("No such file or directory")), qPrintable(Why));
     }
 
     // The export's file dialog, opened and cancelled, leaves no settings behind.
@@ -291,6 +472,79 @@ private slots:
         QVERIFY(Seen);
         QVERIFY2(QDir(Config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty(),
                  qPrintable(QDir(Config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
+    }
+
+    // A name typed without ".png" whose file with it exists: the file
+    // dialog asked about another name, so the export asks before it is
+    // replaced. No keeps it (and the file dialog comes back); Yes writes it at
+    // the size chosen, twice the plot's by default.
+    void exportAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("Replace");
+        QTest::newRow("no: the file stays") << false;
+        QTest::newRow("yes: replaced") << true;
+    }
+    void exportAsksBeforeReplacing()
+    {
+        QFETCH(bool, Replace);
+        Paste(FourRatings);
+        QTemporaryDir Dir;
+        QVERIFY(Dir.isValid());
+        const QString Existing = Dir.filePath(QStringLiteral("plot.png"));
+        {
+            QFile Old(Existing);
+            QVERIFY(Old.open(QIODevice::WriteOnly));
+            Old.write("old");
+        }
+        QStringList Seen;
+        QTimer Poll;
+        Poll.setInterval(30);
+        connect(&Poll, &QTimer::timeout, this, [&] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Seen << Box->text();
+                Box->button(Replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else if (auto* Size = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                Seen << Size->textValue();
+                Size->accept();
+            }
+        });
+        Poll.start();
+        const bool Done = Page->Plot->ExportTo(Dir.filePath(QStringLiteral("plot")), false);
+        Poll.stop();
+        QCOMPARE(Done, Replace);
+        QCOMPARE(Seen.value(0), QStringLiteral("plot.png already exists. Replace it?"));
+        QFile After(Existing);
+        QVERIFY(After.open(QIODevice::ReadOnly));
+        if (Replace) {
+            const QSize Twice = Page->Plot->View->size() * 2;
+            QCOMPARE(Seen.value(1), QStringLiteral("%1 × %2 pixels (2 ×)").arg(Twice.width()).arg(Twice.height()));
+            QCOMPARE(After.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
+        } else {
+            QCOMPARE(Seen.size(), 1);
+            QCOMPARE(After.readAll(), QByteArray("old"));
+        }
+    }
+
+    // A write that fails says why, in a box.
+    void exportFailureSaysWhy()
+    {
+        Paste(FourRatings);
+        QTemporaryDir Dir;
+        QVERIFY(Dir.isValid());
+        QString Said;
+        QTimer Poll;
+        Poll.setInterval(30);
+        connect(&Poll, &QTimer::timeout, this, [&] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Said = Box->text();
+                Box->close();
+            }
+        });
+        Poll.start();
+        QVERIFY(Page->Plot->ExportTo(Dir.filePath(QStringLiteral("missing/plot.svg")), true));
+        Poll.stop();
+        QCOMPARE(Said, QStringLiteral("Could not write ") + Dir.filePath(QStringLiteral("missing/plot.svg"))
+                           + QStringLiteral(": No such file or directory."));
     }
 };
 

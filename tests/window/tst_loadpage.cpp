@@ -44,7 +44,7 @@ private slots:
     void init()
     {
         Page = std::make_unique<TLoadPage>();
-        QVERIFY(ShowPage(*Page, QSize(520, 720)));
+        QVERIFY(ShowPage(*Page, QSize(760, 520)));
     }
     void cleanup()
     {
@@ -93,10 +93,10 @@ private slots:
         const Voltmere::TLoadResults Core = Voltmere::SolveLoad(
             Fields[0].replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), {20, 100}, Amperes, false, 0);
         const QList<QPointF> Line = Page->Plot->Line->points();
-        QCOMPARE(Line.size(), static_cast<qsizetype>(Core.Plot.Law.size()));
+        QCOMPARE(Line.size(), static_cast<qsizetype>(Core.Plot.Line.size()));
         for (qsizetype I = 0; I < Line.size(); ++I) {
-            QVERIFY(std::fabs(Line[I].x() / Core.Plot.Law[std::size_t(I)].Amperes - 1) < 1e-12);
-            QVERIFY(std::fabs(Line[I].y() / Core.Plot.Law[std::size_t(I)].Hours - 1) < 1e-12);
+            QVERIFY(std::fabs(Line[I].x() / Core.Plot.Line[std::size_t(I)].X - 1) < 1e-12);
+            QVERIFY(std::fabs(Line[I].y() / Core.Plot.Line[std::size_t(I)].Y - 1) < 1e-12);
         }
         const QList<QPointF> Load = Page->Plot->Marked->points();
         QCOMPARE(Load.size(), 1);
@@ -153,17 +153,69 @@ private slots:
         QVERIFY(Page->ResultRuntime->text().isEmpty());
     }
 
+    // n from another page while nothing is typed; typed, it stays the
+    // user's until another source is chosen, and the summary says which.
     void exponentFromAnotherPageUntilTyped()
     {
+        using Voltmere::TExponentSource;
         Fill({"", "20", "100", "8", "A", ""});
         QVERIFY(Page->ResultRuntime->text().isEmpty());
-        Page->TakeExponent(QStringLiteral("1.25"), QStringLiteral("the datasheet"));
+        Page->TakeExponent(QStringLiteral("1.25"), TExponentSource::Datasheet);
         QCOMPARE(Page->EditN->text(), QStringLiteral("1.25"));
-        QCOMPARE(Page->NSource->text(), QStringLiteral("from the datasheet"));
+        QCOMPARE(Page->NSource->currentText(), QStringLiteral("From a datasheet"));
         QCOMPARE(Page->ResultRuntime->text(), QStringLiteral("11.11 h"));
+        QVERIFY(Page->Summary().startsWith(QStringLiteral("n = 1.25, fitted to the datasheet\n")));
+        // Another page's n is kept for when it is chosen.
+        Page->TakeExponent(QStringLiteral("1.1452"), TExponentSource::Tests);
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.25"));
         TypeInto(Page->EditN, QStringLiteral("1.3"));
-        QCOMPARE(Page->NSource->text(), QStringLiteral("typed"));
+        QCOMPARE(Page->NSource->currentText(), QStringLiteral("Typed"));
         QVERIFY(Page->ResultRuntime->text() != QLatin1String("11.11 h"));
+        QVERIFY(Page->Summary().startsWith(QStringLiteral("n = 1.3, typed\n")));
+        // A new n from the chosen page no longer: the typed one stays.
+        Page->TakeExponent(QStringLiteral("1.21"), TExponentSource::Datasheet);
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.3"));
+        // The user picks the tests: their n; the datasheet: its latest.
+        Page->NSource->setCurrentIndex(int(TExponentSource::Tests));
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.1452"));
+        QVERIFY(Page->Summary().startsWith(QStringLiteral("n = 1.1452, from the discharge tests\n")));
+        Page->NSource->setCurrentIndex(int(TExponentSource::Datasheet));
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.21"));
+        Page->TakeExponent(QStringLiteral("1.19"), TExponentSource::Datasheet);
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.19"));
+        // And back to what was typed.
+        Page->NSource->setCurrentIndex(int(TExponentSource::Typed));
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.3"));
+    }
+
+    // The summary writes the current as its field does.
+    void summaryUsesTheFieldsTexts()
+    {
+        Fill({"1.2076", "20", "100", "100", "W", "12"});
+        QCOMPARE(Page->ResultCurrent->text(), QStringLiteral("8.333 A"));
+        QVERIFY(Page->Summary().contains(QStringLiteral("Load: 100 W at 12 V = 8.333 A\n")));
+        QVERIFY(Page->Summary().contains(QStringLiteral("= ") + Page->ResultRuntime->text() + QLatin1Char('\n')));
+        QCOMPARE(Page->Summary().count(QStringLiteral("1.2076")), 1);
+    }
+
+    // A load a plot cannot show: the results stand, the plot says why it is
+    // empty, and nothing hangs.
+    void plotRefusesWhatItCannotShow_data()
+    {
+        QTest::addColumn<QStringList>("Fields");
+        QTest::newRow("a load of 1e-300 A") << QStringList{"1.25", "20", "100", "1e-300", "A", ""};
+        QTest::newRow("n of 50") << QStringList{"50", "20", "100", "5", "A", ""};
+        QTest::newRow("n of 3466") << QStringList{"3466", "20", "100", "4", "A", ""};
+    }
+    void plotRefusesWhatItCannotShow()
+    {
+        QFETCH(QStringList, Fields);
+        Fill(Fields);
+        QVERIFY(Page->Plot->Line->points().isEmpty());
+        QVERIFY(Page->Plot->Marked->points().isEmpty());
+        QVERIFY(Page->Plot->Refusal->isVisible());
+        QVERIFY2(Page->Plot->Refusal->text().startsWith(QLatin1String("Not plotted: ")),
+                 qPrintable(Page->Plot->Refusal->text()));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,6 +17,7 @@
 #include "Main/Pages/Plot.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
+#include "Common/Pages/PageResults.h"
 #include "WindowFixture.h"
 
 class TstWorkbenchWindow : public QObject {
@@ -40,8 +42,8 @@ private slots:
         QCOMPARE(Notebook->count(), 4);
         QCOMPARE(Notebook->currentIndex(), 0);
         QCOMPARE(F->Main->size(), QSize(322, 409));
-        const QStringList Titles = {QStringLiteral("With 'C-ratings'"), QStringLiteral("With discharge &tests"),
-                                    QStringLiteral("From a &datasheet"), QStringLiteral("At a &load")};
+        const QStringList Titles = {QStringLiteral("With 'C-ratings'"), QStringLiteral("&Tests"),
+                                    QStringLiteral("&Datasheet"), QStringLiteral("&Load")};
         for (int I = 0; I < Titles.size(); ++I)
             QCOMPARE(Notebook->tabText(I), Titles[I]);
         TWorkbench* Workbench = F->Workbench;
@@ -86,14 +88,16 @@ private slots:
         QVERIFY(!W->LoadTab->IsBuilt());
         TLoadPage* Load = W->Load();
         QCOMPARE(Load->EditN->text(), QStringLiteral("1.2076"));
-        QCOMPARE(Load->NSource->text(), QStringLiteral("from the datasheet"));
+        QCOMPARE(Load->NSource->currentText(), QStringLiteral("From a datasheet"));
         TTestsPage* Tests = W->Tests();
         Tests->EditI1->setText(QStringLiteral("10"));
         Tests->EditT1->setText(QStringLiteral("9.5"));
         Tests->EditI2->setText(QStringLiteral("2"));
         Tests->EditT2->setText(QStringLiteral("60"));
+        // The datasheet is the chosen source: the tests' n waits to be chosen.
+        QCOMPARE(Load->EditN->text(), QStringLiteral("1.2076"));
+        Load->NSource->setCurrentIndex(int(Voltmere::TExponentSource::Tests));
         QCOMPARE(Load->EditN->text(), QStringLiteral("1.1452"));
-        QCOMPARE(Load->NSource->text(), QStringLiteral("from the discharge tests"));
     }
 
     void notebookGrowsWithTheWindow_data()
@@ -101,10 +105,9 @@ private slots:
         QTest::addColumn<QSize>("Size");
         QTest::addColumn<QSize>("Notebook");
         QTest::addColumn<QPoint>("Close");
-        QTest::newRow("design size") << QSize(322, 409) << QSize(321, 361) << QPoint(240, 376);
         // Within the offscreen screen (800 x 600), to which the window keeps.
-        QTest::newRow("enlarged") << QSize(700, 560) << QSize(699, 512) << QPoint(618, 527);
-        QTest::newRow("smaller: scrolls, nothing moves") << QSize(200, 150) << QSize(321, 361) << QPoint(240, 376);
+        QTest::newRow("enlarged") << QSize(780, 580) << QSize(779, 532) << QPoint(698, 547);
+        QTest::newRow("smaller: scrolls") << QSize(200, 150) << QSize(321, 361) << QPoint(240, 376);
     }
     void notebookGrowsWithTheWindow()
     {
@@ -114,13 +117,16 @@ private slots:
         F->TabbedNotebook1->setCurrentIndex(2);
         F->Main->resize(Size);
         QTRY_COMPARE(F->TabbedNotebook1->size(), Notebook);
+        QCOMPARE(F->Main->size(), Size);
         QCOMPARE(F->Button2->pos(), Close);
         QCOMPARE(F->TabbedNotebook1->pos(), QPoint(0, 0));
         // The page's content has the room, down to its own minimum.
         QWidget* Page = F->Workbench->DatasheetTab;
         QVERIFY(Page->width() >= Notebook.width() - 8);
         F->TabbedNotebook1->setCurrentIndex(0);
-        // The first page's controls stay where they were.
+        // The first page's controls stay where they were, "&Close" too.
+        QCOMPARE(F->TabbedNotebook1->size(), QSize(321, 361));
+        QCOMPARE(F->Button2->pos(), QPoint(240, 376));
         QCOMPARE(F->Edit1->geometry(), QRect(80, 56, 41, 21));
         QCOMPARE(F->Button1->geometry(), QRect(224, 120, 75, 25));
         QCOMPARE(F->Edit6->geometry(), QRect(240, 304, 41, 21));
