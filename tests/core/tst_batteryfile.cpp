@@ -101,6 +101,8 @@ private slots:
     void WritesOnlyWhatReadsBack();
     void NamesTheLawsValues_data();
     void NamesTheLawsValues();
+    void ThePagesGiveTheFilesN_data();
+    void ThePagesGiveTheFilesN();
     void WritesTableValuesWithTheirDigits_data();
     void WritesTableValuesWithTheirDigits();
 };
@@ -505,6 +507,70 @@ void TBatteryFileTest::NamesTheLawsValues()
         Got = Q(Failure.what());
     }
     QCOMPARE(Got, Expected);
+}
+
+void TBatteryFileTest::ThePagesGiveTheFilesN_data()
+{
+    // Files as peukert --save writes them (tests/cli/golden/battery.golden),
+    // and the n published for their values.
+    QTest::addColumn<QByteArray>("File");
+    QTest::addColumn<QString>("N");
+    QTest::newRow("peukert --fit 20 226 10 214 5 180 1 127.7 --save")
+        << QByteArray("{\n  \"format\": \"voltmere-battery\",\n  \"version\": 1,\n  \"law\": \"datasheet\",\n"
+                      "  \"datasheet\": [\n    {\"hours\": 20, \"capacity\": 226},\n    {\"hours\": 10, \"capacity\": 214},\n"
+                      "    {\"hours\": 5, \"capacity\": 180},\n    {\"hours\": 1, \"capacity\": 127.7}\n  ]\n}\n")
+        << "1.25";
+    QTest::newRow("peukert --tests 10 9.5 2 60 --save")
+        << QByteArray("{\n  \"format\": \"voltmere-battery\",\n  \"version\": 1,\n  \"law\": \"tests\",\n  \"tests\": [\n"
+                      "    {\"amperes\": 10, \"hours\": 9.5},\n    {\"amperes\": 2, \"hours\": 60}\n  ]\n}\n")
+        << "1.15";
+    QTest::newRow("peukert --exponent 1,2 20 100 --load 240W --volts 12 --save")
+        << QByteArray("{\n  \"format\": \"voltmere-battery\",\n  \"version\": 1,\n  \"law\": \"exponent\",\n"
+                      "  \"exponent\": 1.2,\n  \"atLoad\": {\n    \"hours\": 20,\n    \"capacity\": 100,\n    \"load\": 240,\n"
+                      "    \"unit\": \"W\",\n    \"volts\": 12\n  }\n}\n")
+        << "1.20";
+}
+
+void TBatteryFileTest::ThePagesGiveTheFilesN()
+{
+    // The window fills its pages from the file and each page works n out
+    // from its own texts with the core's page rules: the n it shows is the
+    // one the tool reports for the file.
+    QFETCH(QByteArray, File);
+    QFETCH(QString, N);
+    const TBatteryDocument Document = ReadBatteryDocument(Bytes(File));
+    const TBatteryPages Pages = PagesOf(Document);
+    QString Shown;
+    switch (Pages.Law) {
+    case TLawChoice::Tests: {
+        const auto Value = [](const std::string& Text) { return *ReadField("field", Text).Value; };
+        Shown = Q(SolveTests({Value(Pages.Tests[0].Amperes), Value(Pages.Tests[0].Hours)},
+                             {Value(Pages.Tests[1].Amperes), Value(Pages.Tests[1].Hours)})
+                      .N);
+        break;
+    }
+    case TLawChoice::Datasheet: {
+        const TDatasheetReading Reading = ReadDatasheet(Pages.Datasheet);
+        QVERIFY(Reading.Complete);
+        Shown = Q(SolveDatasheet(Reading.Ratings).N);
+        break;
+    }
+    case TLawChoice::Exponent: {
+        const long double Typed = *ReadField("n", Pages.TypedN).Value;
+        const TLoadResults Load = SolveLoad(Typed, {*ReadField("H", Pages.Load.Hours).Value,
+                                                    *ReadField("C", Pages.Load.Capacity).Value},
+                                            *ReadField("load", Pages.Load.Load).Value, Pages.Load.Watts,
+                                            *ReadField("volts", Pages.Load.Volts).Value);
+        QCOMPARE(Q(Load.Current), QStringLiteral("20 A"));
+        Shown = Q(ExponentTwoDecimals(Load.Law.N));
+        break;
+    }
+    default:
+        QFAIL("the file names no law");
+    }
+    QCOMPARE(Shown, N);
+    const QString Report = Q(BatteryLawReport(BatteryLaw(Document), TLawUses(), false));
+    QCOMPARE(Report.section(QLatin1Char('\n'), 0, 0), N);
 }
 
 void TBatteryFileTest::WritesTableValuesWithTheirDigits_data()
