@@ -20,8 +20,10 @@ THandedFiles::THandedFiles(Voltmere::TInstanceGuard& Guard, std::function<void(c
 
 THandedFiles::~THandedFiles()
 {
-    for (const auto& Connection : Waiting)
+    for (const auto& Connection : Waiting) {
+        Connection->Notifier->setEnabled(false);
         close(Connection->Fd);
+    }
 }
 
 void THandedFiles::Accept()
