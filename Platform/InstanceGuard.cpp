@@ -1,11 +1,13 @@
 #include "InstanceGuard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -36,6 +38,15 @@ std::uint64_t Fnv1a(std::string_view Text)
     return Hash;
 }
 
+// Whether the process at the other end of Connection is this user's.
+bool PeerIsThisUser(int Connection)
+{
+    ucred Credentials{};
+    socklen_t Size = sizeof Credentials;
+    return getsockopt(Connection, SOL_SOCKET, SO_PEERCRED, &Credentials, &Size) == 0 && Size == sizeof Credentials
+        && Credentials.uid == getuid();
+}
+
 // Who holds Name: AlreadyRunning when it is this user, Unguarded otherwise
 // or when that cannot be told.
 TGuardState AskHolder(const sockaddr_un& Address, socklen_t Length)
@@ -44,13 +55,8 @@ TGuardState AskHolder(const sockaddr_un& Address, socklen_t Length)
     if (Probe < 0)
         return TGuardState::Unguarded;
     TGuardState Result = TGuardState::Unguarded;
-    if (connect(Probe, reinterpret_cast<const sockaddr*>(&Address), Length) == 0) {
-        ucred Credentials{};
-        socklen_t Size = sizeof Credentials;
-        if (getsockopt(Probe, SOL_SOCKET, SO_PEERCRED, &Credentials, &Size) == 0 && Size == sizeof Credentials
-            && Credentials.uid == getuid())
-            Result = TGuardState::AlreadyRunning;
-    }
+    if (connect(Probe, reinterpret_cast<const sockaddr*>(&Address), Length) == 0 && PeerIsThisUser(Probe))
+        Result = TGuardState::AlreadyRunning;
     close(Probe);
     return Result;
 }
@@ -89,10 +95,56 @@ std::string ExecutableFileName(const char* Argv0)
     return std::string(Slash == std::string_view::npos ? Path : Path.substr(Slash + 1));
 }
 
-TInstanceGuard::TInstanceGuard(std::string_view FileName)
+std::string HandoverMessage(std::string_view Path)
+{
+    if (Path.empty() || Path.front() != '/' || Path.size() > MaxHandedPath || Path.find('\0') != std::string_view::npos)
+        return {};
+    const auto Size = static_cast<std::uint32_t>(Path.size());
+    std::string Message;
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+        Message += static_cast<char>(Size >> Shift & 0xFF);
+    Message += Path;
+    return Message;
+}
+
+THandoverReader::TState THandoverReader::Feed(std::string_view Bytes)
+{
+    while (!Bytes.empty() && State == TState::Reading) {
+        if (Header.size() < 4) {
+            const std::size_t Take = std::min(Bytes.size(), 4 - Header.size());
+            Header.append(Bytes.substr(0, Take));
+            Bytes.remove_prefix(Take);
+            if (Header.size() < 4)
+                break;
+            for (const char Byte : Header)
+                Length = Length << 8 | static_cast<unsigned char>(Byte);
+            if (Length == 0 || Length > MaxHandedPath)
+                State = TState::Malformed;
+            continue;
+        }
+        const std::size_t Take = std::min<std::size_t>(Bytes.size(), Length - Received.size());
+        Received.append(Bytes.substr(0, Take));
+        Bytes.remove_prefix(Take);
+        if (Received.size() == Length)
+            State = HandoverMessage(Received).empty() ? TState::Malformed : TState::Done;
+    }
+    // Anything after the path makes the message another shape.
+    if (!Bytes.empty())
+        State = TState::Malformed;
+    return State;
+}
+
+THandoverReader::TState THandoverReader::Finish()
+{
+    if (State != TState::Done)
+        State = TState::Malformed;
+    return State;
+}
+
+TInstanceGuard::TInstanceGuard(std::string_view FileName) : Name(InstanceSocketName(FileName, getuid()))
 {
     sockaddr_un Address;
-    socklen_t Length = AbstractAddress(InstanceSocketName(FileName, getuid()), Address);
+    socklen_t Length = AbstractAddress(Name, Address);
     Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (Socket < 0)
         return;
@@ -111,6 +163,48 @@ TInstanceGuard::~TInstanceGuard()
 {
     if (Socket >= 0)
         close(Socket);
+}
+
+int TInstanceGuard::AcceptHandover()
+{
+    if (Socket < 0)
+        return -1;
+    for (;;) {
+        const int Connection = accept4(Socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (Connection < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return -1;
+        }
+        if (PeerIsThisUser(Connection))
+            return Connection;
+        close(Connection);
+    }
+}
+
+bool TInstanceGuard::HandOver(std::string_view Path) const
+{
+    const std::string Message = HandoverMessage(Path);
+    if (Message.empty() || GuardState != TGuardState::AlreadyRunning)
+        return false;
+    sockaddr_un Address;
+    const socklen_t Length = AbstractAddress(Name, Address);
+    const int Sender = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (Sender < 0)
+        return false;
+    // Connecting and sending wait at most this long for a holder that hangs.
+    const timeval Limit{2, 0};
+    setsockopt(Sender, SOL_SOCKET, SO_SNDTIMEO, &Limit, sizeof Limit);
+    bool Sent = connect(Sender, reinterpret_cast<const sockaddr*>(&Address), Length) == 0 && PeerIsThisUser(Sender);
+    for (std::size_t At = 0; Sent && At < Message.size();) {
+        const ssize_t Wrote = send(Sender, Message.data() + At, Message.size() - At, MSG_NOSIGNAL);
+        if (Wrote < 0 && errno == EINTR)
+            continue;
+        Sent = Wrote > 0;
+        At += Sent ? static_cast<std::size_t>(Wrote) : 0;
+    }
+    close(Sender);
+    return Sent;
 }
 
 void TInstanceGuard::Drain()

@@ -1,6 +1,7 @@
 #include "Modes.h"
 
 #include "Input.h"
+#include "Save.h"
 #include "Status.h"
 #include "Uses.h"
 
@@ -61,6 +62,17 @@ std::string FitValueName(std::size_t Index)
     return (Index % 2 == 0 ? "H" : "C") + std::to_string(Index / 2 + 1);
 }
 
+// What --save puts into the battery: the mode's values as the pages hold
+// them, and its law as the law chosen.
+std::function<void(TBatteryDocument&)> Filling(std::function<void(TBatteryPages&)> Put)
+{
+    return [Put = std::move(Put)](TBatteryDocument& Document) {
+        TBatteryPages Pages = PagesOf(Document);
+        Put(Pages);
+        TakePages(Document, Pages);
+    };
+}
+
 } // namespace
 
 int RunWorkbench(const TOptions& Options)
@@ -77,32 +89,54 @@ int RunWorkbench(const TOptions& Options)
         if (const std::string Problem = ReadValues(Options.Values, [](std::size_t I) { return Names[I]; }, V);
             !Problem.empty())
             return UsageError(Problem);
-        return EmitReport([&] {
-            const TDischargeTest First{V[0], V[1]}, Second{V[2], V[3]};
-            return ReportWithUses(TestsReport(First, Second, Explain), LawFromTests(First, Second), Uses, Explain);
-        });
+        const std::vector<std::string>& T = Options.Values;
+        return EmitReport(
+            [&] {
+                const TDischargeTest First{V[0], V[1]}, Second{V[2], V[3]};
+                return ReportWithUses(TestsReport(First, Second, Explain), LawFromTests(First, Second), Uses, Explain);
+            },
+            SaveStep(Options, Filling([&](TBatteryPages& Pages) {
+                         Pages.Tests = {{{T[0], T[1]}, {T[2], T[3]}}};
+                         Pages.Law = TLawChoice::Tests;
+                     })));
     }
     case TMode::Exponent: {
         static const char* const Names[] = {"N", "H", "C"};
         if (const std::string Problem = ReadValues(Options.Values, [](std::size_t I) { return Names[I]; }, V);
             !Problem.empty())
             return UsageError(Problem);
-        return EmitReport([&] {
-            const TRating Rating{V[1], V[2]};
-            return ReportWithUses(ExponentReport(V[0], Rating, Explain), LawFromExponent(V[0], Rating), Uses,
-                                  Explain);
-        });
+        const std::vector<std::string>& T = Options.Values;
+        return EmitReport(
+            [&] {
+                const TRating Rating{V[1], V[2]};
+                return ReportWithUses(ExponentReport(V[0], Rating, Explain), LawFromExponent(V[0], Rating), Uses,
+                                      Explain);
+            },
+            SaveStep(Options, Filling([&](TBatteryPages& Pages) {
+                         Pages.TypedN = T[0];
+                         Pages.Load.Hours = T[1];
+                         Pages.Load.Capacity = T[2];
+                         Pages.Law = TLawChoice::Exponent;
+                     })));
     }
     case TMode::Fit: {
         if (const std::string Problem = ReadValues(Options.Values, FitValueName, V); !Problem.empty())
             return UsageError(Problem);
         std::vector<TRating> Ratings;
-        for (std::size_t I = 0; I + 1 < V.size(); I += 2)
+        std::vector<TRatingTexts> Rows;
+        for (std::size_t I = 0; I + 1 < V.size(); I += 2) {
             Ratings.push_back(TRating{V[I], V[I + 1]});
-        return EmitReport([&] {
-            const TFit Fit = FitRatings(Ratings);
-            return ReportWithUses(FitReport(Fit, Explain), Fit, Uses, Explain);
-        });
+            Rows.push_back({Options.Values[I], Options.Values[I + 1]});
+        }
+        return EmitReport(
+            [&] {
+                const TFit Fit = FitRatings(Ratings);
+                return ReportWithUses(FitReport(Fit, Explain), Fit, Uses, Explain);
+            },
+            SaveStep(Options, Filling([&](TBatteryPages& Pages) {
+                         Pages.Datasheet = Rows;
+                         Pages.Law = TLawChoice::Datasheet;
+                     })));
     }
     case TMode::FitCsv: {
         TRatingsTableReader Table;
@@ -119,10 +153,18 @@ int RunWorkbench(const TOptions& Options)
             }
             return ExitFailure;
         }
-        return EmitReport([&] {
-            const TFit Fit = FitRatings(Table.Ratings());
-            return ReportWithUses(FitReport(Fit, Explain), Fit, Uses, Explain);
-        });
+        return EmitReport(
+            [&] {
+                const TFit Fit = FitRatings(Table.Ratings());
+                return ReportWithUses(FitReport(Fit, Explain), Fit, Uses, Explain);
+            },
+            // The table's values with the digits they were written with.
+            SaveStep(Options, Filling([&](TBatteryPages& Pages) {
+                         Pages.Datasheet.clear();
+                         for (const TRating& Rating : Table.Ratings())
+                             Pages.Datasheet.push_back({ShortestText(Rating.Hours), ShortestText(Rating.Capacity)});
+                         Pages.Law = TLawChoice::Datasheet;
+                     })));
     }
     default:
         return ExitUsage;

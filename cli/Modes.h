@@ -9,6 +9,11 @@
 //                  its result (ModeCsv.cpp, over CsvRecords/CsvRow/CsvStream)
 //   RunWorkbench   --tests, --fit, --fit-csv, --exponent, each with the uses
 //                  of the law it finds (ModeWorkbench.cpp)
+//   RunBattery     --battery FILE: the law chosen in a battery file, with its
+//                  uses (ModeBattery.cpp)
+//
+// Every mode but the first and --csv may end by saving a battery file
+// (--save, Save.h).
 
 #include "Options.h"
 
@@ -17,5 +22,6 @@ namespace Voltmere {
 int RunTwoRatings(const TOptions& Options);
 int RunCsv(const TOptions& Options);
 int RunWorkbench(const TOptions& Options);
+int RunBattery(const TOptions& Options);
 
 } // namespace Voltmere

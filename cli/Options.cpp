@@ -22,7 +22,9 @@ enum : int {
     OptExponent,
     OptCsv,
     OptHeader,
-    OptNoHeader
+    OptNoHeader,
+    OptBattery,
+    OptSave
 };
 
 struct TOptionSpec {
@@ -49,6 +51,14 @@ constexpr TOptionSpec Specs[] = {
      "with its line and nothing is fitted.", TMode::FitCsv},
     {"exponent", no_argument, OptExponent, "N H C",
      "A published exponent N with one rating: H hours give C ampere-hours.", TMode::Exponent},
+    {"battery", no_argument, OptBattery, "FILE",
+     "n by the law chosen in a battery file that the window or --save wrote: from its discharge tests, its "
+     "datasheet or the exponent typed in it, FILE '-' for standard input.", TMode::Battery},
+    {"save", required_argument, OptSave, "FILE",
+     "With --tests, --fit, --fit-csv, --exponent or --battery: also write the battery file FILE with those "
+     "values, their law and the --load and --volts given, for the window to open. What a battery file "
+     "already there holds besides is kept; any other file is not replaced. The old file stays whole "
+     "until the new one is written."},
     {"explain", no_argument, OptExplain, nullptr,
      "Show each step with the numbers in it: the values, the currents and the equations."},
     {"load", required_argument, OptLoad, "LOAD",
@@ -109,6 +119,10 @@ std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector
     case OptMonitor:
         Options.Monitor = true;
         break;
+    case OptSave:
+        Options.HasSave = true;
+        Options.Save = Argument;
+        break;
     case OptHeader:
     case OptNoHeader: {
         const THeaderChoice Choice = Code == OptHeader ? THeaderChoice::Header : THeaderChoice::NoHeader;
@@ -135,6 +149,8 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
     const bool HeaderGiven = Options.Header != THeaderChoice::Guess;
     if (HeaderGiven && Options.Mode != TMode::Csv)
         return "--header and --no-header go with --csv";
+    if (Options.HasSave && (Options.Mode == TMode::Calculate || Options.Mode == TMode::Csv))
+        return "--save goes with --tests, --fit, --fit-csv, --exponent or --battery";
     const std::size_t Count = Options.Values.size();
     const std::string Got = "but got " + std::to_string(Count);
     switch (Options.Mode) {
@@ -165,6 +181,10 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
     case TMode::Exponent:
         if (Count != 3)
             return "--exponent takes three values, N H C, " + Got;
+        return {};
+    case TMode::Battery:
+        if (Count != 1)
+            return "--battery reads one FILE, " + Got;
         return {};
     default:
         return {};
@@ -236,8 +256,10 @@ std::string UsageText()
            "       peukert --fit [--explain] [USES] H1 C1 H2 C2 [H3 C3 ...]\n"
            "       peukert --fit-csv [--explain] [USES] [FILE]\n"
            "       peukert --exponent [--explain] [USES] N H C\n"
+           "       peukert --battery FILE [--explain] [USES]\n"
            "       peukert --csv [--header | --no-header] [FILE]\n"
-           "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n";
+           "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n"
+           "SAVE:  --save FILE after --tests, --fit, --fit-csv, --exponent or --battery\n";
 }
 
 std::string HelpText()
@@ -303,6 +325,9 @@ std::string HelpText()
             "  peukert --fit-csv agm.csv                 the same datasheet from a file\n"
             "  peukert --exponent 1.2 20 100 --load 20   runtime at 20 A: 3.79 h\n"
             "  peukert --exponent 1.26 5 75 --rate 20    C20 from a C5: 99.84 Ah\n"
+            "  peukert --fit-csv agm.csv --save agm.voltmere\n"
+            "                                            the datasheet kept as a battery file\n"
+            "  peukert --battery agm.voltmere --load 20  its law at 20 A\n"
             "  peukert 5 100 20 120 --load 600W --volts 12\n"
             "                                            runtime at 600 W on 12 V\n"
             "  peukert --csv ratings.csv                 rows t1,C1,t2,C2\n"

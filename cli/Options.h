@@ -17,8 +17,9 @@ namespace Voltmere {
 
 // Calculate: two C-ratings t1 C1 t2 C2. The workbench modes: Tests (two
 // discharge tests), Fit (a datasheet on the line), FitCsv (one from a file),
-// Exponent (a published exponent with one rating).
-enum class TMode { Calculate, Csv, Tests, Fit, FitCsv, Exponent, Help, Version };
+// Exponent (a published exponent with one rating), Battery (the law chosen
+// in a battery file).
+enum class TMode { Calculate, Csv, Tests, Fit, FitCsv, Exponent, Battery, Help, Version };
 
 // The options, as given: their values are read by the mode that uses them.
 struct TOptions {
@@ -31,6 +32,8 @@ struct TOptions {
     bool HasRate = false;
     std::string Rate; // hours
     bool Monitor = false;
+    bool HasSave = false;
+    std::string Save; // the battery file a workbench mode writes
     THeaderChoice Header = THeaderChoice::Guess;
     std::vector<std::string> Values; // the arguments that are no options, in order
 };

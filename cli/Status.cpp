@@ -25,7 +25,7 @@ int Finish(TOutput& Out, int Status)
     return Status;
 }
 
-int EmitReport(const std::function<std::string()>& Report)
+int EmitReport(const std::function<std::string()>& Report, const std::function<bool()>& BeforeWriting)
 {
     TOutput Out(STDOUT_FILENO);
     try {
@@ -34,6 +34,8 @@ int EmitReport(const std::function<std::string()>& Report)
         std::fprintf(stderr, "%s\n", ShortenQuoted(ReportText(Failure.what())).c_str());
         return ExitFailure;
     }
+    if (BeforeWriting && !BeforeWriting())
+        return ExitFailure;
     return Finish(Out, 0);
 }
 

@@ -58,6 +58,8 @@ int main(int argc, char* argv[])
     case TMode::FitCsv:
     case TMode::Exponent:
         return RunWorkbench(Parsed.Options);
+    case TMode::Battery:
+        return RunBattery(Parsed.Options);
     }
     return ExitUsage;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace Voltmere {
@@ -84,6 +86,27 @@ std::string SignedPercentText(long double Percent, int Decimals)
     if (Text != "0" && Text.front() != '-')
         Text.insert(Text.begin(), '+');
     return Text + " %";
+}
+
+std::string ShortestText(long double Value)
+{
+    for (int Digits = 1; Digits <= 21; ++Digits) {
+        const std::string Text = SignificantText(Value, Digits);
+        TFloatText Back;
+        if (!TryTextToFloat(Text, '.', Back) || Back.Value != Value)
+            continue;
+        // The decimal exponent of the first digit: plain notation where it
+        // is short, with the same digits.
+        char Buffer[96];
+        const locale_t Saved = uselocale(CLocale());
+        std::snprintf(Buffer, sizeof Buffer, "%.*Le", Digits - 1, Value);
+        const int Exponent = std::atoi(std::strchr(Buffer, 'e') + 1);
+        if (Exponent >= -5 && Exponent < 15)
+            std::snprintf(Buffer, sizeof Buffer, "%.*Lf", std::max(0, Digits - 1 - Exponent), Value);
+        uselocale(Saved);
+        return Exponent >= -5 && Exponent < 15 ? std::string(Buffer) : Text;
+    }
+    return SignificantText(Value, 21);
 }
 
 std::string SignificantText(long double Value, int Digits)

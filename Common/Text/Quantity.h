@@ -46,4 +46,11 @@ std::string SignedPercentText(long double Percent, int Decimals);
 // ("127.7", "0.000125", "1.5e+30"): how a given value is quoted back.
 std::string SignificantText(long double Value, int Digits = 10);
 
+// The fewest significant digits that read back as exactly Value: a value
+// typed with up to 18 significant digits comes back as the decimal typed,
+// without trailing zeros ("127.7", "0.000125", "100000"), in exponent form
+// below 1e-5 and from 1e15 up ("1e-07").
+// How a value read from a table is written into a battery file.
+std::string ShortestText(long double Value);
+
 } // namespace Voltmere

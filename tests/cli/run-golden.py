@@ -20,6 +20,15 @@ A case file reads:
     --- file NAME     a file the program reads, written into the scratch
                       directory (give it to the program as NAME)
     --- status N      the expected exit status; 0 when missing
+    --- expect-file NAME
+                      the bytes the file NAME in the scratch directory holds
+                      after the run (a file the program wrote, or one it
+                      must have left as it was)
+    --- expect-listing
+                      the names in the scratch directory after the run, one
+                      a line, sorted, a link as "NAME -> TARGET" (the
+                      runner's own .golden-* files left out): what the
+                      program must not have left behind
     --- redirect HOW  stdout-closed, stdout-full or stdin-closed: run with
                       that descriptor closed or on /dev/full
     --- locale NAME   LC_ALL for the program; C when missing
@@ -67,6 +76,8 @@ class Case:
         self.texts = {}      # section name -> bytes, for the text sections
         self.scripts = {}    # "stdin.sh" and the like -> the script's text
         self.files = {}      # file name -> bytes
+        self.expected_files = {}  # file name -> the bytes expected after the run
+        self.listing = None  # the scratch directory's names expected after the run
         self.status = 0
         self.redirect = None
         self.locale = "C"
@@ -118,6 +129,10 @@ def read_cases(path):
                 raise FormatError(f"{path}:{number}: a script that is not UTF-8") from None
         elif name == "file":
             case.files[words[0]] = section_text(body, words[1:], path)
+        elif name == "expect-file":
+            case.expected_files[words[0]] = section_text(body, words[1:], path)
+        elif name == "expect-listing":
+            case.listing = section_text(body, (), path)
 
     for number, line in lines:
         if not line.endswith(b"\n"):
@@ -146,11 +161,14 @@ def read_cases(path):
                 if unknown:
                     raise FormatError(f"{where}: '{' '.join(unknown)}' does not go with '--- {name}'")
                 section = (name, words, number, [])
-            elif name == "file":
+            elif name in ("file", "expect-file"):
                 if len(words) < 1 or any(word not in FLAGS for word in words[1:]):
-                    raise FormatError(f"{where}: '--- file NAME [no-eol] [escaped]' expected")
-                if "/" in words[0] or words[0] in case.files:
+                    raise FormatError(f"{where}: '--- {name} NAME [no-eol] [escaped]' expected")
+                taken = case.files if name == "file" else case.expected_files
+                if "/" in words[0] or words[0] in taken:
                     raise FormatError(f"{where}: file name '{words[0]}' is not a new plain name")
+                section = (name, words, number, [])
+            elif name == "expect-listing" and not words and case.listing is None:
                 section = (name, words, number, [])
             elif name == "status" and len(words) == 1 and words[0].isdigit():
                 case.status = int(words[0])
@@ -221,7 +239,33 @@ def run_case(peukert, case, scratch):
     for stream, name in (("stdout", "standard output"), ("stderr", "standard error")):
         if actual[stream] != expected[stream]:
             problems.append(f"{name} differs")
+    for name, content in case.expected_files.items():
+        stream = "file " + name
+        expected[stream] = content
+        try:
+            with open(os.path.join(scratch, name), "rb") as written:
+                actual[stream] = written.read()
+        except OSError as failure:
+            actual[stream] = f"(cannot be read: {failure.strerror})\n".encode()
+        if actual[stream] != content:
+            problems.append(f"file {name} differs")
+    if case.listing is not None:
+        expected["listing"] = case.listing
+        actual["listing"] = listing_of(scratch)
+        if actual["listing"] != case.listing:
+            problems.append("the directory's listing differs")
     return problems, expected, actual
+
+
+def listing_of(scratch):
+    """The scratch directory's names, one a line, links with their targets."""
+    lines = []
+    for name in sorted(os.listdir(scratch)):
+        if name.startswith(".golden-"):
+            continue
+        path = os.path.join(scratch, name)
+        lines.append(f"{name} -> {os.readlink(path)}" if os.path.islink(path) else name)
+    return "".join(line + "\n" for line in lines).encode()
 
 
 def shown_lines(text):
@@ -242,7 +286,7 @@ def print_diff(stream, expected, actual, scratch):
     """diff -u of the two texts, with CRs and bytes that are not UTF-8 made visible."""
     paths = []
     for which, text in (("expected", expected), ("actual", actual)):
-        paths.append(os.path.join(scratch, f".golden-{which}-{stream}"))
+        paths.append(os.path.join(scratch, f".golden-{which}-{stream.replace(' ', '-').replace('/', '-')}"))
         with open(paths[-1], "w") as shown:
             shown.writelines(line + "\n" for line in shown_lines(text))
     diff = subprocess.run(["diff", "-u", "--label", "expected", "--label", "actual"] + paths,

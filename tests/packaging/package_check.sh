@@ -24,11 +24,28 @@ check() { # WHAT COMMAND...
     fi
 }
 
+# The type a desktop gives a battery file, from the MIME package under
+# PREFIX alone: by its suffix, and without one by its content.
+battery_type_is_ours() { # PREFIX
+    data="$scratch/data"
+    rm -rf "$data" && mkdir -p "$data/mime/packages"
+    cp "$1/share/mime/packages/$id.xml" "$data/mime/packages/" || return 1
+    update-mime-database "$data/mime" 2>/dev/null || return 1
+    printf '{\n  "format": "voltmere-battery",\n  "version": 1\n}\n' >"$data/bank.voltmere"
+    cp "$data/bank.voltmere" "$data/attachment"
+    for file in bank.voltmere attachment; do
+        type=$(XDG_DATA_HOME="$data" XDG_DATA_DIRS="$data:/usr/share" gio info -a standard::content-type "$data/$file" |
+            sed -n 's/^ *standard::content-type: //p')
+        echo "$file: $type"
+        [ "$type" = application/x-voltmere-battery ] || return 1
+    done
+}
+
 # The files every install of Voltmere holds, under PREFIX.
 check_tree() { # PREFIX
     root=$1
     for file in bin/voltmere bin/peukert \
-        share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+        share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
         share/icons/hicolor/32x32/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg \
         share/man/man1/peukert.1.gz share/doc/voltmere/copyright; do
         check "installs $file" test -s "$root/$file"
@@ -40,10 +57,13 @@ check_tree() { # PREFIX
     check "the programs are executable" test -x "$root/bin/voltmere" -a -x "$root/bin/peukert"
     check "desktop-file-validate passes the desktop entry" \
         desktop-file-validate "$root/share/applications/$id.desktop"
-    check "the desktop entry starts voltmere with the icon $id" sh -c \
-        "grep -qx 'Exec=voltmere' '$1/share/applications/$id.desktop' &&
+    check "the desktop entry starts voltmere with a file, opens battery files, with the icon $id" sh -c \
+        "grep -qx 'Exec=voltmere %f' '$1/share/applications/$id.desktop' &&
+         grep -qx 'MimeType=application/x-voltmere-battery;' '$1/share/applications/$id.desktop' &&
          grep -qx 'Icon=$id' '$1/share/applications/$id.desktop' &&
          grep -qx 'Categories=Utility;Science;' '$1/share/applications/$id.desktop'"
+    check "a battery file is application/x-voltmere-battery, by its suffix and by its content" \
+        battery_type_is_ours "$root"
     check "appstreamcli validates the metainfo" \
         appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
     check "the metainfo names the desktop entry and a screenshot" sh -c \

@@ -1,0 +1,410 @@
+#include "Common/Battery/BatteryFile.h"
+
+#include "Common/Text/Quantity.h"
+#include "Platform/Characters.h"
+#include "Platform/Failure.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace Voltmere {
+
+namespace {
+
+[[noreturn]] void FailAt(const TJson& Where, const std::string& Why)
+{
+    if (Where.Line == 0)
+        throw TFailure(Why);
+    throw TFailure("line " + std::to_string(Where.Line) + ", column " + std::to_string(Where.Column) + ": " + Why);
+}
+
+std::string Quoted(std::string_view Name)
+{
+    return "\"" + std::string(Name) + "\"";
+}
+
+// A value as a message shows it: a number's digits, a string in quotes,
+// otherwise its kind.
+std::string Shown(const TJson& Value)
+{
+    if (Value.Kind() == TJsonKind::Number)
+        return EchoText(Value.Text());
+    if (Value.Kind() == TJsonKind::String)
+        return Quoted(EchoText(Value.Text()));
+    return KindName(Value);
+}
+
+// Where a member stands, for a message: "\"hours\" in row 3 of \"datasheet\"".
+std::string Place(std::string_view Member, const std::string& Within)
+{
+    return Within.empty() ? Quoted(Member) : Quoted(Member) + " in " + Within;
+}
+
+std::string StringMember(const TJson& Object, std::string_view Name, const std::string& Within = {})
+{
+    const TJson* Value = Object.Find(Name);
+    if (Value == nullptr || Value->IsNull())
+        return {};
+    if (Value->Kind() != TJsonKind::String)
+        FailAt(*Value, Place(Name, Within) + " must be a string, not " + KindName(*Value));
+    return Value->Text();
+}
+
+// A field's value: a number above zero, or a string holding the text as
+// typed; missing or null is an empty field.
+std::string ValueMember(const TJson& Object, std::string_view Name, const std::string& Within = {})
+{
+    const TJson* Value = Object.Find(Name);
+    if (Value == nullptr || Value->IsNull())
+        return {};
+    if (Value->Kind() == TJsonKind::String)
+        return Value->Text();
+    if (Value->Kind() != TJsonKind::Number || !ReadQuantity(Value->Text()))
+        FailAt(*Value, Place(Name, Within) + " must be a number above zero, not " + Shown(*Value));
+    return Value->Text();
+}
+
+// The array of objects under Name (none when missing or null), each
+// named "Item N of \"Name\"" in a message.
+std::vector<const TJson*> Entries(const TJson& Root, std::string_view Name, std::string_view Item)
+{
+    std::vector<const TJson*> Found;
+    const TJson* Array = Root.Find(Name);
+    if (Array == nullptr || Array->IsNull())
+        return Found;
+    if (!Array->IsArray())
+        FailAt(*Array, Quoted(Name) + " must be an array, not " + KindName(*Array));
+    for (std::size_t I = 0; I < Array->Items().size(); ++I) {
+        const TJson& Entry = Array->Items()[I];
+        if (!Entry.IsObject())
+            FailAt(Entry, std::string(Item) + " " + std::to_string(I + 1) + " of " + Quoted(Name)
+                              + " must be an object, not " + KindName(Entry));
+        Found.push_back(&Entry);
+    }
+    return Found;
+}
+
+std::string EntryName(std::string_view Item, std::size_t Index, std::string_view Array)
+{
+    return std::string(Item) + " " + std::to_string(Index + 1) + " of " + Quoted(Array);
+}
+
+std::int64_t VersionOf(const TJson& Root)
+{
+    const TJson* Version = Root.Find("version");
+    if (Version == nullptr)
+        FailAt(Root, "the battery file has no \"version\"");
+    const std::string& Text = Version->Text();
+    // Digits only: no sign, fraction or exponent, and few enough to count.
+    const bool Whole = Version->Kind() == TJsonKind::Number && !Text.empty() && Text.size() <= 9
+                       && std::all_of(Text.begin(), Text.end(), IsDigit) && Text != "0";
+    if (!Whole)
+        FailAt(*Version, "\"version\" must be a whole number from 1 up, not " + Shown(*Version));
+    return std::stoll(Text);
+}
+
+TJson TextJson(const std::string& Text)
+{
+    return Text.empty() ? TJson() : TJson::String(Text);
+}
+
+// The members of Source in their order, each known one given its value
+// from Known (or left out when that is null), then the known members
+// Source did not have, in Known's order.
+TJson Merged(const TJson& Source, const std::vector<std::pair<std::string_view, TJson>>& Known)
+{
+    TJson Out = TJson::Object();
+    std::vector<bool> Placed(Known.size(), false);
+    for (const TJsonMember& Member : Source.Members()) {
+        const auto It = std::find_if(Known.begin(), Known.end(),
+                                     [&](const auto& Entry) { return Entry.first == Member.Name; });
+        if (It == Known.end()) {
+            Out.Members().push_back(Member);
+            continue;
+        }
+        Placed[static_cast<std::size_t>(It - Known.begin())] = true;
+        if (!It->second.IsNull())
+            Out.Members().push_back({Member.Name, It->second});
+    }
+    for (std::size_t I = 0; I < Known.size(); ++I)
+        if (!Placed[I] && !Known[I].second.IsNull())
+            Out.Members().push_back({std::string(Known[I].first), Known[I].second});
+    return Out;
+}
+
+TJson TestJson(const TTestEntry& Entry)
+{
+    return Merged(Entry.Source, {{"amperes", FieldJson(Entry.Texts.Amperes)}, {"hours", FieldJson(Entry.Texts.Hours)}});
+}
+
+TJson RatingJson(const TRatingEntry& Entry)
+{
+    return Merged(Entry.Source,
+                  {{"hours", FieldJson(Entry.Texts.Hours)}, {"capacity", FieldJson(Entry.Texts.Capacity)}});
+}
+
+template <typename TEntry>
+TJson ArrayJson(const std::vector<TEntry>& Entries, TJson (*Json)(const TEntry&))
+{
+    if (Entries.empty())
+        return {};
+    TJson Array = TJson::Array();
+    for (const TEntry& Entry : Entries)
+        Array.Items().push_back(Json(Entry));
+    return Array;
+}
+
+TJson LoadJson(const TBatteryDocument& Document)
+{
+    const TLoadTexts& Load = Document.Load;
+    // A unit says something with a load, or when it is not the first one.
+    TJson Unit;
+    if (Load.Watts)
+        Unit = TJson::String("W");
+    else if (!IsBlank(Load.Load, CellSpaces))
+        Unit = TJson::String("A");
+    TJson Out = Merged(Document.LoadSource, {{"hours", FieldJson(Load.Hours)},
+                                             {"capacity", FieldJson(Load.Capacity)},
+                                             {"load", FieldJson(Load.Load)},
+                                             {"unit", Unit},
+                                             {"volts", FieldJson(Load.Volts)}});
+    return Out.Members().empty() ? TJson() : Out;
+}
+
+// A quantity's text as a JSON number with the same decimal digits: no
+// spaces or "+", "." for ",", a 0 before a leading mark, no mark at the
+// end, no leading zeros. Nothing if that does not give the same value.
+std::optional<std::string> NumberOfQuantity(std::string_view Text)
+{
+    const std::string_view Body = Trimmed(Text, FieldSpaces);
+    std::size_t I = 0;
+    if (I < Body.size() && Body[I] == '+')
+        ++I;
+    std::string Whole, Fraction;
+    while (I < Body.size() && IsDigit(Body[I]))
+        Whole += Body[I++];
+    if (I < Body.size() && (Body[I] == '.' || Body[I] == ',')) {
+        ++I;
+        while (I < Body.size() && IsDigit(Body[I]))
+            Fraction += Body[I++];
+    }
+    const std::size_t Nonzero = Whole.find_first_not_of('0');
+    Whole = Nonzero == std::string::npos ? "0" : Whole.substr(Nonzero);
+    std::string Number = Whole;
+    if (!Fraction.empty())
+        Number += "." + Fraction;
+    Number += Body.substr(I);
+    if (!IsJsonNumber(Number) || ReadQuantity(Number) != ReadQuantity(Text))
+        return std::nullopt;
+    return Number;
+}
+
+} // namespace
+
+TJson FieldJson(std::string_view Text)
+{
+    if (IsBlank(Text, CellSpaces))
+        return {};
+    if (ReadQuantity(Text))
+        if (std::optional<std::string> Number = NumberOfQuantity(Text))
+            return TJson::Number(std::move(*Number));
+    return TJson::String(std::string(Text));
+}
+
+std::string FieldText(const TJson& Value)
+{
+    return Value.IsNull() ? std::string() : Value.Text();
+}
+
+TBatteryDocument ReadBatteryDocument(std::string_view Text)
+{
+    if (Text.size() > MaxBatteryFileBytes)
+        throw TFailure(std::string("larger than 4 MiB, more than a battery file holds"));
+    TJsonLimits Limits;
+    Limits.MaxBytes = MaxBatteryFileBytes;
+    TJson Root = ReadJson(Text, Limits);
+
+    // What kind of file this is, before anything else is asked of it.
+    if (!Root.IsObject())
+        FailAt(Root, "not a battery file: it holds " + KindName(Root) + ", not an object");
+    const TJson* Format = Root.Find("format");
+    if (Format == nullptr)
+        FailAt(Root, "not a battery file: it has no \"format\"");
+    if (Format->Kind() != TJsonKind::String || Format->Text() != BatteryFormat)
+        FailAt(*Format, "not a battery file: \"format\" is " + Shown(*Format) + ", not " + Quoted(BatteryFormat));
+
+    TBatteryDocument D;
+    D.Version = VersionOf(Root);
+    D.Name = StringMember(Root, "name");
+    D.Notes = StringMember(Root, "notes");
+    D.Chemistry = StringMember(Root, "chemistry");
+    D.NominalVolts = ValueMember(Root, "nominalVolts");
+    D.Law = StringMember(Root, "law");
+
+    const std::vector<const TJson*> Tests = Entries(Root, "tests", "test");
+    for (std::size_t I = 0; I < Tests.size(); ++I) {
+        const std::string Within = EntryName("test", I, "tests");
+        D.Tests.push_back({{ValueMember(*Tests[I], "amperes", Within), ValueMember(*Tests[I], "hours", Within)},
+                           *Tests[I]});
+    }
+    const std::vector<const TJson*> Rows = Entries(Root, "datasheet", "row");
+    for (std::size_t I = 0; I < Rows.size(); ++I) {
+        const std::string Within = EntryName("row", I, "datasheet");
+        D.Datasheet.push_back(
+            {{ValueMember(*Rows[I], "hours", Within), ValueMember(*Rows[I], "capacity", Within)}, *Rows[I]});
+    }
+    D.Exponent = ValueMember(Root, "exponent");
+
+    if (const TJson* Load = Root.Find("atLoad"); Load != nullptr && !Load->IsNull()) {
+        if (!Load->IsObject())
+            FailAt(*Load, "\"atLoad\" must be an object, not " + KindName(*Load));
+        const std::string Within = Quoted("atLoad");
+        D.Load.Hours = ValueMember(*Load, "hours", Within);
+        D.Load.Capacity = ValueMember(*Load, "capacity", Within);
+        D.Load.Load = ValueMember(*Load, "load", Within);
+        D.Load.Volts = ValueMember(*Load, "volts", Within);
+        if (const TJson* Unit = Load->Find("unit"); Unit != nullptr && !Unit->IsNull()) {
+            const bool Known = Unit->Kind() == TJsonKind::String && (Unit->Text() == "A" || Unit->Text() == "W");
+            if (!Known)
+                FailAt(*Unit, "\"unit\" in \"atLoad\" must be \"A\" or \"W\", not " + Shown(*Unit));
+            D.Load.Watts = Unit->Text() == "W";
+        }
+        D.LoadSource = *Load;
+    }
+    if (const TJson* Logs = Root.Find("logs"))
+        D.Logs = *Logs;
+    if (const TJson* Profile = Root.Find("profile"))
+        D.Profile = *Profile;
+    D.Source = std::move(Root);
+    return D;
+}
+
+std::string WriteBatteryDocument(const TBatteryDocument& D)
+{
+    const TJson Root = Merged(D.Source, {
+        {"format", TJson::String(std::string(BatteryFormat))},
+        {"version", TJson::Number(std::to_string(std::max(D.Version, BatteryVersion)))},
+        {"name", TextJson(D.Name)},
+        {"notes", TextJson(D.Notes)},
+        {"nominalVolts", FieldJson(D.NominalVolts)},
+        {"chemistry", TextJson(D.Chemistry)},
+        {"law", TextJson(D.Law)},
+        {"tests", ArrayJson(D.Tests, TestJson)},
+        {"datasheet", ArrayJson(D.Datasheet, RatingJson)},
+        {"exponent", FieldJson(D.Exponent)},
+        {"atLoad", LoadJson(D)},
+        {"logs", D.Logs},
+        {"profile", D.Profile},
+    });
+    std::string Text = WriteJson(Root);
+    // What is saved must open again: a file too large or too deep for the
+    // reader is refused here, before it replaces anything.
+    if (Text.size() > MaxBatteryFileBytes)
+        throw TFailure(std::string("the battery file would be larger than 4 MiB, more than a battery file holds"));
+    try {
+        ReadBatteryDocument(Text);
+    } catch (const TFailure& Failure) {
+        throw TFailure(std::string("the battery file would not read back: ") + Failure.what());
+    }
+    return Text;
+}
+
+// ---- What the window's pages hold ---------------------------------------------------
+
+TLawChoice LawChoiceOf(std::string_view Law)
+{
+    if (Law.empty())
+        return TLawChoice::None;
+    if (Law == LawTests)
+        return TLawChoice::Tests;
+    if (Law == LawDatasheet)
+        return TLawChoice::Datasheet;
+    if (Law == LawExponent)
+        return TLawChoice::Exponent;
+    return TLawChoice::Other;
+}
+
+TBatteryPages PagesOf(const TBatteryDocument& D)
+{
+    TBatteryPages Pages;
+    Pages.Name = D.Name;
+    Pages.Notes = D.Notes;
+    Pages.NominalVolts = D.NominalVolts;
+    Pages.Chemistry = D.Chemistry;
+    for (std::size_t I = 0; I < Pages.Tests.size() && I < D.Tests.size(); ++I)
+        Pages.Tests[I] = D.Tests[I].Texts;
+    for (const TRatingEntry& Row : D.Datasheet)
+        Pages.Datasheet.push_back(Row.Texts);
+    Pages.TypedN = D.Exponent;
+    Pages.Load = D.Load;
+    Pages.Law = LawChoiceOf(D.Law);
+    return Pages;
+}
+
+namespace {
+
+// An entry that says nothing: its fields blank, no member this version
+// does not know.
+template <typename TEntry>
+bool SaysNothing(const TEntry& Entry, std::initializer_list<const std::string*> Texts,
+                 std::initializer_list<std::string_view> Known)
+{
+    for (const std::string* Text : Texts)
+        if (!IsBlank(*Text, CellSpaces))
+            return false;
+    for (const TJsonMember& Member : Entry.Source.Members())
+        if (std::find(Known.begin(), Known.end(), Member.Name) == Known.end())
+            return false;
+    return true;
+}
+
+bool SaysNothing(const TTestEntry& Entry)
+{
+    return SaysNothing(Entry, {&Entry.Texts.Amperes, &Entry.Texts.Hours}, {"amperes", "hours"});
+}
+
+bool SaysNothing(const TRatingEntry& Entry)
+{
+    return SaysNothing(Entry, {&Entry.Texts.Hours, &Entry.Texts.Capacity}, {"hours", "capacity"});
+}
+
+template <typename TEntry>
+void DropEmptyEnd(std::vector<TEntry>& Entries)
+{
+    while (!Entries.empty() && SaysNothing(Entries.back()))
+        Entries.pop_back();
+}
+
+} // namespace
+
+void TakePages(TBatteryDocument& D, const TBatteryPages& Pages)
+{
+    D.Name = Pages.Name;
+    D.Notes = Pages.Notes;
+    D.NominalVolts = Pages.NominalVolts;
+    D.Chemistry = Pages.Chemistry;
+
+    if (D.Tests.size() < Pages.Tests.size())
+        D.Tests.resize(Pages.Tests.size());
+    for (std::size_t I = 0; I < Pages.Tests.size(); ++I)
+        D.Tests[I].Texts = Pages.Tests[I];
+    DropEmptyEnd(D.Tests);
+
+    D.Datasheet.resize(Pages.Datasheet.size());
+    for (std::size_t I = 0; I < Pages.Datasheet.size(); ++I)
+        D.Datasheet[I].Texts = Pages.Datasheet[I];
+    DropEmptyEnd(D.Datasheet);
+
+    D.Exponent = Pages.TypedN;
+    D.Load = Pages.Load;
+    switch (Pages.Law) {
+    case TLawChoice::None: D.Law.clear(); break;
+    case TLawChoice::Tests: D.Law = LawTests; break;
+    case TLawChoice::Datasheet: D.Law = LawDatasheet; break;
+    case TLawChoice::Exponent: D.Law = LawExponent; break;
+    case TLawChoice::Other: break; // the name read stays
+    }
+}
+
+} // namespace Voltmere

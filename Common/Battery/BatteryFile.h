@@ -1,0 +1,169 @@
+#pragma once
+// A battery kept in a file: one small JSON document a battery, holding what
+// the workbench pages hold, read and written alike by the window and by
+// peukert (--battery, --save). The first page's calculator keeps nothing.
+//
+//   {
+//     "format": "voltmere-battery",
+//     "version": 1,
+//     "name": "House bank",
+//     "notes": "Four 6 V blocks, bought 2024.",
+//     "nominalVolts": 12,
+//     "chemistry": "AGM",
+//     "law": "datasheet",
+//     "tests": [
+//       {"amperes": 10, "hours": 9.5},
+//       {"amperes": 2, "hours": 60}
+//     ],
+//     "datasheet": [
+//       {"hours": 20, "capacity": 226},
+//       {"hours": 10, "capacity": 214},
+//       {"hours": 5, "capacity": 180},
+//       {"hours": 1, "capacity": 127.7}
+//     ],
+//     "exponent": 1.25,
+//     "atLoad": {
+//       "hours": 20,
+//       "capacity": 100,
+//       "load": 100,
+//       "unit": "W",
+//       "volts": 12
+//     }
+//   }
+//
+// - "format" names the kind of document; anything else is no battery file.
+// - "version" grows when a release adds to the format. A newer file is read
+//   for what this version knows of it; every member it does not know, at
+//   the top, in "atLoad" or in a row, is written back where it stood.
+// - "law" is the law the user chose: "tests" (the two discharge tests),
+//   "datasheet" (the fit of its rows) or "exponent" (the n typed on the
+//   load page, with the rating in "atLoad"). A name this version does not
+//   know is kept.
+// - A value (hours, capacity, amperes, load, volts, n) is a JSON number
+//   written with the digits the user typed, so 127.7 reads back as 127.7;
+//   or a string, the text as typed when it is not a number yet, so a page
+//   opens as it was left; a missing member or null is an empty field.
+// - "logs" and "profile" belong to the discharge logs and load profile
+//   pages; this version keeps them exactly as read, and those pages fill
+//   them.
+//
+// Reading is strict: the wrong kind of value where a known member stands is
+// refused with its line and column, the file's other faults by the JSON
+// reader (Json.h), and nothing is made of a file that does not read whole.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Common/Battery/Json.h"
+#include "Common/Pages/PageResults.h"
+
+namespace Voltmere {
+
+inline constexpr std::string_view BatteryFormat = "voltmere-battery";
+inline constexpr std::int64_t BatteryVersion = 1;
+// A battery with every page filled is a few kilobytes; a file larger than
+// this is refused before it is read.
+inline constexpr std::size_t MaxBatteryFileBytes = std::size_t(4) << 20;
+inline constexpr std::string_view BatteryExtension = ".voltmere";
+inline constexpr std::string_view BatteryMimeType = "application/x-voltmere-battery";
+
+// The laws a file may name.
+inline constexpr std::string_view LawTests = "tests";
+inline constexpr std::string_view LawDatasheet = "datasheet";
+inline constexpr std::string_view LawExponent = "exponent";
+
+// A discharge test as its fields hold it: I amperes lasted t hours.
+struct TTestTexts {
+    std::string Amperes, Hours;
+    friend bool operator==(const TTestTexts&, const TTestTexts&) = default;
+};
+
+// The load page's inputs: the rating its law passes through, the load in
+// amperes or in watts, and the nominal voltage a load in watts needs.
+struct TLoadTexts {
+    std::string Hours, Capacity;
+    std::string Load;
+    bool Watts = false;
+    std::string Volts;
+    friend bool operator==(const TLoadTexts&, const TLoadTexts&) = default;
+};
+
+// A test or a datasheet row with the members of its object this version
+// does not know, which stay with the row at its place.
+struct TTestEntry {
+    TTestTexts Texts;
+    TJson Source;
+};
+struct TRatingEntry {
+    TRatingTexts Texts;
+    TJson Source;
+};
+
+struct TBatteryDocument {
+    std::int64_t Version = BatteryVersion;
+    std::string Name, Notes, Chemistry;
+    std::string NominalVolts;
+    std::string Law; // LawTests, LawDatasheet, LawExponent, another's name, or empty: none chosen
+    std::vector<TTestEntry> Tests;
+    std::vector<TRatingEntry> Datasheet;
+    std::string Exponent; // the n typed on the load page
+    TLoadTexts Load;
+    TJson LoadSource;
+    // The discharge logs page's section (the logs' paths beside the file and
+    // the results read from them) and the load profile page's; null when
+    // the file has none. Written back as they are.
+    TJson Logs, Profile;
+    // The document as read: where each member stood, and the members this
+    // version does not know.
+    TJson Source;
+};
+
+// The document Text holds. Raises TFailure with the reason, "line 7,
+// column 19: …" where it lies at a place, and makes nothing of a text that
+// does not read whole.
+TBatteryDocument ReadBatteryDocument(std::string_view Text);
+
+// The document as the file's text, ending in a line break. Raises TFailure
+// when the text would not read back (larger than a battery file may be).
+std::string WriteBatteryDocument(const TBatteryDocument& Document);
+
+// A field's text as the file holds it: a blank text is no member (null), a
+// quantity a number with the digits typed ("2,25" is 2.25, ".5" is 0.5),
+// any other text a string.
+TJson FieldJson(std::string_view Text);
+// And back: a number's digits, a string's text, empty for null.
+std::string FieldText(const TJson& Value);
+
+// ---- What the window's pages hold ---------------------------------------------------
+
+enum class TLawChoice { None, Tests, Datasheet, Exponent, Other };
+TLawChoice LawChoiceOf(std::string_view Law);
+
+// The workbench as the texts of its fields, what a page is filled from and
+// read back into. Tests: "With discharge tests", I1 t1 and I2 t2. Datasheet:
+// "From a datasheet", row by row. Load: "At a load"; TypedN its n when the
+// user typed it (otherwise n comes from the law's page). Law: the law in
+// use; Other stands for a law this version does not know, which a save
+// keeps.
+struct TBatteryPages {
+    std::string Name, Notes, NominalVolts, Chemistry;
+    std::array<TTestTexts, 2> Tests;
+    std::vector<TRatingTexts> Datasheet;
+    std::string TypedN;
+    TLoadTexts Load;
+    TLawChoice Law = TLawChoice::None;
+};
+
+TBatteryPages PagesOf(const TBatteryDocument& Document);
+
+// The pages' texts into Document, keeping what the pages do not hold: the
+// logs and profile sections, members this version does not know, tests
+// after the two. Empty rows and tests at the end are dropped; a row keeps
+// the members it did not know by its place.
+void TakePages(TBatteryDocument& Document, const TBatteryPages& Pages);
+
+} // namespace Voltmere

@@ -1,0 +1,119 @@
+#include "Common/Battery/BatteryLaw.h"
+
+#include "Common/Law/Fit.h"
+#include "Common/Pages/PageResults.h"
+#include "Common/Text/Quantity.h"
+#include "Platform/Characters.h"
+#include "Platform/Failure.h"
+
+namespace Voltmere {
+
+namespace {
+
+std::string LawWords(TLawChoice Choice)
+{
+    switch (Choice) {
+    case TLawChoice::Tests: return "the discharge tests";
+    case TLawChoice::Datasheet: return "the datasheet";
+    case TLawChoice::Exponent: return "the exponent";
+    default: return "the law";
+    }
+}
+
+// A field the law needs: its value, or a failure naming it as the tool and
+// the pages name their fields ("t2 is missing", "N '0' is not a number
+// above zero").
+long double Needed(TLawChoice Choice, std::string_view Name, const std::string& Text)
+{
+    if (IsBlank(Text, CellSpaces))
+        throw TFailure(LawWords(Choice) + ": " + std::string(Name) + " is missing");
+    const TFieldReading Reading = ReadField(Name, Text);
+    if (!Reading.Value)
+        throw TFailure(LawWords(Choice) + ": " + Reading.Problem);
+    return *Reading.Value;
+}
+
+} // namespace
+
+TBatteryLaw BatteryLaw(const TBatteryDocument& D)
+{
+    TBatteryLaw Law;
+    Law.Choice = LawChoiceOf(D.Law);
+    switch (Law.Choice) {
+    case TLawChoice::None:
+        throw TFailure(std::string("no law is chosen in it"));
+    case TLawChoice::Other:
+        throw TFailure("its law '" + EchoText(D.Law) + "' is not one this version knows");
+    case TLawChoice::Tests: {
+        const TTestTexts None;
+        const TTestTexts& First = D.Tests.size() > 0 ? D.Tests[0].Texts : None;
+        const TTestTexts& Second = D.Tests.size() > 1 ? D.Tests[1].Texts : None;
+        Law.First = {Needed(Law.Choice, "I1", First.Amperes), Needed(Law.Choice, "t1", First.Hours)};
+        Law.Second = {Needed(Law.Choice, "I2", Second.Amperes), Needed(Law.Choice, "t2", Second.Hours)};
+        return Law;
+    }
+    case TLawChoice::Datasheet: {
+        std::vector<TRatingTexts> Rows;
+        for (const TRatingEntry& Row : D.Datasheet)
+            Rows.push_back(Row.Texts);
+        const TDatasheetReading Reading = ReadDatasheet(Rows);
+        for (std::size_t Row = 0; Row < Rows.size(); ++Row)
+            for (const TFieldReading* Cell : {&Reading.Hours[Row], &Reading.Capacity[Row]})
+                if (!Cell->Problem.empty())
+                    throw TFailure(LawWords(Law.Choice) + ": " + Cell->Problem);
+        if (Reading.Ratings.size() < 2)
+            throw TFailure(LawWords(Law.Choice) + " holds " + std::to_string(Reading.Ratings.size())
+                           + (Reading.Ratings.size() == 1 ? " rating" : " ratings") + "; a fit needs two at least");
+        Law.Ratings = Reading.Ratings;
+        return Law;
+    }
+    case TLawChoice::Exponent:
+        Law.N = Needed(Law.Choice, "N", D.Exponent);
+        Law.Rating = {Needed(Law.Choice, "H", D.Load.Hours), Needed(Law.Choice, "C", D.Load.Capacity)};
+        return Law;
+    }
+    return Law;
+}
+
+TLaw LawOf(const TBatteryLaw& Law)
+{
+    switch (Law.Choice) {
+    case TLawChoice::Tests: return LawFromTests(Law.First, Law.Second);
+    case TLawChoice::Datasheet: return FitRatings(Law.Ratings).Law;
+    case TLawChoice::Exponent: return LawFromExponent(Law.N, Law.Rating);
+    default: RaiseInvalidOp();
+    }
+}
+
+std::string BatteryLawReport(const TBatteryLaw& Law, const TLawUses& Uses, bool Explain)
+{
+    switch (Law.Choice) {
+    case TLawChoice::Tests:
+        return ReportWithUses(TestsReport(Law.First, Law.Second, Explain), LawFromTests(Law.First, Law.Second), Uses,
+                              Explain);
+    case TLawChoice::Datasheet: {
+        const TFit Fit = FitRatings(Law.Ratings);
+        return ReportWithUses(FitReport(Fit, Explain), Fit, Uses, Explain);
+    }
+    case TLawChoice::Exponent:
+        return ReportWithUses(ExponentReport(Law.N, Law.Rating, Explain), LawFromExponent(Law.N, Law.Rating), Uses,
+                              Explain);
+    default:
+        RaiseInvalidOp();
+    }
+}
+
+std::string BatteryLine(std::string_view File, const TBatteryDocument& Document, TLawChoice Choice)
+{
+    std::string Words = LawWords(Choice);
+    Words.replace(0, 3, "its"); // "the datasheet" -> "its datasheet"
+    // A name is one line here, whatever breaks the user put into it.
+    std::string Name = EchoText(Document.Name);
+    for (char& C : Name)
+        if (static_cast<unsigned char>(C) < 0x20)
+            C = ' ';
+    Name = Name.empty() ? std::string(File) : Name + " (" + std::string(File) + ")";
+    return "Battery: " + Name + ", the law of " + Words + "\n";
+}
+
+} // namespace Voltmere

@@ -1,0 +1,41 @@
+#pragma once
+// The law a battery's file names, made from the values in it: what
+// `peukert --battery` reports and uses, and the n the window's load page
+// takes when it opens a battery.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Common/Battery/BatteryFile.h"
+#include "Common/Law/Law.h"
+#include "Common/Law/Report.h"
+
+namespace Voltmere {
+
+struct TBatteryLaw {
+    TLawChoice Choice = TLawChoice::None;
+    TDischargeTest First, Second; // Tests: the first two tests
+    std::vector<TRating> Ratings; // Datasheet: the rows that hold a rating, in order
+    long double N = 0;            // Exponent: the typed n, with the load page's rating
+    TRating Rating;
+};
+
+// The law Document names and the values it is made from. Raises TFailure
+// when there is none to make: "no law is chosen in it", "the discharge
+// tests: t2 is missing", "the datasheet: hours in row 3 '12x' is not a
+// number above zero", "its law 'logs' is not one this version knows".
+TBatteryLaw BatteryLaw(const TBatteryDocument& Document);
+
+// The law itself; fails as its page does (equal currents, a flat fit).
+TLaw LawOf(const TBatteryLaw& Law);
+
+// The report of the mode that takes the same values (--tests, --fit,
+// --exponent), with the lines of the uses after it.
+std::string BatteryLawReport(const TBatteryLaw& Law, const TLawUses& Uses, bool Explain);
+
+// "Battery: House bank (bank.voltmere), the law of its datasheet": the
+// line --explain opens with. File is the file as a message shows it.
+std::string BatteryLine(std::string_view File, const TBatteryDocument& Document, TLawChoice Choice);
+
+} // namespace Voltmere

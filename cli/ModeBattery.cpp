@@ -1,0 +1,39 @@
+#include "Modes.h"
+
+#include "Save.h"
+#include "Status.h"
+#include "Uses.h"
+
+#include "Common/Battery/BatteryFile.h"
+#include "Common/Battery/BatteryLaw.h"
+#include "Platform/Failure.h"
+
+namespace Voltmere {
+
+int RunBattery(const TOptions& Options)
+{
+    TLawUses Uses;
+    if (const std::string Problem = ReadUses(Options, Uses); !Problem.empty())
+        return UsageError(Problem);
+    TBatteryDocument Document;
+    std::string Name;
+    if (!ReadBatteryFile(Options.Values[0], Document, Name))
+        return ExitFailure;
+    // A file that names no law it can make says so with its name; a law
+    // that fails as it is worked out (equal currents) fails as its mode does.
+    TBatteryLaw Law;
+    try {
+        Law = BatteryLaw(Document);
+    } catch (const TFailure& Failure) {
+        Complain(Name + ": " + Failure.what());
+        return ExitFailure;
+    }
+    return EmitReport(
+        [&] {
+            const std::string Line = Options.Explain ? BatteryLine(Name, Document, Law.Choice) : std::string();
+            return Line + BatteryLawReport(Law, Uses, Options.Explain);
+        },
+        SaveStep(Options, [&](TBatteryDocument& Saved) { Saved = Document; }));
+}
+
+} // namespace Voltmere

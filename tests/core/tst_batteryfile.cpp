@@ -1,0 +1,603 @@
+// A battery kept in a file: every page's texts come back from a saved file,
+// numbers with the digits typed, a newer file's members survive a save, a
+// damaged file is refused with its place and reason, and the law the file
+// names is the law its page gives. Lines and columns below are counted by
+// hand from the texts; exponents are the published figures the tool's
+// README and golden cases show.
+
+#include <QtTest>
+
+#include "Common/Battery/BatteryFile.h"
+#include "Common/Battery/BatteryLaw.h"
+#include "Common/Text/Quantity.h"
+#include "Platform/Failure.h"
+
+#include <string>
+
+using namespace Voltmere;
+
+Q_DECLARE_METATYPE(Voltmere::TBatteryPages)
+
+namespace {
+
+QString Q(const std::string& Text)
+{
+    return QString::fromStdString(Text);
+}
+
+std::string Bytes(const QByteArray& Text)
+{
+    return std::string(Text.constData(), static_cast<std::size_t>(Text.size()));
+}
+
+// The pages in one line, so a difference shows where it lies.
+QString Describe(const TBatteryPages& P)
+{
+    QStringList Rows;
+    for (const TRatingTexts& Row : P.Datasheet)
+        Rows << Q(Row.Hours + ":" + Row.Capacity);
+    static const char* const Laws[] = {"none", "tests", "datasheet", "exponent", "other"};
+    return Q("name=" + P.Name + "|notes=" + P.Notes + "|volts=" + P.NominalVolts + "|chemistry=" + P.Chemistry
+             + "|tests=" + P.Tests[0].Amperes + " " + P.Tests[0].Hours + "/" + P.Tests[1].Amperes + " "
+             + P.Tests[1].Hours + "|n=" + P.TypedN + "|load=" + P.Load.Hours + " h " + P.Load.Capacity + " Ah "
+             + P.Load.Load + (P.Load.Watts ? " W " : " A ") + P.Load.Volts + " V|law="
+             + Laws[static_cast<int>(P.Law)])
+         + "|rows=" + Rows.join(QLatin1Char(' '));
+}
+
+// The failure's message, or "read".
+QString Outcome(const std::string& Text)
+{
+    try {
+        ReadBatteryDocument(Text);
+        return QStringLiteral("read");
+    } catch (const TFailure& Failure) {
+        return Q(Failure.what());
+    }
+}
+
+TBatteryPages Worked()
+{
+    TBatteryPages P;
+    P.Name = "House bank";
+    P.Notes = "Four 6 V blocks, bought 2024.";
+    P.NominalVolts = "12";
+    P.Chemistry = "AGM";
+    P.Tests = {{{"10", "9.5"}, {"2", "60"}}};
+    P.Datasheet = {{"20", "226"}, {"10", "214"}, {"5", "180"}, {"1", "127.7"}};
+    P.TypedN = "1.25";
+    P.Load = {"20", "100", "100", true, "12"};
+    P.Law = TLawChoice::Datasheet;
+    return P;
+}
+
+// The document of Pages, as a new file holds it.
+std::string Saved(const TBatteryPages& Pages)
+{
+    TBatteryDocument Document;
+    TakePages(Document, Pages);
+    return WriteBatteryDocument(Document);
+}
+
+// A battery file's first members, 45 columns: the next begins at column 46.
+const std::string Head = R"({"format": "voltmere-battery", "version": 1, )";
+
+} // namespace
+
+class TBatteryFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void WritesTheWorkedBattery();
+    void RoundTripsEveryPage_data();
+    void RoundTripsEveryPage();
+    void KeepsTheDigitsTyped_data();
+    void KeepsTheDigitsTyped();
+    void KeepsANewerFilesMembersWhereTheyStood();
+    void KeepsALawItDoesNotKnow();
+    void Refuses_data();
+    void Refuses();
+    void RefusesAHundredMegabytesBeforeReading();
+    void WritesOnlyWhatReadsBack();
+    void NamesTheLawsValues_data();
+    void NamesTheLawsValues();
+    void ThePagesGiveTheFilesN_data();
+    void ThePagesGiveTheFilesN();
+    void WritesTableValuesWithTheirDigits_data();
+    void WritesTableValuesWithTheirDigits();
+};
+
+void TBatteryFileTest::WritesTheWorkedBattery()
+{
+    const std::string Expected = "{\n"
+                                 "  \"format\": \"voltmere-battery\",\n"
+                                 "  \"version\": 1,\n"
+                                 "  \"name\": \"House bank\",\n"
+                                 "  \"notes\": \"Four 6 V blocks, bought 2024.\",\n"
+                                 "  \"nominalVolts\": 12,\n"
+                                 "  \"chemistry\": \"AGM\",\n"
+                                 "  \"law\": \"datasheet\",\n"
+                                 "  \"tests\": [\n"
+                                 "    {\"amperes\": 10, \"hours\": 9.5},\n"
+                                 "    {\"amperes\": 2, \"hours\": 60}\n"
+                                 "  ],\n"
+                                 "  \"datasheet\": [\n"
+                                 "    {\"hours\": 20, \"capacity\": 226},\n"
+                                 "    {\"hours\": 10, \"capacity\": 214},\n"
+                                 "    {\"hours\": 5, \"capacity\": 180},\n"
+                                 "    {\"hours\": 1, \"capacity\": 127.7}\n"
+                                 "  ],\n"
+                                 "  \"exponent\": 1.25,\n"
+                                 "  \"atLoad\": {\n"
+                                 "    \"hours\": 20,\n"
+                                 "    \"capacity\": 100,\n"
+                                 "    \"load\": 100,\n"
+                                 "    \"unit\": \"W\",\n"
+                                 "    \"volts\": 12\n"
+                                 "  }\n"
+                                 "}\n";
+    QCOMPARE(Q(Saved(Worked())), Q(Expected));
+}
+
+void TBatteryFileTest::RoundTripsEveryPage_data()
+{
+    QTest::addColumn<TBatteryPages>("Pages");
+    QTest::addColumn<TBatteryPages>("Expected");
+
+    QTest::newRow("every page of the worked battery") << Worked() << Worked();
+
+    TBatteryPages Tests;
+    Tests.Tests = {{{"10", "9.5"}, {"2", "60"}}};
+    Tests.Law = TLawChoice::Tests;
+    QTest::newRow("the discharge tests page") << Tests << Tests;
+
+    TBatteryPages OneTest;
+    OneTest.Tests = {{{"", ""}, {"2", ""}}};
+    QTest::newRow("a test half typed, the first left empty") << OneTest << OneTest;
+
+    TBatteryPages Sheet;
+    Sheet.Datasheet = {{"20", "226"}, {"", ""}, {"10", "214"}, {"", " "}, {"", ""}};
+    Sheet.Law = TLawChoice::Datasheet;
+    TBatteryPages SheetBack = Sheet;
+    SheetBack.Datasheet = {{"20", "226"}, {"", ""}, {"10", "214"}};
+    QTest::newRow("a datasheet keeps an empty row inside, not those at the end") << Sheet << SheetBack;
+
+    TBatteryPages Typed;
+    Typed.Datasheet = {{"2,25", " 180 "}, {"1E+1", "007.50"}};
+    Typed.Tests = {{{".5", "5."}, {"+3", "1,5e3"}}};
+    Typed.TypedN = "1,26";
+    Typed.Load = {"20", "100", "2,5", false, ""};
+    Typed.NominalVolts = " 24";
+    TBatteryPages TypedBack = Typed;
+    TypedBack.Datasheet = {{"2.25", "180"}, {"1E+1", "7.50"}};
+    TypedBack.Tests = {{{"0.5", "5"}, {"3", "1.5e3"}}};
+    TypedBack.TypedN = "1.26";
+    TypedBack.Load.Load = "2.5";
+    TypedBack.NominalVolts = "24";
+    QTest::newRow("a number typed with a comma, spaces or a bare mark comes back as its decimal")
+        << Typed << TypedBack;
+
+    TBatteryPages Unread;
+    Unread.Datasheet = {{"12x", "0"}, {"-5", "abc"}};
+    Unread.Tests = {{{"1 000", "∞"}, {"0,0", "5,5,5"}}};
+    Unread.TypedN = "1.2.3";
+    Unread.Load = {"", "", "lots", true, "twelve"};
+    QTest::newRow("texts that are not numbers yet come back as typed") << Unread << Unread;
+
+    TBatteryPages Load;
+    Load.TypedN = "1.2";
+    Load.Load = {"20", "100", "20", false, "12"};
+    Load.Law = TLawChoice::Exponent;
+    QTest::newRow("the load page in amperes, a typed n and its rating") << Load << Load;
+
+    TBatteryPages Own;
+    Own.Name = "Bank 2 \"Süd\"\t\\";
+    Own.Notes = "Line one\nline two, 20 °C\r\n\x01";
+    Own.NominalVolts = "48";
+    Own.Chemistry = "LiFePO4";
+    QTest::newRow("the battery's own fields, quotes and breaks in them") << Own << Own;
+
+    QTest::newRow("nothing at all") << TBatteryPages() << TBatteryPages();
+}
+
+void TBatteryFileTest::RoundTripsEveryPage()
+{
+    QFETCH(TBatteryPages, Pages);
+    QFETCH(TBatteryPages, Expected);
+    const std::string Text = Saved(Pages);
+    const TBatteryDocument Read = ReadBatteryDocument(Text);
+    QCOMPARE(Describe(PagesOf(Read)), Describe(Expected));
+    // Saved again, unchanged, it is the same file.
+    QCOMPARE(Q(WriteBatteryDocument(Read)), Q(Text));
+}
+
+void TBatteryFileTest::KeepsTheDigitsTyped_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("InFile"); // what "exponent" holds, or nothing
+    QTest::addColumn<QString>("Back");
+    QTest::newRow("127.7") << "127.7" << "127.7" << "127.7";
+    QTest::newRow("0.1") << "0.1" << "0.1" << "0.1";
+    QTest::newRow("1e-7") << "1e-7" << "1e-7" << "1e-7";
+    QTest::newRow("a decimal comma") << "2,25" << "2.25" << "2.25";
+    QTest::newRow("a mark first") << ".5" << "0.5" << "0.5";
+    QTest::newRow("a mark last") << "5." << "5" << "5";
+    QTest::newRow("zeros before, a zero after") << "007.50" << "7.50" << "7.50";
+    QTest::newRow("zeros alone before the mark") << "00.25" << "0.25" << "0.25";
+    QTest::newRow("a plus sign") << "+3" << "3" << "3";
+    QTest::newRow("spaces around") << " 12 " << "12" << "12";
+    QTest::newRow("an exponent as typed") << "1E+07" << "1E+07" << "1E+07";
+    QTest::newRow("twenty decimals") << "0.00000000000000000001" << "0.00000000000000000001"
+                                     << "0.00000000000000000001";
+    QTest::newRow("more digits than 64 bits hold") << "12345678901234567890.5" << "12345678901234567890.5"
+                                                   << "12345678901234567890.5";
+    QTest::newRow("a text that is not a number") << "12x" << "\"12x\"" << "12x";
+    QTest::newRow("zero") << "0" << "\"0\"" << "0";
+    QTest::newRow("below zero") << "-5" << "\"-5\"" << "-5";
+    QTest::newRow("beyond the range") << "1e99999" << "\"1e99999\"" << "1e99999";
+    QTest::newRow("blank") << "  " << "" << "";
+}
+
+void TBatteryFileTest::KeepsTheDigitsTyped()
+{
+    QFETCH(QString, Typed);
+    QFETCH(QString, InFile);
+    QFETCH(QString, Back);
+    TBatteryPages Pages;
+    Pages.TypedN = Typed.toStdString();
+    const QString Text = Q(Saved(Pages));
+    const QString Member = QStringLiteral("\n  \"exponent\": ") + InFile + QLatin1Char('\n');
+    QVERIFY2(InFile.isEmpty() ? !Text.contains(QStringLiteral("exponent")) : Text.contains(Member), qPrintable(Text));
+    const TBatteryDocument Read = ReadBatteryDocument(Text.toStdString());
+    QCOMPARE(Q(Read.Exponent), Back);
+    // The value read back is the value typed, to the last bit.
+    const std::optional<long double> Was = ReadQuantity(Typed.toStdString());
+    const std::optional<long double> Is = ReadQuantity(Read.Exponent);
+    QCOMPARE(Is.has_value(), Was.has_value());
+    if (Was)
+        QVERIFY(*Is == *Was);
+}
+
+void TBatteryFileTest::KeepsANewerFilesMembersWhereTheyStood()
+{
+    const std::string Newer = "{\n"
+                              "  \"format\": \"voltmere-battery\",\n"
+                              "  \"version\": 3,\n"
+                              "  \"colour\": \"red\",\n"
+                              "  \"name\": \"Old bank\",\n"
+                              "  \"datasheet\": [\n"
+                              "    {\"hours\": 20, \"capacity\": 226, \"temperature\": 25},\n"
+                              "    {\"hours\": 10, \"capacity\": 214}\n"
+                              "  ],\n"
+                              "  \"atLoad\": {\"hours\": 20, \"phase\": \"night\", \"capacity\": 100},\n"
+                              "  \"logs\": [{\"path\": \"logs/one.csv\", \"n\": 1.23, \"future\": {\"deep\": [1, 2]}}],\n"
+                              "  \"profile\": {\"items\": [{\"name\": \"fridge\", \"watts\": 60, \"hours\": 24}]},\n"
+                              "  \"law\": \"datasheet\",\n"
+                              "  \"history\": [{\"saved\": \"2031-04-01\"}]\n"
+                              "}\n";
+    TBatteryDocument Document = ReadBatteryDocument(Newer);
+    TBatteryPages Pages = PagesOf(Document);
+    QCOMPARE(Describe(Pages), QStringLiteral("name=Old bank|notes=|volts=|chemistry=|tests= / |n=|load=20 h 100 Ah  A  "
+                                             "V|law=datasheet|rows=20:226 10:214"));
+    Pages.Datasheet[1].Capacity = "215";
+    Pages.Notes = "checked";
+    TakePages(Document, Pages);
+    const std::string Expected = "{\n"
+                                 "  \"format\": \"voltmere-battery\",\n"
+                                 "  \"version\": 3,\n"
+                                 "  \"colour\": \"red\",\n"
+                                 "  \"name\": \"Old bank\",\n"
+                                 "  \"datasheet\": [\n"
+                                 "    {\"hours\": 20, \"capacity\": 226, \"temperature\": 25},\n"
+                                 "    {\"hours\": 10, \"capacity\": 215}\n"
+                                 "  ],\n"
+                                 "  \"atLoad\": {\"hours\": 20, \"phase\": \"night\", \"capacity\": 100},\n"
+                                 "  \"logs\": [\n"
+                                 "    {\n"
+                                 "      \"path\": \"logs/one.csv\",\n"
+                                 "      \"n\": 1.23,\n"
+                                 "      \"future\": {\n"
+                                 "        \"deep\": [1, 2]\n"
+                                 "      }\n"
+                                 "    }\n"
+                                 "  ],\n"
+                                 "  \"profile\": {\n"
+                                 "    \"items\": [\n"
+                                 "      {\"name\": \"fridge\", \"watts\": 60, \"hours\": 24}\n"
+                                 "    ]\n"
+                                 "  },\n"
+                                 "  \"law\": \"datasheet\",\n"
+                                 "  \"history\": [\n"
+                                 "    {\"saved\": \"2031-04-01\"}\n"
+                                 "  ],\n"
+                                 "  \"notes\": \"checked\"\n"
+                                 "}\n";
+    QCOMPARE(Q(WriteBatteryDocument(Document)), Q(Expected));
+}
+
+void TBatteryFileTest::KeepsALawItDoesNotKnow()
+{
+    TBatteryDocument Document = ReadBatteryDocument(Head + R"("law": "logs"})");
+    TBatteryPages Pages = PagesOf(Document);
+    QCOMPARE(Pages.Law, TLawChoice::Other);
+    TakePages(Document, Pages);
+    QVERIFY(Q(WriteBatteryDocument(Document)).contains(QStringLiteral("\"law\": \"logs\"")));
+    // Until the user chooses another.
+    Pages.Law = TLawChoice::Tests;
+    TakePages(Document, Pages);
+    QVERIFY(Q(WriteBatteryDocument(Document)).contains(QStringLiteral("\"law\": \"tests\"")));
+}
+
+void TBatteryFileTest::Refuses_data()
+{
+    QTest::addColumn<QByteArray>("Text");
+    QTest::addColumn<QString>("Message");
+    const QByteArray H = QByteArray::fromStdString(Head);
+    // Not a battery file at all.
+    QTest::newRow("empty") << QByteArray() << "line 1, column 1: expected a value, found the end of the text";
+    QTest::newRow("a CSV table") << QByteArray("hours,Ah\n20,226\n")
+                                 << "line 1, column 1: expected a value, found 'hours'";
+    QTest::newRow("an array") << QByteArray("[]") << "line 1, column 1: not a battery file: it holds an array, not an object";
+    QTest::newRow("another program's JSON") << QByteArray(R"({"name": "x", "version": "2.0"})")
+                                            << "line 1, column 1: not a battery file: it has no \"format\"";
+    QTest::newRow("another format") << QByteArray(R"({"format": "other"})")
+        << "line 1, column 12: not a battery file: \"format\" is \"other\", not \"voltmere-battery\"";
+    QTest::newRow("a format that is no string") << QByteArray(R"({"format": 1})")
+        << "line 1, column 12: not a battery file: \"format\" is 1, not \"voltmere-battery\"";
+    // Truncated and damaged.
+    QTest::newRow("truncated inside a row") << H + R"("datasheet": [{"hours": 20, "capa)"
+                                            << "line 1, column 74: a string that does not close";
+    QTest::newRow("truncated after a row") << H + R"("datasheet": [{"hours": 20, "capacity": 226})"
+        << "line 1, column 90: expected ',' or ']' after an item, found the end of the text";
+    QTest::newRow("a byte that is not UTF-8 in the notes") << H + "\"notes\": \"bad \xff\"}"
+                                                           << "line 1, column 60: a byte that is not UTF-8 (0xff)";
+    QTest::newRow("a member named twice") << H + R"("name": "a", "name": "b"})"
+        << "line 1, column 59: the member \"name\" appears twice in one object";
+    QTest::newRow("nested too deep in a member it does not know")
+        << H + "\"future\": " + QByteArray(64, '[') + QByteArray(64, ']') + "}"
+        << "line 1, column 119: nested deeper than 64 levels";
+    // Wrong kinds where a known member stands.
+    QTest::newRow("no version") << QByteArray(R"({"format": "voltmere-battery"})")
+                                << "line 1, column 1: the battery file has no \"version\"";
+    const QByteArray V = R"({"format": "voltmere-battery", "version": )";
+    QTest::newRow("a version in quotes") << V + "\"1\"}"
+                                         << "line 1, column 43: \"version\" must be a whole number from 1 up, not \"1\"";
+    QTest::newRow("a version with decimals") << V + "1.0}"
+                                             << "line 1, column 43: \"version\" must be a whole number from 1 up, not 1.0";
+    QTest::newRow("version 0") << V + "0}" << "line 1, column 43: \"version\" must be a whole number from 1 up, not 0";
+    QTest::newRow("a version below zero") << V + "-1}"
+                                          << "line 1, column 43: \"version\" must be a whole number from 1 up, not -1";
+    QTest::newRow("a version in exponent form") << V + "1e3}"
+                                                << "line 1, column 43: \"version\" must be a whole number from 1 up, not 1e3";
+    QTest::newRow("a datasheet that is an object") << H + R"("datasheet": {}})"
+        << "line 1, column 59: \"datasheet\" must be an array, not an object";
+    QTest::newRow("a row that is a number") << H + R"("datasheet": [{"hours": 20, "capacity": 226}, 5]})"
+        << "line 1, column 92: row 2 of \"datasheet\" must be an object, not a number";
+    QTest::newRow("hours that are true") << H + R"("datasheet": [{"hours": true}]})"
+        << "line 1, column 70: \"hours\" in row 1 of \"datasheet\" must be a number above zero, not true";
+    QTest::newRow("a capacity of 0") << H + R"("datasheet": [{"capacity": 0}]})"
+        << "line 1, column 73: \"capacity\" in row 1 of \"datasheet\" must be a number above zero, not 0";
+    QTest::newRow("a capacity beyond the range") << H + R"("datasheet": [{"capacity": 1e99999}]})"
+        << "line 1, column 73: \"capacity\" in row 1 of \"datasheet\" must be a number above zero, not 1e99999";
+    QTest::newRow("tests that are a string") << H + R"("tests": "x"})"
+                                             << "line 1, column 55: \"tests\" must be an array, not a string";
+    QTest::newRow("a current below zero") << H + R"("tests": [{"amperes": -2}]})"
+        << "line 1, column 68: \"amperes\" in test 1 of \"tests\" must be a number above zero, not -2";
+    QTest::newRow("a name that is a number") << H + R"("name": 5})"
+                                             << "line 1, column 54: \"name\" must be a string, not a number";
+    QTest::newRow("a law that is an array") << H + R"("law": ["tests"]})"
+                                            << "line 1, column 53: \"law\" must be a string, not an array";
+    QTest::newRow("a load page that is an array") << H + R"("atLoad": []})"
+                                                  << "line 1, column 56: \"atLoad\" must be an object, not an array";
+    QTest::newRow("a unit it does not know") << H + R"("atLoad": {"unit": "kW"}})"
+        << "line 1, column 65: \"unit\" in \"atLoad\" must be \"A\" or \"W\", not \"kW\"";
+    QTest::newRow("volts that are an object") << H + R"("atLoad": {"volts": {}}})"
+        << "line 1, column 66: \"volts\" in \"atLoad\" must be a number above zero, not an object";
+    QTest::newRow("a nominal voltage that is false, after an n in quotes")
+        << H + R"("exponent": "1.2", "nominalVolts": false})"
+        << "line 1, column 81: \"nominalVolts\" must be a number above zero, not false";
+}
+
+void TBatteryFileTest::Refuses()
+{
+    QFETCH(QByteArray, Text);
+    QFETCH(QString, Message);
+    QCOMPARE(Outcome(Bytes(Text)), Message);
+}
+
+void TBatteryFileTest::RefusesAHundredMegabytesBeforeReading()
+{
+    // A well-formed battery whose notes run to 100 MB: refused for its size
+    // alone, before any of it is read.
+    std::string Huge = Head + "\"notes\": \"";
+    Huge.append(std::size_t(100) << 20, 'x');
+    Huge += "\"}";
+    QCOMPARE(Outcome(Huge), QStringLiteral("larger than 4 MiB, more than a battery file holds"));
+    // One byte within the size is read.
+    std::string Within = Head + "\"notes\": \"";
+    Within.append(MaxBatteryFileBytes - Within.size() - 2, 'x');
+    Within += "\"}";
+    QCOMPARE(Within.size(), MaxBatteryFileBytes);
+    QCOMPARE(Outcome(Within), QStringLiteral("read"));
+}
+
+void TBatteryFileTest::WritesOnlyWhatReadsBack()
+{
+    TBatteryDocument Document;
+    Document.Notes.assign(std::size_t(5) << 20, 'x');
+    QString Message;
+    try {
+        WriteBatteryDocument(Document);
+    } catch (const TFailure& Failure) {
+        Message = Q(Failure.what());
+    }
+    QCOMPARE(Message, QStringLiteral("the battery file would be larger than 4 MiB, more than a battery file holds"));
+
+    // A section another page filled, too deep to read back.
+    Document = TBatteryDocument();
+    TJson Deep = TJson::Array();
+    for (int I = 0; I < 70; ++I) {
+        TJson Outer = TJson::Array();
+        Outer.Items().push_back(std::move(Deep));
+        Deep = std::move(Outer);
+    }
+    Document.Logs = std::move(Deep);
+    Message.clear();
+    try {
+        WriteBatteryDocument(Document);
+    } catch (const TFailure& Failure) {
+        Message = Q(Failure.what());
+    }
+    QVERIFY2(Message.startsWith(QStringLiteral("the battery file would not read back: line "))
+                 && Message.endsWith(QStringLiteral(": nested deeper than 64 levels")),
+             qPrintable(Message));
+}
+
+void TBatteryFileTest::NamesTheLawsValues_data()
+{
+    QTest::addColumn<QByteArray>("Members");
+    QTest::addColumn<QString>("Expected"); // the report, or the failure's message
+    QTest::newRow("two tests: 10 A for 9.5 h and 2 A for 60 h")
+        << QByteArray(R"("law": "tests", "tests": [{"amperes": 10, "hours": 9.5}, {"amperes": 2, "hours": 60}])")
+        << "1.15\n";
+    QTest::newRow("the tests after the first two are not the law's")
+        << QByteArray(R"("law": "tests", "tests": [{"amperes": 10, "hours": 9.5}, {"amperes": 2, "hours": 60},)"
+                      R"( {"amperes": 10, "hours": 1}])")
+        << "1.15\n";
+    QTest::newRow("the AGM datasheet")
+        << QByteArray(R"("law": "datasheet", "datasheet": [{"hours": 20, "capacity": 226}, {"hours": 10, "capacity": 214},)"
+                      R"( {"hours": 5, "capacity": 180}, {}, {"hours": 1, "capacity": 127.7}])")
+        << "1.25\nR^2 = 0.9988\nWorst rating: 10 h, 214 Ah, +4.6 % from the fitted 204.62 Ah\n"
+           "Warning: the law fits these ratings poorly between 10 h and 20 h.\n";
+    QTest::newRow("a typed exponent with the load page's rating")
+        << QByteArray(R"("law": "exponent", "exponent": 1.2, "atLoad": {"hours": 20, "capacity": 100}, "tests": [{}])")
+        << "1.20\n";
+    QTest::newRow("no law") << QByteArray(R"("tests": [{"amperes": 10, "hours": 9.5}])") << "no law is chosen in it";
+    QTest::newRow("a law of a newer version") << QByteArray(R"("law": "logs")")
+                                              << "its law 'logs' is not one this version knows";
+    QTest::newRow("a test's hours missing")
+        << QByteArray(R"("law": "tests", "tests": [{"amperes": 10, "hours": 9.5}, {"amperes": 2}])")
+        << "the discharge tests: t2 is missing";
+    QTest::newRow("no tests at all") << QByteArray(R"("law": "tests")") << "the discharge tests: I1 is missing";
+    QTest::newRow("a test's current that is not a number")
+        << QByteArray(R"("law": "tests", "tests": [{"amperes": "10 A", "hours": 9.5}, {"amperes": 2, "hours": 60}])")
+        << "the discharge tests: I1 '10 A' is not a number above zero";
+    QTest::newRow("a row that is not a number")
+        << QByteArray(R"("law": "datasheet", "datasheet": [{"hours": 20, "capacity": 226}, {"hours": "12x", "capacity": 9}])")
+        << "the datasheet: hours in row 2 '12x' is not a number above zero";
+    QTest::newRow("a row without its capacity")
+        << QByteArray(R"("law": "datasheet", "datasheet": [{"hours": 20, "capacity": 226}, {"hours": 10}])")
+        << "the datasheet: the Ah in row 2 are missing";
+    QTest::newRow("one rating") << QByteArray(R"("law": "datasheet", "datasheet": [{"hours": 20, "capacity": 226}])")
+                                << "the datasheet holds 1 rating; a fit needs two at least";
+    QTest::newRow("the typed exponent without a capacity")
+        << QByteArray(R"("law": "exponent", "exponent": 1.2, "atLoad": {"hours": 20})")
+        << "the exponent: C is missing";
+}
+
+void TBatteryFileTest::NamesTheLawsValues()
+{
+    QFETCH(QByteArray, Members);
+    QFETCH(QString, Expected);
+    const TBatteryDocument Document = ReadBatteryDocument(Head + Bytes(Members) + "}");
+    QString Got;
+    try {
+        Got = Q(BatteryLawReport(BatteryLaw(Document), TLawUses(), false));
+    } catch (const TFailure& Failure) {
+        Got = Q(Failure.what());
+    }
+    QCOMPARE(Got, Expected);
+}
+
+void TBatteryFileTest::ThePagesGiveTheFilesN_data()
+{
+    // Files as peukert --save writes them (tests/cli/golden/battery.golden),
+    // and the n published for their values.
+    QTest::addColumn<QByteArray>("File");
+    QTest::addColumn<QString>("N");
+    QTest::newRow("peukert --fit 20 226 10 214 5 180 1 127.7 --save")
+        << QByteArray("{\n  \"format\": \"voltmere-battery\",\n  \"version\": 1,\n  \"law\": \"datasheet\",\n"
+                      "  \"datasheet\": [\n    {\"hours\": 20, \"capacity\": 226},\n    {\"hours\": 10, \"capacity\": 214},\n"
+                      "    {\"hours\": 5, \"capacity\": 180},\n    {\"hours\": 1, \"capacity\": 127.7}\n  ]\n}\n")
+        << "1.25";
+    QTest::newRow("peukert --tests 10 9.5 2 60 --save")
+        << QByteArray("{\n  \"format\": \"voltmere-battery\",\n  \"version\": 1,\n  \"law\": \"tests\",\n  \"tests\": [\n"
+                      "    {\"amperes\": 10, \"hours\": 9.5},\n    {\"amperes\": 2, \"hours\": 60}\n  ]\n}\n")
+        << "1.15";
+    QTest::newRow("peukert --exponent 1,2 20 100 --load 240W --volts 12 --save")
+        << QByteArray("{\n  \"format\": \"voltmere-battery\",\n  \"version\": 1,\n  \"law\": \"exponent\",\n"
+                      "  \"exponent\": 1.2,\n  \"atLoad\": {\n    \"hours\": 20,\n    \"capacity\": 100,\n    \"load\": 240,\n"
+                      "    \"unit\": \"W\",\n    \"volts\": 12\n  }\n}\n")
+        << "1.20";
+}
+
+void TBatteryFileTest::ThePagesGiveTheFilesN()
+{
+    // The window fills its pages from the file and each page works n out
+    // from its own texts with the core's page rules: the n it shows is the
+    // one the tool reports for the file.
+    QFETCH(QByteArray, File);
+    QFETCH(QString, N);
+    const TBatteryDocument Document = ReadBatteryDocument(Bytes(File));
+    const TBatteryPages Pages = PagesOf(Document);
+    QString Shown;
+    switch (Pages.Law) {
+    case TLawChoice::Tests: {
+        const auto Value = [](const std::string& Text) { return *ReadField("field", Text).Value; };
+        Shown = Q(SolveTests({Value(Pages.Tests[0].Amperes), Value(Pages.Tests[0].Hours)},
+                             {Value(Pages.Tests[1].Amperes), Value(Pages.Tests[1].Hours)})
+                      .N);
+        break;
+    }
+    case TLawChoice::Datasheet: {
+        const TDatasheetReading Reading = ReadDatasheet(Pages.Datasheet);
+        QVERIFY(Reading.Complete);
+        Shown = Q(SolveDatasheet(Reading.Ratings).N);
+        break;
+    }
+    case TLawChoice::Exponent: {
+        const long double Typed = *ReadField("n", Pages.TypedN).Value;
+        const TLoadResults Load = SolveLoad(Typed, {*ReadField("H", Pages.Load.Hours).Value,
+                                                    *ReadField("C", Pages.Load.Capacity).Value},
+                                            *ReadField("load", Pages.Load.Load).Value, Pages.Load.Watts,
+                                            *ReadField("volts", Pages.Load.Volts).Value);
+        QCOMPARE(Q(Load.Current), QStringLiteral("20 A"));
+        Shown = Q(ExponentTwoDecimals(Load.Law.N));
+        break;
+    }
+    default:
+        QFAIL("the file names no law");
+    }
+    QCOMPARE(Shown, N);
+    const QString Report = Q(BatteryLawReport(BatteryLaw(Document), TLawUses(), false));
+    QCOMPARE(Report.section(QLatin1Char('\n'), 0, 0), N);
+}
+
+void TBatteryFileTest::WritesTableValuesWithTheirDigits_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("Written");
+    QTest::newRow("127.7") << "127.7" << "127.7";
+    QTest::newRow("226") << "226" << "226";
+    QTest::newRow("0.1") << "0.1" << "0.1";
+    QTest::newRow("2,25") << "2,25" << "2.25";
+    QTest::newRow("0.000125") << "0.000125" << "0.000125";
+    QTest::newRow("100000") << "100000" << "100000";
+    QTest::newRow("18 digits") << "123456789012.345678" << "123456789012.345678";
+    QTest::newRow("1e-7 in exponent form") << "0.0000001" << "1e-07";
+    QTest::newRow("1e15 in exponent form") << "1000000000000000" << "1e+15";
+    QTest::newRow("1.5e30") << "1.5e30" << "1.5e+30";
+}
+
+void TBatteryFileTest::WritesTableValuesWithTheirDigits()
+{
+    QFETCH(QString, Typed);
+    QFETCH(QString, Written);
+    const std::optional<long double> Value = ReadQuantity(Typed.toStdString());
+    QVERIFY(Value);
+    QCOMPARE(Q(ShortestText(*Value)), Written);
+    QVERIFY(*ReadQuantity(ShortestText(*Value)) == *Value);
+}
+
+QTEST_GUILESS_MAIN(TBatteryFileTest)
+#include "tst_batteryfile.moc"
