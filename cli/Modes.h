@@ -9,6 +9,8 @@
 //                  its result (ModeCsv.cpp, over CsvRecords/CsvRow/CsvStream)
 //   RunWorkbench   --tests, --fit, --fit-csv, --exponent, each with the uses
 //                  of the law it finds (ModeWorkbench.cpp)
+//   RunLogs        --logs: discharge logs read, cut at one end voltage and
+//                  turned into n, with the uses (ModeLogs.cpp)
 
 #include "Options.h"
 
@@ -17,5 +19,6 @@ namespace Voltmere {
 int RunTwoRatings(const TOptions& Options);
 int RunCsv(const TOptions& Options);
 int RunWorkbench(const TOptions& Options);
+int RunLogs(const TOptions& Options);
 
 } // namespace Voltmere

@@ -22,7 +22,11 @@ enum : int {
     OptExponent,
     OptCsv,
     OptHeader,
-    OptNoHeader
+    OptNoHeader,
+    OptLogs,
+    OptEndVoltage,
+    OptRestVoltage,
+    OptColumns
 };
 
 struct TOptionSpec {
@@ -49,6 +53,17 @@ constexpr TOptionSpec Specs[] = {
      "with its line and nothing is fitted.", TMode::FitCsv},
     {"exponent", no_argument, OptExponent, "N H C",
      "A published exponent N with one rating: H hours give C ampere-hours.", TMode::Exponent},
+    {"logs", no_argument, OptLogs, "FILE FILE ...",
+     "n from two or more discharge logs, the files a load, analyser or cycler wrote ('-' is standard input for "
+     "one): each is cut at one end voltage and gives a test, its mean current and its hours.", TMode::Logs},
+    {"end-voltage", required_argument, OptEndVoltage, "V",
+     "With --logs: cut every log where its voltage under load first reaches V (default: the highest of the "
+     "logs' own end voltages)."},
+    {"columns", required_argument, OptColumns, "MAP",
+     "With --logs: the columns of a file whose header does not say, in order: time=s,current=A,voltage=V,"
+     "charge=Ah (units s, min, h, hh:mm:ss, V, mV, A, mA, W, Ah, mAh, Wh, C; 'skip' for a column)."},
+    {"rest-voltage", required_argument, OptRestVoltage, "V",
+     "With --logs: a full battery's rest voltage; a log that rested below it before the load is warned of."},
     {"explain", no_argument, OptExplain, nullptr,
      "Show each step with the numbers in it: the values, the currents and the equations."},
     {"load", required_argument, OptLoad, "LOAD",
@@ -109,6 +124,18 @@ std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector
     case OptMonitor:
         Options.Monitor = true;
         break;
+    case OptEndVoltage:
+        Options.HasEndVoltage = true;
+        Options.EndVoltage = Argument;
+        break;
+    case OptRestVoltage:
+        Options.HasRestVoltage = true;
+        Options.RestVoltage = Argument;
+        break;
+    case OptColumns:
+        Options.HasColumns = true;
+        Options.Columns = Argument;
+        break;
     case OptHeader:
     case OptNoHeader: {
         const THeaderChoice Choice = Code == OptHeader ? THeaderChoice::Header : THeaderChoice::NoHeader;
@@ -135,6 +162,8 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
     const bool HeaderGiven = Options.Header != THeaderChoice::Guess;
     if (HeaderGiven && Options.Mode != TMode::Csv)
         return "--header and --no-header go with --csv";
+    if ((Options.HasEndVoltage || Options.HasRestVoltage || Options.HasColumns) && Options.Mode != TMode::Logs)
+        return "--end-voltage, --rest-voltage and --columns go with --logs";
     const std::size_t Count = Options.Values.size();
     const std::string Got = "but got " + std::to_string(Count);
     switch (Options.Mode) {
@@ -166,6 +195,16 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
         if (Count != 3)
             return "--exponent takes three values, N H C, " + Got;
         return {};
+    case TMode::Logs: {
+        if (Count < 2)
+            return "--logs takes two FILEs at least, " + Got;
+        std::size_t Stdin = 0;
+        for (const std::string& Value : Options.Values)
+            Stdin += Value == "-";
+        if (Stdin > 1)
+            return "--logs reads standard input ('-') for one log only";
+        return {};
+    }
     default:
         return {};
     }
@@ -236,6 +275,7 @@ std::string UsageText()
            "       peukert --fit [--explain] [USES] H1 C1 H2 C2 [H3 C3 ...]\n"
            "       peukert --fit-csv [--explain] [USES] [FILE]\n"
            "       peukert --exponent [--explain] [USES] N H C\n"
+           "       peukert --logs [--end-voltage V] [--columns MAP] [--explain] [USES] FILE...\n"
            "       peukert --csv [--header | --no-header] [FILE]\n"
            "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n";
 }
@@ -305,10 +345,12 @@ std::string HelpText()
             "  peukert --exponent 1.26 5 75 --rate 20    C20 from a C5: 99.84 Ah\n"
             "  peukert 5 100 20 120 --load 600W --volts 12\n"
             "                                            runtime at 600 W on 12 V\n"
+            "  peukert --logs 5A.csv 10A.csv 20A.csv     n from three discharge logs\n"
+            "  peukert --logs 5A.csv 10A.csv 20A.csv     n from three discharge logs\n"
             "  peukert --csv ratings.csv                 rows t1,C1,t2,C2\n"
             "\n"
-            "Exit status: 0 done, 1 a calculation or a CSV record failed or the output\n"
-            "could not be written, 2 a usage error.\n";
+            "Exit status: 0 done, 1 a calculation or a CSV record failed, a log was refused\n"
+            "or the output could not be written, 2 a usage error.\n";
     return Text;
 }
 

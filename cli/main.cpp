@@ -58,6 +58,8 @@ int main(int argc, char* argv[])
     case TMode::FitCsv:
     case TMode::Exponent:
         return RunWorkbench(Parsed.Options);
+    case TMode::Logs:
+        return RunLogs(Parsed.Options);
     }
     return ExitUsage;
 }
