@@ -127,6 +127,7 @@ void TDischargeFinder::Begin(const TSample& S, double I)
     Now.Counter = S.AmpHours;
     Now.Line = S.Line;
     D.Crossings.push_back({Now, Now});
+    LowestSeen = D.Crossings.back();
     Lowest = S.Volts;
     Resolution = std::max(std::fabs(S.Volts) * CrossingResolution, 1e-9);
     D.ByAmpHours.Add(Now.AmpSeconds / 3600, S.Volts);
@@ -234,8 +235,11 @@ void TDischargeFinder::Step(const TSample& S, double I)
 
     if (!Off) {
         LastLoadedAmperes = I;
-        if (S.Volts <= Lowest - Resolution)
-            Record(I, S.Volts);
+        if (S.Volts < LowestSeen.At.Volts) {
+            LowestSeen = {Prev, Now};
+            if (S.Volts <= Lowest - Resolution)
+                Record(I, S.Volts);
+        }
         if (std::fabs(S.Volts - TailVolts) > TailBand * std::fabs(TailVolts)) {
             TailStart = Now;
             TailVolts = S.Volts;
@@ -281,6 +285,9 @@ TDischarge TDischargeFinder::Finish()
         End(OffPending ? OffAt : Prev, OffPending ? "the load stopped on " + LineText(OffLine)
                                                   : "the file ends on " + LineText(Prev.Line) + " under load");
     }
+    // The lowest voltage itself, when it lay within the resolution of the last kept.
+    if (LowestSeen.At.Volts < D.Crossings.back().At.Volts)
+        D.Crossings.push_back(LowestSeen);
     D.EndVolts = D.Crossings.back().At.Volts;
     FinishSteps();
 

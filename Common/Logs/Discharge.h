@@ -91,7 +91,8 @@ private:
 
     TRunning Now, Prev;
     double PrevSeconds = 0, PrevCelsius = NoValue, LastLoadedAmperes = 0;
-    double Lowest = 0, Resolution = 0;
+    double Lowest = 0, Resolution = 0; // the last kept low, and the fall to the next
+    TCrossing LowestSeen;              // the lowest voltage so far, kept or not
     std::size_t MaxCrossings = 20000;
 
     bool OffPending = false;

@@ -37,6 +37,7 @@ import tempfile
 CAPACITY, HOURS, N = 100.0, 20.0, 1.20
 REST_VOLTS, END_VOLTS, RESISTANCE = 12.8, 10.5, 0.02
 CURRENTS = (5.0, 10.0, 20.0, 40.0)
+SEED = int(os.environ.get("KNOWN_BATTERY_SEED", "1"))
 
 
 def runtime_hours(amperes):
@@ -185,7 +186,7 @@ def write_all(directory):
         paths = []
         for k, amperes in enumerate(CURRENTS):
             path = os.path.join(directory, "%s-%gA.%s" % (name, amperes, suffix))
-            writer(path, samples(amperes, step, stop, seed=hash((name, k)) & 0xffff, collapse=collapse), amperes)
+            writer(path, samples(amperes, step, stop, seed=SEED + 1000 * list(LAYOUTS).index(name) + k, collapse=collapse), amperes)
             paths.append(path)
         written[name] = (paths, columns)
     return written
