@@ -231,7 +231,9 @@ void TDischargeFinder::Step(const TSample& S, double I)
     Now.Volts = S.Volts;
     Now.Amperes = I;
     Now.Line = S.Line;
-    CheckStep(Dt, S.Line);
+    // Only the steps under load: the log's pace at rest after the load is its own affair.
+    if (!Off)
+        CheckStep(Dt, S.Line);
 
     if (!Off) {
         LastLoadedAmperes = I;
@@ -292,6 +294,10 @@ TDischarge TDischargeFinder::Finish()
     FinishSteps();
 
     const TRunning& E = D.AtEnd;
+    if (D.Samples - Unusable < 2) {
+        D.Refusal = "the file holds one sample; a discharge needs two at least";
+        return std::move(D);
+    }
     if (!(E.Seconds > 0)) {
         D.Refusal = "the discharge on " + LineText(D.StartLine) + " lasts no time";
         return std::move(D);

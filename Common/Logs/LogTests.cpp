@@ -10,14 +10,14 @@ namespace Voltmere {
 
 namespace {
 
-// A first voltage under load this far below what the others' give at its
-// current, or a rest this far below the full rest voltage: not from full.
+// A first voltage under load this far below another's at a higher current,
+// or a rest this far below another's or the full rest voltage: not from full.
 constexpr double NotFullShare = 0.015;
 constexpr double TemperatureSpread = 5;
 constexpr double CounterTolerance = 2;   // %
 constexpr double RippleTolerance = 1;    // %
 // A log whose own end lies this far above the next highest sets the cut.
-constexpr double HighEndShare = 0.03;
+constexpr double HighEndShare = 0.08;
 
 std::string V(double Value)
 {
@@ -32,40 +32,6 @@ std::string A(double Value)
 std::string Percent(double Value)
 {
     return QuantityText(Value, 1) + " %";
-}
-
-// The first voltage under load the other logs give at Amperes: the
-// least-squares line of voltage on current through theirs (one log: its
-// own, which holds only when it drew no more current).
-std::optional<double> ExpectedFirstVolts(std::span<const TLogRead> Logs, const std::vector<std::size_t>& Usable,
-                                         std::size_t Except, double Amperes)
-{
-    double Sx = 0, Sy = 0, Sxx = 0, Sxy = 0;
-    std::size_t N = 0;
-    for (const std::size_t I : Usable) {
-        if (I == Except)
-            continue;
-        const TDischarge& D = Logs[I].Discharge;
-        Sx += D.FirstAmperes;
-        Sy += D.FirstVolts;
-        Sxx += D.FirstAmperes * D.FirstAmperes;
-        Sxy += D.FirstAmperes * D.FirstVolts;
-        ++N;
-    }
-    if (N == 0)
-        return std::nullopt;
-    if (N == 1) {
-        // A higher current sags more: only a log at a lower current than the
-        // other's must start higher.
-        return Sx > Amperes ? std::optional<double>(Sy) : std::nullopt;
-    }
-    const double Denominator = N * Sxx - Sx * Sx;
-    if (!(std::fabs(Denominator) > 1e-12 * std::max(1.0, Sxx)))
-        return std::nullopt;
-    const double Slope = (N * Sxy - Sx * Sy) / Denominator;
-    const double Intercept = (Sy - Slope * Sx) / N;
-    // Extrapolating far beyond the others' currents says little.
-    return Intercept + Slope * Amperes;
 }
 
 void LogWarnings(TLogTest& Test, const TLogsSettings& Settings)
@@ -168,18 +134,36 @@ TLogTests CompareLogs(std::span<const TLogRead> Logs, const TLogsSettings& Setti
             for (const std::size_t I : Readable)
                 if (Logs[I].Discharge.EndVolts == Ends.back())
                     Result.Logs[I].Warnings.push_back("it stopped at " + V(Ends.back()) + ", well above the others ("
-                                                      + V(Next) + " next): every log is cut there; give a lower "
-                                                      + "end voltage and leave it out to compare more of them");
+                                                      + V(Next) + " next), and every log is cut there: was it "
+                                                      + "stopped early?");
     }
 
-    // Not from full: the first voltage under load against the others'.
+    // Not from full: a battery sags more at a higher current, so a log whose
+    // first voltage under load lies below another's at a higher current, or
+    // whose rest lies below another's, did not start where the others did.
     for (const std::size_t I : Compared) {
         const TDischarge& D = Logs[I].Discharge;
-        const std::optional<double> Expected = ExpectedFirstVolts(Logs, Compared, I, D.FirstAmperes);
-        if (Expected && D.FirstVolts < *Expected * (1 - NotFullShare))
+        std::optional<std::size_t> Higher, Rested;
+        for (const std::size_t K : Compared) {
+            const TDischarge& Other = Logs[K].Discharge;
+            if (K != I && Other.FirstAmperes >= D.FirstAmperes && D.FirstVolts < Other.FirstVolts * (1 - NotFullShare)
+                && (!Higher || Other.FirstVolts > Logs[*Higher].Discharge.FirstVolts))
+                Higher = K;
+            if (K != I && Has(D.RestVolts) && Has(Other.RestVolts) && D.RestVolts < Other.RestVolts * (1 - NotFullShare)
+                && (!Rested || Other.RestVolts > Logs[*Rested].Discharge.RestVolts))
+                Rested = K;
+        }
+        if (Higher) {
+            const TDischarge& Other = Logs[*Higher].Discharge;
             Result.Logs[I].Warnings.push_back("its first voltage under load, " + V(D.FirstVolts) + " at "
-                                              + A(D.FirstAmperes) + ", lies below the others' at that current ("
-                                              + V(*Expected) + "): it may not have started from full");
+                                              + A(D.FirstAmperes) + ", lies below " + Logs[*Higher].Name + "'s "
+                                              + V(Other.FirstVolts) + " at " + A(Other.FirstAmperes)
+                                              + ": it may not have started from full");
+        } else if (Rested) {
+            Result.Logs[I].Warnings.push_back("it rested at " + V(D.RestVolts) + " before the load, below "
+                                              + Logs[*Rested].Name + "'s " + V(Logs[*Rested].Discharge.RestVolts)
+                                              + ": it may not have started from full");
+        }
     }
 
     // Temperatures.

@@ -9,8 +9,8 @@
 // varying test is said, and its mean current used.
 //
 // Warnings a technician would want: a log not started from full (its first
-// voltage under load far below the others' at its current, or its rest
-// below a full rest voltage given), mean temperatures more than 5 °C apart,
+// voltage under load below another's at a higher current, its rest below
+// another's or below a full rest voltage given), mean temperatures more than 5 °C apart,
 // the device's own counter far from the integration, and each log's own
 // notes (gaps, a constant-voltage tail, rows that could not be read).
 
