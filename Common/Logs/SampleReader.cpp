@@ -212,13 +212,20 @@ bool TSampleReader::ReadTime(std::string_view Text, double& Seconds)
                 + "' is not a time");
         return false;
     }
+    return AdvanceTime(Time, Seconds);
+}
+
+bool TSampleReader::AdvanceTime(const TTimeText& Time, double& Seconds)
+{
     if (!AnyTime) {
         AnyTime = true;
+        TimeForm = Time.Form;
         // The unit shown for the time is the form its cells take.
         if (Time.Form != TTimeForm::Number) {
-            Found->Columns[static_cast<std::size_t>(Column)].Unit = Time.Form == TTimeForm::Clock ? "hh:mm:ss"
-                                                                  : Time.Form == TTimeForm::Elapsed ? "d hh:mm:ss"
-                                                                                                    : "date-time";
+            const auto Column = static_cast<std::size_t>(Found->ColumnOf(TQuantity::Time));
+            Found->Columns[Column].Unit = Time.Form == TTimeForm::Clock     ? "hh:mm:ss"
+                                        : Time.Form == TTimeForm::Elapsed ? "d hh:mm:ss"
+                                                                          : "date-time";
             Found->Description = DescribeLayout(*Found, !Given.empty());
         }
         Origin = LastRaw = Time.Seconds;
@@ -241,11 +248,109 @@ bool TSampleReader::ReadTime(std::string_view Text, double& Seconds)
     return true;
 }
 
+namespace {
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain number ([-]digits[mark digits], fifteen significant digits at
+// most) from At, ending at the separator or the end of Text: its value, and
+// At moved past the separator (beyond Text's size after the last cell).
+// False leaves the cell to the general reading, which says the same of
+// every number this takes.
+inline bool PlainCell(std::string_view Text, std::size_t& At, char Separator, char Mark, double& Out)
+{
+    const char* P = Text.data() + At;
+    const char* const End = Text.data() + Text.size();
+    bool Negative = false;
+    if (P < End && *P == '-') {
+        Negative = true;
+        ++P;
+    }
+    std::uint64_t Digits = 0;
+    int Count = 0, Decimals = 0;
+    const char* const First = P;
+    for (; P < End && IsDigit(*P); ++P) {
+        Digits = Digits * 10 + static_cast<unsigned>(*P - '0');
+        Count += Digits != 0;
+    }
+    if (P < End && *P == Mark) {
+        ++P;
+        for (; P < End && IsDigit(*P); ++P, ++Decimals) {
+            Digits = Digits * 10 + static_cast<unsigned>(*P - '0');
+            Count += Digits != 0;
+        }
+    }
+    if (P == First || (P == First + 1 && *First == Mark) || Count > 15 || Decimals > 22)
+        return false;
+    if (P < End && *P != Separator)
+        return false;
+    const double Value = static_cast<double>(Digits) / PowersOfTen[Decimals];
+    Out = Negative ? -Value : Value;
+    At = static_cast<std::size_t>(P - Text.data()) + 1;
+    return true;
+}
+
+} // namespace
+
+// The common row read where it lies, in one pass over its cells: plain
+// numbers up to the last cell wanted. False sends the row the general way,
+// which reads every row this reads the same and names what it cannot.
+bool TSampleReader::QuickRow(std::string_view Text)
+{
+    const char Separator = Found->Separator, Mark = Found->DecimalMark;
+    TSample S;
+    S.Line = Line;
+    double Raw = 0;
+    std::size_t At = 0;
+    for (std::size_t I = 0; I <= LastWanted; ++I) {
+        if (At > Text.size())
+            return false;
+        const TQuantity Q = Wanted[I];
+        if (Q == TQuantity::None || Q == TQuantity::Step || (Q == TQuantity::Time && TimeForm != TTimeForm::Number)) {
+            if (At < Text.size() && Text[At] == '"')
+                return false;
+            const void* Next = std::memchr(Text.data() + At, Separator, Text.size() - At);
+            const std::size_t End = Next ? static_cast<std::size_t>(static_cast<const char*>(Next) - Text.data())
+                                         : Text.size();
+            if (Q == TQuantity::Step)
+                S.Step = StepOf(Text.substr(At, End - At));
+            else if (Q == TQuantity::Time)
+                return false;
+            At = End + 1;
+            continue;
+        }
+        double Value = 0;
+        if (!PlainCell(Text, At, Separator, Mark, Value))
+            return false;
+        Value *= Scales[I];
+        switch (Q) {
+        case TQuantity::Time: Raw = Value; break;
+        case TQuantity::Voltage: S.Volts = Value; break;
+        case TQuantity::Current: S.Amperes = Value; break;
+        case TQuantity::Power: S.Watts = Value; break;
+        case TQuantity::Charge: S.AmpHours = Value; break;
+        case TQuantity::Energy: S.WattHours = Value; break;
+        case TQuantity::Temperature: S.Celsius = Value; break;
+        default: break;
+        }
+    }
+    if (!AdvanceTime(TTimeText{Raw, TTimeForm::Number}, S.Seconds))
+        return true;
+    if (HeadEnds.empty())
+        Orient(S);
+    Out.push_back(S);
+    return true;
+}
+
 void TSampleReader::Row(std::string_view Text)
 {
-    if (IsBlank(Text, PastedSpaces))
+    if (Text.empty() || (IsOneOf(Text[0], PastedSpaces) && IsBlank(Text, PastedSpaces)))
         return;
     ++Rows;
+    // Only once the time's form is known from a first row read the general way.
+    if (AnyTime && QuickRow(Text))
+        return;
     const char Separator = Found->Separator;
     // The cells up to the last one wanted, split where they lie.
     Fields.clear();

@@ -87,7 +87,9 @@ private:
     void TakeTooLong();
     void ReadHead();
     void Row(std::string_view Text);
+    bool QuickRow(std::string_view Text);
     bool ReadTime(std::string_view Text, double& Seconds);
+    bool AdvanceTime(const TTimeText& Time, double& Seconds);
     void Problem(std::string Text);
     void Refuse(std::string Text);
     void Orient(TSample& Sample) const;
@@ -115,6 +117,7 @@ private:
 
     // Time: the first sample's, the last, and the days a clock has passed.
     bool AnyTime = false;
+    TTimeForm TimeForm = TTimeForm::Number; // of the first time read
     double Origin = 0, LastRaw = 0, LastSeconds = 0, DaysAdded = 0;
     std::uint64_t LastTimeLine = 0;
 
