@@ -491,18 +491,15 @@ TLayoutFound DetectLayout(const std::vector<std::string_view>& Lines, const std:
         Layout.Columns = *Given;
         std::vector<int> Scores(Given->size(), 1);
         AssignColumns(Layout, Scores);
-        // The separator of the first line that is not blank and not a
-        // preamble's: that of the data, whose lines are the most.
-        std::size_t Tabs = 0, Semicolons = 0, Commas = 0;
+        // The separator of most lines, which are the data's: a tab, else a
+        // ";" (whose numbers may have decimal commas), else a ",".
+        std::size_t Tabs = 0, Semicolons = 0;
         for (const std::string_view Line : Lines) {
             Tabs += Line.find('\t') != std::string_view::npos;
             Semicolons += Line.find(';') != std::string_view::npos;
-            Commas += Line.find(',') != std::string_view::npos;
         }
         Layout.Separator = Tabs > 0 && Tabs * 2 >= Lines.size() ? '\t'
                          : Semicolons > 0 && Semicolons * 2 >= Lines.size() ? ';' : ',';
-        if (Layout.Columns.size() == 1)
-            Layout.Separator = Tabs > 0 ? '\t' : Semicolons > 0 ? ';' : ',';
         const std::size_t First = FirstReadableLine(Layout, Lines);
         Layout.DecimalMark = DecimalMarkOf(Layout, Lines, First);
         Layout.DayFirst = DayFirstOf(Layout, Lines, First);
