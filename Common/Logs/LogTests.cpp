@@ -81,17 +81,37 @@ void LogWarnings(TLogTest& Test, const TLogsSettings& Settings)
 
 } // namespace
 
-std::optional<double> DefaultEndVolts(std::span<const TLogRead> Logs)
+std::optional<double> DefaultEndVolts(const std::vector<const TLogRead*>& Logs)
 {
     std::optional<double> Highest;
-    for (const TLogRead& Log : Logs)
-        if (Log.Refusal.empty() && (!Highest || Log.Discharge.EndVolts > *Highest))
-            Highest = Log.Discharge.EndVolts;
+    for (const TLogRead* Log : Logs)
+        if (Log->Refusal.empty() && (!Highest || Log->Discharge.EndVolts > *Highest))
+            Highest = Log->Discharge.EndVolts;
     return Highest;
 }
 
 TLogTests CompareLogs(std::span<const TLogRead> Logs, const TLogsSettings& Settings)
 {
+    std::vector<const TLogRead*> Pointers;
+    for (const TLogRead& Log : Logs)
+        Pointers.push_back(&Log);
+    return CompareLogs(Pointers, Settings);
+}
+
+namespace {
+
+// The logs by index, as the comparison reads them.
+struct TLogList {
+    const std::vector<const TLogRead*>& Logs;
+    const TLogRead& operator[](std::size_t I) const { return *Logs[I]; }
+    std::size_t size() const { return Logs.size(); }
+};
+
+} // namespace
+
+TLogTests CompareLogs(const std::vector<const TLogRead*>& LogPointers, const TLogsSettings& Settings)
+{
+    const TLogList Logs{LogPointers};
     TLogTests Result;
     std::vector<std::size_t> Readable;
     for (std::size_t I = 0; I < Logs.size(); ++I) {
@@ -105,7 +125,7 @@ TLogTests CompareLogs(std::span<const TLogRead> Logs, const TLogsSettings& Setti
     Result.EndGiven = Settings.EndVolts.has_value();
     if (Settings.EndVolts)
         Result.EndVolts = *Settings.EndVolts;
-    else if (const std::optional<double> Highest = DefaultEndVolts(Logs))
+    else if (const std::optional<double> Highest = DefaultEndVolts(LogPointers))
         Result.EndVolts = *Highest;
 
     std::vector<std::size_t> Compared;

@@ -55,9 +55,11 @@ struct TLogTests {
 // Logs refused while reading are named among the refusals; the others are
 // cut and compared. Never raises: a failure of the law is in Failure.
 TLogTests CompareLogs(std::span<const TLogRead> Logs, const TLogsSettings& Settings);
+// The same for logs kept elsewhere (the window's, some left out).
+TLogTests CompareLogs(const std::vector<const TLogRead*>& Logs, const TLogsSettings& Settings);
 
 // The common end voltage a set of logs is cut at by default: the highest of
 // their own end voltages; nothing when no log has a discharge.
-std::optional<double> DefaultEndVolts(std::span<const TLogRead> Logs);
+std::optional<double> DefaultEndVolts(const std::vector<const TLogRead*>& Logs);
 
 } // namespace Voltmere

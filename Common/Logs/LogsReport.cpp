@@ -57,6 +57,24 @@ std::string VoltsText(double Volts)
     return QuantityText(Volts, 3) + " V";
 }
 
+TLogRowTexts LogRowTexts(const TLogTest& Test)
+{
+    TLogRowTexts Texts;
+    if (!Test.Refusal.empty() || !Test.Cut.Problem.empty()) {
+        Texts.Refused = true;
+        return Texts;
+    }
+    const TCutDischarge& C = Test.Cut;
+    Texts.Kind = TestKindText(C.Kind);
+    Texts.Current = Figure(C.Amperes, 3) + " A";
+    Texts.Hours = Figure(C.Hours, 3);
+    Texts.AmpHours = Figure(C.AmpHours, 2);
+    Texts.WattHours = Figure(C.WattHours, 1);
+    Texts.OwnEnd = VoltsText(Test.Log->Discharge.EndVolts);
+    Texts.Counter = Has(C.CounterDifference) ? SignedPercentText(C.CounterDifference, 1) : "-";
+    return Texts;
+}
+
 std::string LogsTable(const TLogTests& Tests)
 {
     std::string Lines = "Logs cut at " + VoltsText(Tests.EndVolts)
@@ -66,19 +84,12 @@ std::string LogsTable(const TLogTests& Tests)
     for (const TLogTest& Test : Tests.Logs) {
         const TLogRead& Log = *Test.Log;
         std::vector<std::string> Row{EchoText(Log.Name), Log.Layout.empty() ? "-" : Log.Layout};
-        if (!Test.Refusal.empty() || !Test.Cut.Problem.empty()) {
+        const TLogRowTexts Texts = LogRowTexts(Test);
+        if (Texts.Refused)
             Row.push_back("refused");
-            Rows.push_back(Row);
-            continue;
-        }
-        const TCutDischarge& C = Test.Cut;
-        Row.push_back(TestKindText(C.Kind));
-        Row.push_back(Figure(C.Amperes, 3) + " A");
-        Row.push_back(Figure(C.Hours, 3));
-        Row.push_back(Figure(C.AmpHours, 2));
-        Row.push_back(Figure(C.WattHours, 1));
-        Row.push_back(VoltsText(Log.Discharge.EndVolts));
-        Row.push_back(Has(C.CounterDifference) ? SignedPercentText(C.CounterDifference, 1) : "-");
+        else
+            Row.insert(Row.end(), {Texts.Kind, Texts.Current, Texts.Hours, Texts.AmpHours, Texts.WattHours,
+                                   Texts.OwnEnd, Texts.Counter});
         Rows.push_back(Row);
     }
     Lines += Columns(Rows);

@@ -16,6 +16,15 @@
 
 namespace Voltmere {
 
+// One log's figures as the table shows them: the test's kind, its mean
+// current, hours, Ah, Wh, the log's own end voltage and the counter's
+// difference; a refused log has Refused set and the rest empty.
+struct TLogRowTexts {
+    bool Refused = false;
+    std::string Kind, Current, Hours, AmpHours, WattHours, OwnEnd, Counter;
+};
+TLogRowTexts LogRowTexts(const TLogTest& Test);
+
 // The table of the logs, each line ending in "\n"; refused logs say why.
 std::string LogsTable(const TLogTests& Tests);
 

@@ -142,7 +142,12 @@ void TSampleReader::ReadHead()
         Refuse("the file is empty");
         return;
     }
-    TLayoutFound Detected = DetectLayout(HeadLinesRead, Given.empty() ? nullptr : &Given);
+    // A header that names its columns is read by its names; the user's map is
+    // for files whose header does not, or that have none.
+    TLayoutFound Detected = DetectLayout(HeadLinesRead, nullptr);
+    if (!Detected.Layout && !Given.empty())
+        Detected = DetectLayout(HeadLinesRead, &Given);
+    ByMap = Detected.Layout && Detected.Layout->HeaderLine == 0;
     if (!Detected.Layout) {
         Refuse(Detected.Problem);
         return;
@@ -226,7 +231,7 @@ bool TSampleReader::AdvanceTime(const TTimeText& Time, double& Seconds)
             Found->Columns[Column].Unit = Time.Form == TTimeForm::Clock     ? "hh:mm:ss"
                                         : Time.Form == TTimeForm::Elapsed ? "d hh:mm:ss"
                                                                           : "date-time";
-            Found->Description = DescribeLayout(*Found, !Given.empty());
+            Found->Description = DescribeLayout(*Found, ByMap);
         }
         Origin = LastRaw = Time.Seconds;
         Seconds = LastSeconds = 0;

@@ -3,7 +3,8 @@
 // bounded by the longest line, whatever the file's size. The one reader for
 // discharge logs (Discharge.h) and for logged load profiles.
 //
-//   TSampleReader Reader;                 // or Reader(Columns): a user's map
+//   TSampleReader Reader;                 // or Reader(Columns): a user's map for
+//                                         // a file whose header does not say
 //   for each piece of the file (any size, any split):
 //       for (const TSample& S : Reader.Feed(Piece)) ...   // whole lines so far
 //   for (const TSample& S : Reader.Finish()) ...          // the rest
@@ -14,8 +15,9 @@
 // What it reads:
 // - The layout from the first lines (up to HeadLines lines or HeadBytes
 //   bytes; LogLayout.h): a header by its names and units, a preamble of
-//   other lines before it skipped, or the user's map of the columns by
-//   position (a header line then is skipped as a line that does not read).
+//   other lines before it skipped; where no line names the columns, the
+//   user's map of them by position (a header line of unknown names is then
+//   skipped as a line that does not read).
 //   Separators ",", ";" or tab; "." or "," decimals; quoted cells; CRLF; a
 //   UTF-8 byte order mark; blank lines skipped.
 // - Every quantity into one unit (TSample, Samples.h): s, V, A, W, Ah, Wh,
@@ -54,7 +56,8 @@ public:
     static constexpr std::size_t HeadBytes = 1 << 20;
     static constexpr std::size_t MaxProblems = 20;
 
-    // Columns: the user's map by position; empty: found from the header.
+    // Columns: the user's map by position, for a file whose header does not
+    // name its columns; empty: the header must.
     explicit TSampleReader(std::vector<TColumn> Columns = {});
 
     // The samples of the lines Piece completes; valid until the next call.
@@ -95,6 +98,7 @@ private:
     void Orient(TSample& Sample) const;
 
     std::vector<TColumn> Given;
+    bool ByMap = false; // the layout is the user's map
     std::optional<TLogLayout> Found;
     std::string RefusalText;
 

@@ -1,6 +1,7 @@
 #include "Main/Pages/Workbench.h"
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
+#include "Main/Pages/LogsPage.h"
 #include "Main/Pages/TestsPage.h"
 
 #include <QApplication>
@@ -73,6 +74,13 @@ TWorkbench::TWorkbench(QTabWidget* Notebook) : QObject(Notebook)
     Notebook->addTab(TestsTab, QStringLiteral("With discharge &tests"));
     Notebook->addTab(DatasheetTab, QStringLiteral("From a &datasheet"));
     Notebook->addTab(LoadTab, QStringLiteral("At a &load"));
+    LogsTab = new TLazyPage([this] {
+        auto* Page = new TLogsPage;
+        connect(Page, &TLogsPage::ExponentFound, this, &TWorkbench::ExponentFound);
+        return Page;
+    });
+    const int LogsIndex = Notebook->addTab(LogsTab, QStringLiteral("Lo&gs"));
+    Notebook->setTabToolTip(LogsIndex, QStringLiteral("From discharge logs"));
     // Four titles overflow the design width, and the tab bar brings arrows to
     // scroll it. They are for the mouse: the keys have Ctrl+Tab, the arrows on
     // the focused tab and the titles' mnemonics, and the first page's ring of
@@ -94,6 +102,11 @@ TDatasheetPage* TWorkbench::Datasheet()
 TLoadPage* TWorkbench::Load()
 {
     return static_cast<TLoadPage*>(LoadTab->Content());
+}
+
+TLogsPage* TWorkbench::Logs()
+{
+    return static_cast<TLogsPage*>(LogsTab->Content());
 }
 
 void TWorkbench::ExponentFound(const QString& N, const QString& Source)
