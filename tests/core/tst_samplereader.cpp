@@ -100,6 +100,13 @@ void TSampleReaderTest::Reads_data()
                  "line 3: the voltage 'x' is not a number\n"
                  "line 4: 2 cells, but the current is in cell 3\n"
                  "line 7: the time 'abc' is not a time";
+    // Cells the one-pass reading of a row leaves to the general one: each
+    // must read as the plain rows around them do.
+    QTest::newRow("signs, spaces, exponents, empty cells and quotes amid plain rows")
+        << QByteArray("time,voltage,current,temp\n0,12.6,5,20\n1,+12.5, 5 ,\n2,1.24e1,5e0,\"21\"\n3,12.3,5,21\n"
+                      "4,12.2,\"5\",21\n5,12.1,5,x\n")
+        << "" << "2: 0 12.6 5 - - - 20 0\n3: 1 12.5 5 - - - - 0\n4: 2 12.4 5 - - - 21 0\n5: 3 12.3 5 - - - 21 0\n"
+                 "6: 4 12.2 5 - - - 21 0\nline 7: the temperature 'x' is not a number";
     QTest::newRow("time running backwards refuses the file there")
         << QByteArray("time,voltage,current\n10,12.6,5\n11,12.5,5\n10.5,12.4,5\n12,12.3,5\n") << ""
         << "2: 0 12.6 5 - - - - 0\n3: 1 12.5 5 - - - - 0\n"
