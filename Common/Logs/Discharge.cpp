@@ -240,7 +240,7 @@ void TDischargeFinder::Step(const TSample& S, double I)
         if (S.Volts < LowestSeen.At.Volts) {
             LowestSeen = {Prev, Now};
             if (S.Volts <= Lowest - Resolution)
-                Record(I, S.Volts);
+                Record(S.Volts);
         }
         if (std::fabs(S.Volts - TailVolts) > TailBand * std::fabs(TailVolts)) {
             TailStart = Now;
@@ -254,7 +254,7 @@ void TDischargeFinder::Step(const TSample& S, double I)
     PrevCelsius = S.Celsius;
 }
 
-void TDischargeFinder::Record(double, double Volts)
+void TDischargeFinder::Record(double Volts)
 {
     if (D.Crossings.size() >= MaxCrossings) {
         // Thinned to every other low, at twice the resolution: a voltage

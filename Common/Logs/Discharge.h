@@ -79,7 +79,7 @@ private:
     void Begin(const TSample& S, double Amperes);
     void Step(const TSample& S, double Amperes);
     void End(const TRunning& At, std::string Reason);
-    void Record(double Amperes, double Volts);
+    void Record(double Volts);
     void CheckStep(double Seconds, std::uint64_t Line);
     void FinishSteps();
 

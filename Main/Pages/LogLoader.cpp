@@ -21,6 +21,7 @@ TLogLoader::~TLogLoader()
     if (Running != nullptr) {
         Shared->Stop = true;
         Running->wait();
+        delete Running;
     }
 }
 

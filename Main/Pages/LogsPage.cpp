@@ -366,7 +366,7 @@ void TLogsPage::Recompute()
     const bool Solved = Tests.Law.has_value();
     if (!Solved && Used.size() >= 2 && !Tests.Failure.empty())
         Shown << ToQString(Voltmere::ReportText(Tests.Failure));
-    if (Used.size() < 2 && !Reading())
+    if (!Entries.empty() && Used.size() < 2 && !Reading())
         Shown << QStringLiteral("Add two logs at least, at different currents.");
     Problems->setText(Shown.join(QLatin1Char('\n')));
 
