@@ -14,6 +14,8 @@
 //
 // Every mode but the first and --csv may end by saving a battery file
 // (--save, Save.h).
+//   RunLogs        --logs: discharge logs read, cut at one end voltage and
+//                  turned into n, with the uses (ModeLogs.cpp)
 
 #include "Options.h"
 
@@ -23,5 +25,6 @@ int RunTwoRatings(const TOptions& Options);
 int RunCsv(const TOptions& Options);
 int RunWorkbench(const TOptions& Options);
 int RunBattery(const TOptions& Options);
+int RunLogs(const TOptions& Options);
 
 } // namespace Voltmere

@@ -24,7 +24,11 @@ enum : int {
     OptHeader,
     OptNoHeader,
     OptBattery,
-    OptSave
+    OptSave,
+    OptLogs,
+    OptEndVoltage,
+    OptRestVoltage,
+    OptColumns
 };
 
 struct TOptionSpec {
@@ -59,6 +63,17 @@ constexpr TOptionSpec Specs[] = {
      "values, their law and the --load and --volts given, for the window to open. What a battery file "
      "already there holds besides is kept; any other file is not replaced. The old file stays whole "
      "until the new one is written."},
+    {"logs", no_argument, OptLogs, "FILE FILE ...",
+     "n from two or more discharge logs, the files a load, analyser or cycler wrote ('-' is standard input for "
+     "one): each is cut at one end voltage and gives a test, its mean current and its hours.", TMode::Logs},
+    {"end-voltage", required_argument, OptEndVoltage, "V",
+     "With --logs: cut every log where its voltage under load first reaches V (default: the highest of the "
+     "logs' own end voltages)."},
+    {"columns", required_argument, OptColumns, "MAP",
+     "With --logs: the columns of a file whose header does not say, in order: time=s,current=A,voltage=V,"
+     "charge=Ah (units s, min, h, hh:mm:ss, V, mV, A, mA, W, Ah, mAh, Wh, C; 'skip' for a column)."},
+    {"rest-voltage", required_argument, OptRestVoltage, "V",
+     "With --logs: a full battery's rest voltage; a log that rested below it before the load is warned of."},
     {"explain", no_argument, OptExplain, nullptr,
      "Show each step with the numbers in it: the values, the currents and the equations."},
     {"load", required_argument, OptLoad, "LOAD",
@@ -123,6 +138,18 @@ std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector
         Options.HasSave = true;
         Options.Save = Argument;
         break;
+    case OptEndVoltage:
+        Options.HasEndVoltage = true;
+        Options.EndVoltage = Argument;
+        break;
+    case OptRestVoltage:
+        Options.HasRestVoltage = true;
+        Options.RestVoltage = Argument;
+        break;
+    case OptColumns:
+        Options.HasColumns = true;
+        Options.Columns = Argument;
+        break;
     case OptHeader:
     case OptNoHeader: {
         const THeaderChoice Choice = Code == OptHeader ? THeaderChoice::Header : THeaderChoice::NoHeader;
@@ -149,8 +176,10 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
     const bool HeaderGiven = Options.Header != THeaderChoice::Guess;
     if (HeaderGiven && Options.Mode != TMode::Csv)
         return "--header and --no-header go with --csv";
-    if (Options.HasSave && (Options.Mode == TMode::Calculate || Options.Mode == TMode::Csv))
+    if (Options.HasSave && (Options.Mode == TMode::Calculate || Options.Mode == TMode::Csv || Options.Mode == TMode::Logs))
         return "--save goes with --tests, --fit, --fit-csv, --exponent or --battery";
+    if ((Options.HasEndVoltage || Options.HasRestVoltage || Options.HasColumns) && Options.Mode != TMode::Logs)
+        return "--end-voltage, --rest-voltage and --columns go with --logs";
     const std::size_t Count = Options.Values.size();
     const std::string Got = "but got " + std::to_string(Count);
     switch (Options.Mode) {
@@ -186,6 +215,16 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
         if (Count != 1)
             return "--battery reads one FILE, " + Got;
         return {};
+    case TMode::Logs: {
+        if (Count < 2)
+            return "--logs takes two FILEs at least, " + Got;
+        std::size_t Stdin = 0;
+        for (const std::string& Value : Options.Values)
+            Stdin += Value == "-";
+        if (Stdin > 1)
+            return "--logs reads standard input ('-') for one log only";
+        return {};
+    }
     default:
         return {};
     }
@@ -257,6 +296,7 @@ std::string UsageText()
            "       peukert --fit-csv [--explain] [USES] [FILE]\n"
            "       peukert --exponent [--explain] [USES] N H C\n"
            "       peukert --battery FILE [--explain] [USES]\n"
+           "       peukert --logs [--end-voltage V] [--columns MAP] [--explain] [USES] FILE...\n"
            "       peukert --csv [--header | --no-header] [FILE]\n"
            "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n"
            "SAVE:  --save FILE after --tests, --fit, --fit-csv, --exponent or --battery\n";
@@ -330,10 +370,12 @@ std::string HelpText()
             "  peukert --battery agm.voltmere --load 20  its law at 20 A\n"
             "  peukert 5 100 20 120 --load 600W --volts 12\n"
             "                                            runtime at 600 W on 12 V\n"
+            "  peukert --logs 5A.csv 10A.csv 20A.csv     n from three discharge logs\n"
+            "  peukert --logs 5A.csv 10A.csv 20A.csv     n from three discharge logs\n"
             "  peukert --csv ratings.csv                 rows t1,C1,t2,C2\n"
             "\n"
-            "Exit status: 0 done, 1 a calculation or a CSV record failed or the output\n"
-            "could not be written, 2 a usage error.\n";
+            "Exit status: 0 done, 1 a calculation or a CSV record failed, a log was refused\n"
+            "or the output could not be written, 2 a usage error.\n";
     return Text;
 }
 

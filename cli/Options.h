@@ -18,8 +18,9 @@ namespace Voltmere {
 // Calculate: two C-ratings t1 C1 t2 C2. The workbench modes: Tests (two
 // discharge tests), Fit (a datasheet on the line), FitCsv (one from a file),
 // Exponent (a published exponent with one rating), Battery (the law chosen
-// in a battery file).
-enum class TMode { Calculate, Csv, Tests, Fit, FitCsv, Exponent, Battery, Help, Version };
+// in a battery file), Logs (discharge logs read from files, cut at one end
+// voltage).
+enum class TMode { Calculate, Csv, Tests, Fit, FitCsv, Exponent, Battery, Logs, Help, Version };
 
 // The options, as given: their values are read by the mode that uses them.
 struct TOptions {
@@ -35,6 +36,12 @@ struct TOptions {
     bool HasSave = false;
     std::string Save; // the battery file a workbench mode writes
     THeaderChoice Header = THeaderChoice::Guess;
+    bool HasEndVoltage = false;
+    std::string EndVoltage; // --logs: the common end voltage
+    bool HasRestVoltage = false;
+    std::string RestVoltage; // --logs: a full battery's rest voltage
+    bool HasColumns = false;
+    std::string Columns; // --logs: the map of the columns
     std::vector<std::string> Values; // the arguments that are no options, in order
 };
 

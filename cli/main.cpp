@@ -60,6 +60,8 @@ int main(int argc, char* argv[])
         return RunWorkbench(Parsed.Options);
     case TMode::Battery:
         return RunBattery(Parsed.Options);
+    case TMode::Logs:
+        return RunLogs(Parsed.Options);
     }
     return ExitUsage;
 }

@@ -165,6 +165,8 @@ std::string ExponentSourceText(TExponentSource Source)
         return "from the discharge tests";
     case TExponentSource::Datasheet:
         return "fitted to the datasheet";
+    case TExponentSource::Logs:
+        return "from the discharge logs";
     case TExponentSource::Typed:
         break;
     }

@@ -84,7 +84,7 @@ inline constexpr int ResidualDecimals = 1;
 // ---- At a load --------------------------------------------------------------------
 
 // Where the load page's n came from, as the page's choice says.
-enum class TExponentSource { Tests, Datasheet, Typed };
+enum class TExponentSource { Tests, Datasheet, Logs, Typed };
 // "from the discharge tests", "fitted to the datasheet", "typed".
 std::string ExponentSourceText(TExponentSource Source);
 

@@ -23,7 +23,7 @@ namespace {
 enum { Watts = 1 };
 
 // The choice's entries, in the order of TExponentSource.
-const char* const SourceNames[] = {"From discharge tests", "From a datasheet", "Typed"};
+const char* const SourceNames[] = {"From discharge tests", "From a datasheet", "From discharge logs", "Typed"};
 
 } // namespace
 
@@ -133,7 +133,7 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
 
 Voltmere::TExponentSource TLoadPage::ChosenSource() const
 {
-    return static_cast<Voltmere::TExponentSource>(std::clamp(NSource->currentIndex(), 0, 2));
+    return static_cast<Voltmere::TExponentSource>(std::clamp(NSource->currentIndex(), 0, static_cast<int>(Voltmere::TExponentSource::Typed)));
 }
 
 void TLoadPage::TakeExponent(const QString& N, Voltmere::TExponentSource Source)

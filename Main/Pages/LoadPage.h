@@ -57,6 +57,6 @@ private:
 
     QString SummaryText;
     // The last n each page gave, and the last n typed.
-    std::array<QString, 3> Found;
+    std::array<QString, 4> Found; // one for each TExponentSource
     bool Choosing = false;
 };

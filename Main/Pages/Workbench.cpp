@@ -1,6 +1,7 @@
 #include "Main/Pages/Workbench.h"
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
+#include "Main/Pages/LogsPage.h"
 #include "Main/Pages/TestsPage.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ namespace {
 
 constexpr int FromTests = static_cast<int>(Voltmere::TExponentSource::Tests);
 constexpr int FromDatasheet = static_cast<int>(Voltmere::TExponentSource::Datasheet);
+constexpr int FromLogs = static_cast<int>(Voltmere::TExponentSource::Logs);
 
 } // namespace
 
@@ -79,20 +81,30 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
     LoadTab = new TLazyPage([this] {
         auto* Page = new TLoadPage;
         // The latest first: with nothing typed, it is the one the page takes.
-        if (LastSource >= 0)
-            for (int Source : {LastSource, 1 - LastSource})
-                if (!Found[static_cast<std::size_t>(Source)].isEmpty())
+        if (LastSource >= 0) {
+            Page->TakeExponent(Found[static_cast<std::size_t>(LastSource)],
+                               static_cast<Voltmere::TExponentSource>(LastSource));
+            for (int Source = 0; Source < static_cast<int>(Found.size()); ++Source)
+                if (Source != LastSource && !Found[static_cast<std::size_t>(Source)].isEmpty())
                     Page->TakeExponent(Found[static_cast<std::size_t>(Source)],
                                        static_cast<Voltmere::TExponentSource>(Source));
+        }
         return Page;
     });
-    // Short titles, so all four tabs stand within the first page's width.
+    LogsTab = new TLazyPage([this] {
+        auto* Page = new TLogsPage;
+        connect(Page, &TLogsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromLogs); });
+        return Page;
+    });
+    // Short titles, so all the tabs stand within the first page's width.
     Notebook->addTab(TestsTab, QStringLiteral("&Tests"));
     Notebook->addTab(DatasheetTab, QStringLiteral("&Datasheet"));
     Notebook->addTab(LoadTab, QStringLiteral("&Load"));
+    Notebook->addTab(LogsTab, QStringLiteral("Lo&gs"));
     Notebook->setTabToolTip(1, QStringLiteral("With discharge tests"));
     Notebook->setTabToolTip(2, QStringLiteral("From a datasheet"));
     Notebook->setTabToolTip(3, QStringLiteral("At a load"));
+    Notebook->setTabToolTip(4, QStringLiteral("From discharge logs"));
     // Should a larger font still overflow the row of tabs, its scroll arrows
     // are for the mouse: the keys have Ctrl+Tab and the titles' mnemonics,
     // and the first page's ring of the Tab key stays as it was.
@@ -168,6 +180,11 @@ TDatasheetPage* TWorkbench::Datasheet()
 TLoadPage* TWorkbench::Load()
 {
     return static_cast<TLoadPage*>(LoadTab->Content());
+}
+
+TLogsPage* TWorkbench::Logs()
+{
+    return static_cast<TLogsPage*>(LogsTab->Content());
 }
 
 void TWorkbench::ExponentFound(const QString& N, int Source)

@@ -1,8 +1,9 @@
 #pragma once
 // The workbench pages after the first: "Tests" (two discharge tests),
-// "Datasheet", "Load". Each is built the first time it is shown, so the
-// window opens as fast as with the first page alone; an exponent found on
-// the tests or the datasheet page is handed to the load page, built or not.
+// "Datasheet", "Load", "Logs" (from discharge logs). Each is built the first
+// time it is shown, so the window opens as fast as with the first page
+// alone; an exponent found on the tests, the datasheet or the logs page is
+// handed to the load page, built or not.
 //
 // The window's size is the first page's; a workbench page asks for the
 // room it needs (its layout's preferred size, within the screen) when the
@@ -21,6 +22,7 @@
 class QTabWidget;
 class TDatasheetPage;
 class TLoadPage;
+class TLogsPage;
 class TTestsPage;
 
 // A notebook page that builds its content when first shown, inside a scroll
@@ -53,11 +55,13 @@ public:
     TLazyPage* TestsTab = nullptr;
     TLazyPage* DatasheetTab = nullptr;
     TLazyPage* LoadTab = nullptr;
+    TLazyPage* LogsTab = nullptr;
 
     // Each page, built on the first call if it was not shown yet.
     TTestsPage* Tests();
     TDatasheetPage* Datasheet();
     TLoadPage* Load();
+    TLogsPage* Logs();
 
     // The window's size a page asks for, within the screen.
     QSize RoomFor(int Index) const;
@@ -67,8 +71,8 @@ private:
     void PageChosen(int Index);
 
     QTabWidget* Notebook = nullptr;
-    // The last n of the tests and of the datasheet, and which came last.
-    std::array<QString, 2> Found;
+    // The last n of the tests, the datasheet and the logs, and which came last.
+    std::array<QString, 3> Found;
     int LastSource = -1;
     // The window's size before a page enlarged it, and the size it was given.
     QSize Before, Given;

@@ -88,13 +88,13 @@ private slots:
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 
-    // All four titles stand in the row of tabs at the first page's size:
+    // All five titles stand in the row of tabs at the first page's size:
     // no scroll arrows, every tab whole inside the notebook.
     void tabsFitTheFirstPagesWidth()
     {
         QCOMPARE(F->Main->size(), QSize(322, 409));
         QTabBar* Tabs = F->TabbedNotebook1->tabBar();
-        QCOMPARE(Tabs->count(), 4);
+        QCOMPARE(Tabs->count(), 5);
         for (QToolButton* Arrow : Tabs->findChildren<QToolButton*>())
             QVERIFY(!Arrow->isVisible());
         for (int I = 0; I < Tabs->count(); ++I) {
@@ -114,6 +114,7 @@ private slots:
         QTest::newRow("tests") << 1;
         QTest::newRow("datasheet") << 2;
         QTest::newRow("load") << 3;
+        QTest::newRow("logs") << 4;
     }
     void eachPageInViewAtTheSizeTheWindowTakes()
     {

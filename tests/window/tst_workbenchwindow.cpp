@@ -39,17 +39,18 @@ private slots:
     void pagesFollowTheFirstAndWaitToBeShown()
     {
         QTabWidget* Notebook = F->TabbedNotebook1;
-        QCOMPARE(Notebook->count(), 4);
+        QCOMPARE(Notebook->count(), 5);
         QCOMPARE(Notebook->currentIndex(), 0);
         QCOMPARE(F->Main->size(), QSize(322, 409));
         const QStringList Titles = {QStringLiteral("With 'C-ratings'"), QStringLiteral("&Tests"),
-                                    QStringLiteral("&Datasheet"), QStringLiteral("&Load")};
+                                    QStringLiteral("&Datasheet"), QStringLiteral("&Load"), QStringLiteral("Lo&gs")};
         for (int I = 0; I < Titles.size(); ++I)
             QCOMPARE(Notebook->tabText(I), Titles[I]);
         TWorkbench* Workbench = F->Workbench;
         QVERIFY(!Workbench->TestsTab->IsBuilt());
         QVERIFY(!Workbench->DatasheetTab->IsBuilt());
         QVERIFY(!Workbench->LoadTab->IsBuilt());
+        QVERIFY(!Workbench->LogsTab->IsBuilt());
     }
 
     void mnemonicShowsThePageWithTheFocusInItsFirstField_data()
@@ -60,6 +61,7 @@ private slots:
         QTest::newRow("Alt+T, discharge tests") << 't' << 1 << "EditI1";
         QTest::newRow("Alt+D, datasheet") << 'd' << 2 << "Table";
         QTest::newRow("Alt+L, load") << 'l' << 3 << "EditN";
+        QTest::newRow("Alt+G, logs") << 'g' << 4 << "AddButton";
     }
     void mnemonicShowsThePageWithTheFocusInItsFirstField()
     {

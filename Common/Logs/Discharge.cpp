@@ -1,0 +1,401 @@
+#include "Common/Logs/Discharge.h"
+
+#include "Common/Text/Quantity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Voltmere {
+
+namespace {
+
+// A load is off once its current stays this low for OffSamples samples; a
+// shorter dip (a logger's glitch) is bridged.
+constexpr double OffFraction = 0.1;
+constexpr int OffSamples = 3;
+// Below this share of the first voltage under load, the battery has been
+// cut off: "about 0 V".
+constexpr double CollapseFraction = 0.1;
+// How far the voltage must fall below the last kept low for a new one to be
+// kept, as a share of the first voltage under load.
+constexpr double CrossingResolution = 1e-4;
+constexpr std::size_t UsualStepSamples = 63;
+constexpr double GapFactor = 10;
+// A constant-voltage tail: the voltage holds within this share while the
+// current falls by more than TailCurrentFall.
+constexpr double TailBand = 0.003;
+constexpr double TailCurrentFall = 0.1;
+
+std::string Volts(double Value)
+{
+    return QuantityText(Value, 3) + " V";
+}
+
+std::string Amperes(double Value)
+{
+    return QuantityText(Value, 3) + " A";
+}
+
+std::string Duration(double Seconds)
+{
+    if (Seconds < 120)
+        return QuantityText(Seconds, 1) + " s";
+    if (Seconds < 7200)
+        return QuantityText(Seconds / 60, 1) + " min";
+    return QuantityText(Seconds / 3600, 2) + " h";
+}
+
+std::string LineText(std::uint64_t Line)
+{
+    return "line " + std::to_string(Line);
+}
+
+double Lerp(double A, double B, double F)
+{
+    return A + (B - A) * F;
+}
+
+} // namespace
+
+std::string TestKindText(TTestKind Kind)
+{
+    switch (Kind) {
+    case TTestKind::ConstantCurrent: return "constant current";
+    case TTestKind::ConstantPower: return "constant power";
+    default: return "varying current";
+    }
+}
+
+void TDischargeFinder::Take(std::span<const TSample> Samples)
+{
+    for (const TSample& S : Samples) {
+        ++D.Samples;
+        double I = S.Amperes;
+        if (!Has(I) && Has(S.Watts) && Has(S.Volts) && S.Volts > 0)
+            I = S.Watts / S.Volts;
+        if (!Has(I) || !Has(S.Volts)) {
+            if (Unusable++ == 0)
+                FirstUnusable = S.Line;
+            continue;
+        }
+        switch (State) {
+        case TState::Before:
+            if (I > StartAmperes) {
+                Begin(S, I);
+            } else {
+                if (!Rested)
+                    RestStart = S.Seconds;
+                Rested = true;
+                LastRest = S;
+            }
+            break;
+        case TState::Loaded:
+            Step(S, I);
+            break;
+        case TState::After:
+            if (I > StartAmperes && !LoadedAgain)
+                ++LaterDischarges;
+            LoadedAgain = I > StartAmperes;
+            break;
+        }
+    }
+}
+
+void TDischargeFinder::Begin(const TSample& S, double I)
+{
+    State = TState::Loaded;
+    // Switched on half way since the last sample at rest.
+    Origin = Rested ? (LastRest.Seconds + S.Seconds) / 2 : S.Seconds;
+    const double Lead = S.Seconds - Origin;
+    D.FirstVolts = S.Volts;
+    D.FirstAmperes = I;
+    D.StartLine = S.Line;
+    if (Rested) {
+        D.RestVolts = LastRest.Volts;
+        D.RestSeconds = LastRest.Seconds - RestStart;
+    }
+    D.CounterAtStart = Rested && Has(LastRest.AmpHours) ? LastRest.AmpHours : S.AmpHours;
+
+    Now = TRunning{};
+    Now.Seconds = Lead;
+    Now.Volts = S.Volts;
+    Now.Amperes = I;
+    Now.AmpSeconds = I * Lead;
+    Now.WattSeconds = S.Volts * I * Lead;
+    Now.AmpSquares = I * I * Lead;
+    Now.WattSquares = (S.Volts * I) * (S.Volts * I) * Lead;
+    Now.Counter = S.AmpHours;
+    Now.Line = S.Line;
+    D.Crossings.push_back({Now, Now});
+    LowestSeen = D.Crossings.back();
+    Lowest = S.Volts;
+    Resolution = std::max(std::fabs(S.Volts) * CrossingResolution, 1e-9);
+    D.ByAmpHours.Add(Now.AmpSeconds / 3600, S.Volts);
+    D.ByHours.Add(Now.Seconds / 3600, S.Volts);
+    TailStart = Now;
+    TailVolts = S.Volts;
+    Prev = Now;
+    PrevSeconds = S.Seconds;
+    PrevCelsius = S.Celsius;
+    LastLoadedAmperes = I;
+}
+
+void TDischargeFinder::End(const TRunning& At, std::string Reason)
+{
+    State = TState::After;
+    LoadedAgain = false;
+    D.AtEnd = At;
+    D.EndReason = std::move(Reason);
+}
+
+void TDischargeFinder::CheckStep(double Step, std::uint64_t Line)
+{
+    if (UsualStep == 0) {
+        FirstSteps.push_back({Step, Line});
+        if (FirstSteps.size() >= UsualStepSamples)
+            FinishSteps();
+        return;
+    }
+    if (Step > GapFactor * UsualStep) {
+        if (Gaps++ == 0) {
+            FirstGap = Step;
+            FirstGapLine = Line;
+        }
+    }
+}
+
+// A discharge shorter than the steps the usual one is judged by: judged by
+// those it has.
+void TDischargeFinder::FinishSteps()
+{
+    if (UsualStep != 0 || FirstSteps.empty())
+        return;
+    std::vector<double> Sorted;
+    for (const auto& Each : FirstSteps)
+        Sorted.push_back(Each.first);
+    std::nth_element(Sorted.begin(), Sorted.begin() + Sorted.size() / 2, Sorted.end());
+    UsualStep = std::max(Sorted[Sorted.size() / 2], 1e-9);
+    const auto Kept = std::move(FirstSteps);
+    FirstSteps.clear();
+    for (const auto& Each : Kept)
+        CheckStep(Each.first, Each.second);
+}
+
+void TDischargeFinder::Step(const TSample& S, double I)
+{
+    const double Dt = S.Seconds - PrevSeconds;
+    if (D.FirstVolts > 0 && S.Volts < CollapseFraction * D.FirstVolts) {
+        End(OffPending ? OffAt : Prev, "the voltage collapsed to " + Volts(S.Volts) + " on " + LineText(S.Line)
+                                           + " (the battery's protection cut it off)");
+        return;
+    }
+    const double Mean = Prev.Seconds > 0 ? Prev.AmpSeconds / Prev.Seconds : LastLoadedAmperes;
+    const bool Off = I <= std::max(StartAmperes, OffFraction * Mean);
+    if (Off) {
+        if (!OffPending) {
+            // Switched off half way since the last sample under load.
+            OffPending = true;
+            OffCount = 0;
+            OffLine = S.Line;
+            OffAt = Prev;
+            const double Half = Dt / 2, P = Prev.Volts * Prev.Amperes;
+            OffAt.Seconds += Half;
+            OffAt.AmpSeconds += Prev.Amperes * Half;
+            OffAt.WattSeconds += P * Half;
+            OffAt.AmpSquares += Prev.Amperes * Prev.Amperes * Half;
+            OffAt.WattSquares += P * P * Half;
+        }
+        if (++OffCount >= OffSamples) {
+            End(OffAt, "the load stopped on " + LineText(OffLine));
+            return;
+        }
+    } else {
+        OffPending = false;
+    }
+
+    Now.Seconds = Prev.Seconds + Dt;
+    const double P0 = Prev.Volts * Prev.Amperes, P1 = S.Volts * I;
+    Now.AmpSeconds = Prev.AmpSeconds + (Prev.Amperes + I) / 2 * Dt;
+    Now.WattSeconds = Prev.WattSeconds + (P0 + P1) / 2 * Dt;
+    Now.AmpSquares = Prev.AmpSquares + (Prev.Amperes * Prev.Amperes + I * I) / 2 * Dt;
+    Now.WattSquares = Prev.WattSquares + (P0 * P0 + P1 * P1) / 2 * Dt;
+    if (Has(S.Celsius) && Has(PrevCelsius)) {
+        Now.CelsiusSeconds = Prev.CelsiusSeconds + (PrevCelsius + S.Celsius) / 2 * Dt;
+        Now.SecondsWithCelsius = Prev.SecondsWithCelsius + Dt;
+    }
+    Now.Counter = S.AmpHours;
+    if (!Off && !OffPending) {
+        Now.StepSquares = Prev.StepSquares + (I - Prev.Amperes) * (I - Prev.Amperes);
+        Now.Steps = Prev.Steps + 1;
+    }
+    Now.Volts = S.Volts;
+    Now.Amperes = I;
+    Now.Line = S.Line;
+    // Only the steps under load: the log's pace at rest after the load is its own affair.
+    if (!Off)
+        CheckStep(Dt, S.Line);
+
+    if (!Off) {
+        LastLoadedAmperes = I;
+        if (S.Volts < LowestSeen.At.Volts) {
+            LowestSeen = {Prev, Now};
+            if (S.Volts <= Lowest - Resolution)
+                Record(S.Volts);
+        }
+        if (std::fabs(S.Volts - TailVolts) > TailBand * std::fabs(TailVolts)) {
+            TailStart = Now;
+            TailVolts = S.Volts;
+        }
+        D.ByAmpHours.Add(Now.AmpSeconds / 3600, S.Volts);
+        D.ByHours.Add(Now.Seconds / 3600, S.Volts);
+    }
+    Prev = Now;
+    PrevSeconds = S.Seconds;
+    PrevCelsius = S.Celsius;
+}
+
+void TDischargeFinder::Record(double Volts)
+{
+    if (D.Crossings.size() >= MaxCrossings) {
+        // Thinned to every other low, at twice the resolution: a voltage
+        // falling by more than its own first value in small steps.
+        std::vector<TCrossing> Kept;
+        for (std::size_t I = 0; I < D.Crossings.size(); I += 2)
+            Kept.push_back(D.Crossings[I]);
+        D.Crossings = std::move(Kept);
+        Resolution *= 2;
+    }
+    D.Crossings.push_back({Prev, Now});
+    Lowest = Volts;
+}
+
+TDischarge TDischargeFinder::Finish()
+{
+    if (State == TState::Before) {
+        if (D.Samples == 0)
+            D.Refusal = "the file holds no samples";
+        else if (D.Samples == Unusable)
+            D.Refusal = "no row holds both a voltage and a current (or a power)";
+        else if (D.Samples == 1)
+            D.Refusal = "the file holds one sample; a discharge needs two at least";
+        else
+            D.Refusal = "the current never rises above " + QuantityText(StartAmperes, 2)
+                      + " A: the file holds no discharge";
+        return std::move(D);
+    }
+    if (State == TState::Loaded) {
+        End(OffPending ? OffAt : Prev, OffPending ? "the load stopped on " + LineText(OffLine)
+                                                  : "the file ends on " + LineText(Prev.Line) + " under load");
+    }
+    // The lowest voltage itself, when it lay within the resolution of the last kept.
+    if (LowestSeen.At.Volts < D.Crossings.back().At.Volts)
+        D.Crossings.push_back(LowestSeen);
+    D.EndVolts = D.Crossings.back().At.Volts;
+    FinishSteps();
+
+    const TRunning& E = D.AtEnd;
+    if (D.Samples - Unusable < 2) {
+        D.Refusal = "the file holds one sample; a discharge needs two at least";
+        return std::move(D);
+    }
+    if (!(E.Seconds > 0)) {
+        D.Refusal = "the discharge on " + LineText(D.StartLine) + " lasts no time";
+        return std::move(D);
+    }
+    // Under a discharge the voltage falls; under a charge it rises.
+    if (D.Crossings.size() == 1 && E.Volts > D.FirstVolts * 1.01) {
+        D.Refusal = "the voltage rises while the current flows, from " + Volts(D.FirstVolts) + " on "
+                  + LineText(D.StartLine) + " to " + Volts(E.Volts) + " on " + LineText(E.Line)
+                  + ": this is a charge, not a discharge";
+        return std::move(D);
+    }
+
+    if (Unusable > 0)
+        D.Notes.push_back(std::to_string(Unusable) + (Unusable == 1 ? " row has" : " rows have")
+                          + " no voltage or no current, the first on " + LineText(FirstUnusable)
+                          + "; the discharge is read over them");
+    if (Gaps > 0)
+        D.Notes.push_back("the time jumps by " + Duration(FirstGap) + " before " + LineText(FirstGapLine)
+                          + " (the usual step is " + Duration(UsualStep) + ")"
+                          + (Gaps > 1 ? "; " + std::to_string(Gaps) + " such gaps in all" : std::string())
+                          + "; the trapezoid bridges them");
+    if (E.Seconds - TailStart.Seconds >= 0.02 * E.Seconds && TailStart.Amperes > 0
+        && LastLoadedAmperes < (1 - TailCurrentFall) * TailStart.Amperes && D.Crossings.size() > 1)
+        D.Notes.push_back("the last " + Duration(E.Seconds - TailStart.Seconds) + " hold the voltage at about "
+                          + Volts(TailVolts) + " while the current falls from " + Amperes(TailStart.Amperes) + " to "
+                          + Amperes(LastLoadedAmperes) + ": a constant-voltage tail, left out where the voltage "
+                          + "first reaches the end voltage");
+    if (LaterDischarges > 0)
+        D.Notes.push_back("the load comes on again after the discharge (" + std::to_string(LaterDischarges)
+                          + (LaterDischarges == 1 ? " time" : " times") + "); only the first discharge is read");
+    return std::move(D);
+}
+
+TCutDischarge CutDischarge(const TDischarge& D, double Volts)
+{
+    TCutDischarge Cut;
+    Cut.Volts = Volts;
+    if (D.Crossings.empty() || !D.Refusal.empty()) {
+        Cut.Problem = D.Refusal.empty() ? "no discharge" : D.Refusal;
+        return Cut;
+    }
+    if (Volts >= D.Crossings.front().At.Volts) {
+        Cut.Problem = "its voltage under load starts at " + QuantityText(D.FirstVolts, 3) + " V, at or below "
+                    + QuantityText(Volts, 3) + " V";
+        return Cut;
+    }
+    const auto Reached = std::find_if(D.Crossings.begin(), D.Crossings.end(),
+                                      [&](const TCrossing& C) { return C.At.Volts <= Volts; });
+    if (Reached == D.Crossings.end()) {
+        Cut.Problem = "it never reaches " + QuantityText(Volts, 3) + " V: its lowest voltage under load is "
+                    + QuantityText(D.EndVolts, 3) + " V";
+        return Cut;
+    }
+    const TRunning& B = Reached->Before;
+    const TRunning& A = Reached->At;
+    const double F = B.Volts > Volts && B.Volts > A.Volts ? (B.Volts - Volts) / (B.Volts - A.Volts) : 0;
+    const double Dt = (A.Seconds - B.Seconds) * F;
+    const double I = Lerp(B.Amperes, A.Amperes, F);
+    const double Pb = B.Volts * B.Amperes, P = Volts * I;
+    TRunning C;
+    C.Seconds = B.Seconds + Dt;
+    C.AmpSeconds = B.AmpSeconds + (B.Amperes + I) / 2 * Dt;
+    C.WattSeconds = B.WattSeconds + (Pb + P) / 2 * Dt;
+    C.AmpSquares = B.AmpSquares + (B.Amperes * B.Amperes + I * I) / 2 * Dt;
+    C.WattSquares = B.WattSquares + (Pb * Pb + P * P) / 2 * Dt;
+    C.CelsiusSeconds = Lerp(B.CelsiusSeconds, A.CelsiusSeconds, F);
+    C.SecondsWithCelsius = Lerp(B.SecondsWithCelsius, A.SecondsWithCelsius, F);
+    C.Counter = Lerp(B.Counter, A.Counter, F);
+    C.StepSquares = A.StepSquares;
+    C.Steps = A.Steps;
+    if (!(C.Seconds > 0)) {
+        Cut.Problem = "it reaches " + QuantityText(Volts, 3) + " V as the load comes on";
+        return Cut;
+    }
+
+    Cut.Line = A.Line;
+    Cut.Hours = C.Seconds / 3600;
+    Cut.AmpHours = C.AmpSeconds / 3600;
+    Cut.WattHours = C.WattSeconds / 3600;
+    Cut.Amperes = C.AmpSeconds / C.Seconds;
+    const double MeanWatts = C.WattSeconds / C.Seconds;
+    const auto Spread = [&](double Squares, double Mean) {
+        return Mean > 0 ? std::sqrt(std::max(0.0, Squares / C.Seconds - Mean * Mean)) / Mean * 100 : 0;
+    };
+    Cut.CurrentSpread = Spread(C.AmpSquares, Cut.Amperes);
+    Cut.PowerSpread = Spread(C.WattSquares, MeanWatts);
+    Cut.Ripple = C.Steps > 0 && Cut.Amperes > 0 ? std::sqrt(C.StepSquares / C.Steps / 2) / Cut.Amperes * 100 : 0;
+    Cut.CurrentRise = D.FirstAmperes > 0 ? (I / D.FirstAmperes - 1) * 100 : 0;
+    Cut.Kind = Cut.CurrentSpread < 2 ? TTestKind::ConstantCurrent
+             : Cut.PowerSpread < 2   ? TTestKind::ConstantPower
+                                     : TTestKind::Varying;
+    if (C.SecondsWithCelsius > 0)
+        Cut.Celsius = C.CelsiusSeconds / C.SecondsWithCelsius;
+    if (Has(C.Counter) && Has(D.CounterAtStart) && Cut.AmpHours > 0) {
+        const double Counted = std::fabs(C.Counter - D.CounterAtStart);
+        Cut.CounterDifference = (Counted / Cut.AmpHours - 1) * 100;
+    }
+    return Cut;
+}
+
+} // namespace Voltmere

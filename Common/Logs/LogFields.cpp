@@ -1,0 +1,253 @@
+#include "Common/Logs/LogFields.h"
+
+#include "Platform/Characters.h"
+#include "Platform/FloatText.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace Voltmere {
+
+namespace {
+
+// Every power of ten to 10^22 is exact in a double, so a value of at most
+// 15 digits divided by one is a single correctly rounded step.
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+std::string_view TrimmedCell(std::string_view Text)
+{
+    return Trimmed(Text, CellSpaces);
+}
+
+// The common case in one pass: [sign] digits [mark digits], fifteen
+// significant digits at most. False sends the text the general way.
+bool ReadPlain(std::string_view Text, char Mark, double& Out)
+{
+    const char* P = Text.data();
+    const char* const End = P + Text.size();
+    bool Negative = false;
+    if (P < End && (*P == '-' || *P == '+')) {
+        Negative = *P == '-';
+        ++P;
+    }
+    std::uint64_t Digits = 0;
+    int Count = 0, Decimals = 0;
+    bool Any = false, AfterMark = false;
+    for (; P < End; ++P) {
+        const char C = *P;
+        if (IsDigit(C)) {
+            Any = true;
+            if (Digits != 0 || C != '0')
+                ++Count;
+            Digits = Digits * 10 + static_cast<unsigned>(C - '0');
+            if (AfterMark)
+                ++Decimals;
+        } else if (C == Mark && !AfterMark) {
+            AfterMark = true;
+        } else {
+            return false;
+        }
+    }
+    if (!Any || Count > 15 || Decimals > 22)
+        return false;
+    const double Value = static_cast<double>(Digits) / PowersOfTen[Decimals];
+    Out = Negative ? -Value : Value;
+    return true;
+}
+
+// Digits from P on, at least one: their value; P moves past them.
+bool ReadDigits(std::string_view Text, std::size_t& P, long long& Value, std::size_t MaxDigits = 12)
+{
+    const std::size_t Start = P;
+    Value = 0;
+    while (P < Text.size() && IsDigit(Text[P]) && P - Start < MaxDigits)
+        Value = Value * 10 + (Text[P++] - '0');
+    return P > Start && (P >= Text.size() || !IsDigit(Text[P]));
+}
+
+// Seconds with their fraction, "05" or "05.25" (either mark): the rest of Text.
+bool ReadSeconds(std::string_view Text, std::size_t P, char Mark, double& Seconds)
+{
+    const std::string_view Rest = Text.substr(P);
+    if (Rest.empty() || !IsDigit(Rest[0]))
+        return false;
+    if (!ReadLogNumber(Rest, Mark, Seconds))
+        return false;
+    return Seconds >= 0 && Seconds < 61;
+}
+
+// "h:mm:ss[.ss]" or "h:mm" from P to the end: seconds.
+bool ReadClock(std::string_view Text, std::size_t P, char Mark, double& Seconds)
+{
+    long long Hours = 0, Minutes = 0;
+    if (!ReadDigits(Text, P, Hours, 9) || P >= Text.size() || Text[P] != ':')
+        return false;
+    ++P;
+    if (!ReadDigits(Text, P, Minutes, 2) || Minutes > 59)
+        return false;
+    double Rest = 0;
+    if (P < Text.size()) {
+        if (Text[P] != ':' || !ReadSeconds(Text, P + 1, Mark, Rest))
+            return false;
+    }
+    Seconds = static_cast<double>(Hours) * 3600 + static_cast<double>(Minutes) * 60 + Rest;
+    return true;
+}
+
+// Days from 1970-01-01 of a date in the proleptic Gregorian calendar.
+long long DaysFromCivil(long long Year, long long Month, long long Day)
+{
+    Year -= Month <= 2;
+    const long long Era = (Year >= 0 ? Year : Year - 399) / 400;
+    const long long YearOfEra = Year - Era * 400;
+    const long long DayOfYear = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
+    const long long DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
+    return Era * 146097 + DayOfEra - 719468;
+}
+
+bool ValidDate(long long Year, long long Month, long long Day)
+{
+    static constexpr int DaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return Year >= 1900 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 && Day <= DaysIn[Month - 1];
+}
+
+// A date and a time of day: the date's three numbers in the order written.
+bool ReadDateTime(std::string_view Text, char Mark, bool DayFirst, double& Seconds)
+{
+    std::size_t P = 0;
+    long long A = 0, B = 0, C = 0;
+    if (!ReadDigits(Text, P, A, 4) || P >= Text.size())
+        return false;
+    const char Between = Text[P];
+    if (Between != '-' && Between != '/' && Between != '.')
+        return false;
+    ++P;
+    if (!ReadDigits(Text, P, B, 2) || P >= Text.size() || Text[P] != Between)
+        return false;
+    ++P;
+    if (!ReadDigits(Text, P, C, 4))
+        return false;
+    long long Year = 0, Month = 0, Day = 0;
+    if (A >= 1000) {
+        Year = A, Month = B, Day = C;
+    } else if (Between == '.') {
+        Day = A, Month = B, Year = C;
+    } else if (Between == '/') {
+        Year = C;
+        Day = DayFirst ? A : B;
+        Month = DayFirst ? B : A;
+    } else {
+        return false;
+    }
+    if (!ValidDate(Year, Month, Day))
+        return false;
+    double Clock = 0;
+    if (P < Text.size()) {
+        if (Text[P] != ' ' && Text[P] != 'T')
+            return false;
+        while (P < Text.size() && (Text[P] == ' ' || Text[P] == 'T'))
+            ++P;
+        if (!ReadClock(Text, P, Mark, Clock) || Clock >= 86400)
+            return false;
+    }
+    Seconds = static_cast<double>(DaysFromCivil(Year, Month, Day)) * 86400 + Clock;
+    return true;
+}
+
+// "0d 00:00:00.00", "1 d 02:03:04", "2d02:03:04".
+bool ReadElapsed(std::string_view Text, char Mark, double& Seconds)
+{
+    std::size_t P = 0;
+    long long Days = 0;
+    if (!ReadDigits(Text, P, Days, 6))
+        return false;
+    while (P < Text.size() && Text[P] == ' ')
+        ++P;
+    if (P >= Text.size() || (Text[P] != 'd' && Text[P] != 'D'))
+        return false;
+    ++P;
+    while (P < Text.size() && Text[P] == ' ')
+        ++P;
+    double Clock = 0;
+    if (!ReadClock(Text, P, Mark, Clock))
+        return false;
+    Seconds = static_cast<double>(Days) * 86400 + Clock;
+    return true;
+}
+
+} // namespace
+
+bool ReadLogNumber(std::string_view Text, char Mark, double& Out)
+{
+    Text = TrimmedCell(Text);
+    if (ReadPlain(Text, Mark, Out))
+        return true;
+    const char Other = Mark == ',' ? '.' : ',';
+    if (ReadPlain(Text, Other, Out))
+        return true;
+    // Exponents, long digit strings: the platform's exact conversion.
+    TFloatText Converted;
+    if (!TryTextToFloat(Text, Mark, Converted) && !TryTextToFloat(Text, Other, Converted))
+        return false;
+    if (Text.empty() || !std::isfinite(Converted.Value))
+        return false;
+    const double Value = static_cast<double>(Converted.Value);
+    if (!std::isfinite(Value))
+        return false;
+    Out = Value;
+    return true;
+}
+
+bool ReadTimeText(std::string_view Text, char Mark, double Scale, bool DayFirst, TTimeText& Out)
+{
+    Text = TrimmedCell(Text);
+    if (Text.empty())
+        return false;
+    double Value = 0;
+    if (ReadPlain(Text, Mark, Value)) {
+        Out.Seconds = Value * Scale;
+        Out.Form = TTimeForm::Number;
+        return std::isfinite(Out.Seconds);
+    }
+    if (ReadClock(Text, 0, Mark, Value)) {
+        Out.Seconds = Value;
+        Out.Form = TTimeForm::Clock;
+        return true;
+    }
+    if (ReadElapsed(Text, Mark, Value)) {
+        Out.Seconds = Value;
+        Out.Form = TTimeForm::Elapsed;
+        return true;
+    }
+    if (ReadDateTime(Text, Mark, DayFirst, Value)) {
+        Out.Seconds = Value;
+        Out.Form = TTimeForm::DateTime;
+        return true;
+    }
+    if (ReadLogNumber(Text, Mark, Value)) {
+        Out.Seconds = Value * Scale;
+        Out.Form = TTimeForm::Number;
+        return std::isfinite(Out.Seconds);
+    }
+    return false;
+}
+
+int SlashedDateOrder(std::string_view Text)
+{
+    Text = TrimmedCell(Text);
+    std::size_t P = 0;
+    long long A = 0, B = 0;
+    if (!ReadDigits(Text, P, A, 2) || P >= Text.size() || Text[P] != '/')
+        return 0;
+    ++P;
+    if (!ReadDigits(Text, P, B, 2))
+        return 0;
+    if (A > 12 && B <= 12)
+        return 1;
+    if (B > 12 && A <= 12)
+        return -1;
+    return 0;
+}
+
+} // namespace Voltmere

@@ -1,0 +1,39 @@
+#pragma once
+// The cells of a log read as numbers and times. Loggers write their
+// numbers with the decimal mark of their writer's locale and their times in
+// many ways; these accept both marks and every time form below, and never
+// ask the process's locale.
+//
+// Times, each to seconds:
+//   a number               times the column's unit (s, min, h, ms)
+//   h:mm:ss[.ss], h:mm     a clock or an elapsed time (TTimeForm::Clock)
+//   Nd hh:mm:ss[.ss]       a cycler's elapsed time (TTimeForm::Elapsed)
+//   YYYY-MM-DD hh:mm:ss[.ss] (or "T", or "/"), DD.MM.YYYY hh:mm:ss,
+//   MM/DD/YYYY or DD/MM/YYYY hh:mm:ss (TTimeForm::DateTime)
+
+#include <string_view>
+
+namespace Voltmere {
+
+// A decimal number with Mark (or the other of "." and ",") as its decimal
+// mark, spaces and tabs around it allowed, "e" exponents too. False when it
+// is none or is not finite.
+bool ReadLogNumber(std::string_view Text, char Mark, double& Out);
+
+enum class TTimeForm : unsigned char { Number, Clock, Elapsed, DateTime };
+
+struct TTimeText {
+    double Seconds = 0;
+    TTimeForm Form = TTimeForm::Number;
+};
+
+// Scale turns a plain number into seconds; DayFirst reads "03/04/2024" as
+// the 3rd of April. Date-times count seconds from 1970-01-01, as the clock
+// on the wall reads them (no time zone).
+bool ReadTimeText(std::string_view Text, char Mark, double Scale, bool DayFirst, TTimeText& Out);
+
+// Whether a slashed date's first number must be the day (it is above 12),
+// must be the month (the second is above 12), or cannot tell: 1, -1, 0.
+int SlashedDateOrder(std::string_view Text);
+
+} // namespace Voltmere

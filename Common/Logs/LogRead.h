@@ -1,0 +1,50 @@
+#pragma once
+// A log read to its end: bytes from a source in pieces, through the sample
+// reader and the discharge finder, never held whole. The command line reads
+// a file or standard input this way, the window a file on a worker thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Common/Logs/Discharge.h"
+#include "Common/Logs/LogLayout.h"
+
+namespace Voltmere {
+
+struct TLogRead {
+    std::string Name;                  // as the front end shows it (an echoed path)
+    std::string Layout;                // "header, ';', decimal ','"
+    std::string LayoutDescription;     // each quantity's column and unit
+    std::vector<std::string> Problems; // rows that could not be read, the first few
+    std::size_t ProblemCount = 0;
+    std::uint64_t DataRows = 0;
+    bool LastLineCut = false;
+    std::string Refusal;               // why the log gives no discharge; empty when it does
+    TDischarge Discharge;
+    std::uint64_t Bytes = 0;
+};
+
+// Up to Size bytes into Buffer: the count, 0 at the end, -1 on an error
+// (errno says which).
+using TReadBytes = std::function<long(char* Buffer, std::size_t Size)>;
+// Told the bytes read so far after each piece; false stops the reading
+// (the log is then refused as "not read to its end").
+using TReadProgress = std::function<bool(std::uint64_t Bytes)>;
+
+// More rows than this share that cannot be read, and the file is no log.
+inline constexpr double MostRowsUnread = 0.5;
+
+TLogRead ReadLog(const TReadBytes& Read, const std::vector<TColumn>& Columns, const TReadProgress& Progress = {});
+
+// The same from a file named Path; a file that cannot be opened is refused
+// with the system's reason.
+TLogRead ReadLogFile(const std::string& Path, const std::vector<TColumn>& Columns,
+                     const TReadProgress& Progress = {});
+
+// A log in one text, as tests and the fuzzer give it.
+TLogRead ReadLogText(std::string_view Text, const std::vector<TColumn>& Columns = {});
+
+} // namespace Voltmere

@@ -1,0 +1,65 @@
+#pragma once
+// Two or more discharge logs turned into Peukert's law. Every log is cut at
+// one common end voltage first (the one given, or by default the highest of
+// the logs' own end voltages), so tests stopped at different voltages are
+// compared alike; each then gives a test: its mean current, and its hours
+// to that voltage. Two tests give the two-test law (LawFromTests); three or
+// more the fit (FitRatings: a test of I amperes for t hours is the rating
+// t h, I * t Ah). The law is for constant currents: a constant-power or
+// varying test is said, and its mean current used.
+//
+// Warnings a technician would want: a log not started from full (its first
+// voltage under load below another's at a higher current, its rest below
+// another's or below a full rest voltage given), mean temperatures more than 5 °C apart,
+// the device's own counter far from the integration, and each log's own
+// notes (gaps, a constant-voltage tail, rows that could not be read).
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Common/Law/Fit.h"
+#include "Common/Law/Law.h"
+#include "Common/Logs/Discharge.h"
+#include "Common/Logs/LogRead.h"
+
+namespace Voltmere {
+
+struct TLogsSettings {
+    std::optional<double> EndVolts;  // the common end voltage; the highest own one when missing
+    std::optional<double> RestVolts; // a full battery's rest voltage, to check each log's rest against
+};
+
+struct TLogTest {
+    const TLogRead* Log = nullptr;
+    TCutDischarge Cut;                 // at the common end voltage
+    std::vector<std::string> Warnings; // this log's, each a sentence without its full stop
+    std::string Refusal;               // why it cannot be compared; empty when it is
+};
+
+struct TLogTests {
+    double EndVolts = 0;
+    bool EndGiven = false;
+    std::vector<TLogTest> Logs;        // in the order given
+    std::vector<std::string> Warnings; // across the logs
+    std::vector<std::string> Refusals; // "b.csv: it never reaches 10.5 V: ..."
+    // The tests of the logs that can be compared, in order; the law or fit
+    // once two at least are there and solve.
+    std::vector<TDischargeTest> Tests;
+    std::optional<TLaw> Law;
+    std::optional<TFit> Fit;           // three tests or more
+    std::string Failure;               // why there is no law: too few logs, or the core's failure
+};
+
+// Logs refused while reading are named among the refusals; the others are
+// cut and compared. Never raises: a failure of the law is in Failure.
+TLogTests CompareLogs(std::span<const TLogRead> Logs, const TLogsSettings& Settings);
+// The same for logs kept elsewhere (the window's, some left out).
+TLogTests CompareLogs(const std::vector<const TLogRead*>& Logs, const TLogsSettings& Settings);
+
+// The common end voltage a set of logs is cut at by default: the highest of
+// their own end voltages; nothing when no log has a discharge.
+std::optional<double> DefaultEndVolts(const std::vector<const TLogRead*>& Logs);
+
+} // namespace Voltmere

@@ -1,0 +1,141 @@
+#include "Common/Logs/LogsReport.h"
+
+#include "Common/Text/Quantity.h"
+#include "Platform/Failure.h"
+
+#include <algorithm>
+
+namespace Voltmere {
+
+namespace {
+
+std::string Figure(double Value, int Decimals)
+{
+    return QuantityText(Value, Decimals);
+}
+
+// Rows of cells as columns two spaces apart, each line indented by two.
+std::string Columns(const std::vector<std::vector<std::string>>& Rows)
+{
+    std::vector<std::size_t> Widths;
+    const auto Width = [](const std::string& Text) {
+        std::size_t Characters = 0;
+        for (const char C : Text)
+            Characters += (static_cast<unsigned char>(C) & 0xC0) != 0x80;
+        return Characters;
+    };
+    for (const auto& Row : Rows)
+        for (std::size_t I = 0; I < Row.size(); ++I) {
+            if (Widths.size() <= I)
+                Widths.push_back(0);
+            Widths[I] = std::max(Widths[I], Width(Row[I]));
+        }
+    std::string Lines;
+    for (const auto& Row : Rows) {
+        std::string Line = " ";
+        for (std::size_t I = 0; I < Row.size(); ++I) {
+            Line += " " + Row[I];
+            if (I + 1 < Row.size())
+                Line += std::string(Widths[I] - Width(Row[I]) + 1, ' ');
+        }
+        while (!Line.empty() && Line.back() == ' ')
+            Line.pop_back();
+        Lines += Line + '\n';
+    }
+    return Lines;
+}
+
+std::string Sentence(const std::string& Text)
+{
+    return Text.empty() || Text.back() == '.' ? Text : Text + '.';
+}
+
+} // namespace
+
+std::string VoltsText(double Volts)
+{
+    return QuantityText(Volts, 3) + " V";
+}
+
+TLogRowTexts LogRowTexts(const TLogTest& Test)
+{
+    TLogRowTexts Texts;
+    if (!Test.Refusal.empty() || !Test.Cut.Problem.empty()) {
+        Texts.Refused = true;
+        return Texts;
+    }
+    const TCutDischarge& C = Test.Cut;
+    Texts.Kind = TestKindText(C.Kind);
+    Texts.Current = Figure(C.Amperes, 3) + " A";
+    Texts.Hours = Figure(C.Hours, 3);
+    Texts.AmpHours = Figure(C.AmpHours, 2);
+    Texts.WattHours = Figure(C.WattHours, 1);
+    Texts.OwnEnd = VoltsText(Test.Log->Discharge.EndVolts);
+    Texts.Counter = Has(C.CounterDifference) ? SignedPercentText(C.CounterDifference, 1) : "-";
+    return Texts;
+}
+
+std::string LogsTable(const TLogTests& Tests)
+{
+    std::string Lines = "Logs cut at " + VoltsText(Tests.EndVolts)
+                      + (Tests.EndGiven ? " (as given)" : " (the highest of the logs' own end voltages)") + ":\n";
+    std::vector<std::vector<std::string>> Rows;
+    Rows.push_back({"Log", "Layout", "Test", "Current", "Hours", "Ah", "Wh", "Own end", "Counter"});
+    for (const TLogTest& Test : Tests.Logs) {
+        const TLogRead& Log = *Test.Log;
+        std::vector<std::string> Row{EchoText(Log.Name), Log.Layout.empty() ? "-" : Log.Layout};
+        const TLogRowTexts Texts = LogRowTexts(Test);
+        if (Texts.Refused)
+            Row.push_back("refused");
+        else
+            Row.insert(Row.end(), {Texts.Kind, Texts.Current, Texts.Hours, Texts.AmpHours, Texts.WattHours,
+                                   Texts.OwnEnd, Texts.Counter});
+        Rows.push_back(Row);
+    }
+    Lines += Columns(Rows);
+    for (const TLogTest& Test : Tests.Logs) {
+        const TLogRead& Log = *Test.Log;
+        if (!Test.Refusal.empty()) {
+            Lines += "  " + EchoText(Log.Name) + ": refused: " + Sentence(Test.Refusal) + '\n';
+            continue;
+        }
+        const TDischarge& D = Log.Discharge;
+        Lines += "  " + EchoText(Log.Name) + ": " + Log.LayoutDescription + "; the discharge starts on line "
+               + std::to_string(D.StartLine) + " at " + Figure(D.FirstAmperes, 3) + " A, " + VoltsText(D.FirstVolts)
+               + (Has(D.RestVolts) ? " (rested at " + VoltsText(D.RestVolts) + ")" : std::string()) + ", reaches "
+               + VoltsText(Tests.EndVolts) + " on line " + std::to_string(Test.Cut.Line) + "; " + D.EndReason
+               + (Has(Test.Cut.Celsius) ? "; mean " + Figure(Test.Cut.Celsius, 1) + " °C" : std::string()) + ".\n";
+    }
+    Lines += "Each log is a test: I = Ah / hours to " + VoltsText(Tests.EndVolts) + ", the mean current.\n";
+    return Lines;
+}
+
+std::string LogsWarnings(const TLogTests& Tests)
+{
+    std::string Lines;
+    for (const TLogTest& Test : Tests.Logs)
+        for (const std::string& Warning : Test.Warnings)
+            Lines += "Warning: " + EchoText(Test.Log->Name) + ": " + Sentence(Warning) + '\n';
+    for (const std::string& Warning : Tests.Warnings)
+        Lines += "Warning: " + Sentence(Warning) + '\n';
+    return Lines;
+}
+
+std::string LogsReport(const TLogTests& Tests, const TLawUses& Uses, bool Explain)
+{
+    if (!Tests.Law)
+        throw TFailure(Tests.Failure);
+    std::string Mode = Explain ? LogsTable(Tests) : std::string();
+    if (Tests.Fit) {
+        Mode += FitReport(*Tests.Fit, Explain);
+        Mode += LogsWarnings(Tests);
+        return ReportWithUses(std::move(Mode), *Tests.Fit, Uses, Explain);
+    }
+    Mode += TestsReport(Tests.Tests[0], Tests.Tests[1], Explain);
+    Mode += LogsWarnings(Tests);
+    // Without a use and without Explain the first line is n alone; with a use,
+    // "n = " goes before it, as ReportWithUses writes it.
+    return ReportWithUses(std::move(Mode), *Tests.Law, Uses, Explain);
+}
+
+} // namespace Voltmere

@@ -1,0 +1,41 @@
+#pragma once
+// Discharge logs compared, as plain text: what peukert --logs prints and
+// what the window's "Copy summary" puts on the clipboard.
+//
+// The report opens as the other workbench modes' do: n with two decimals,
+// then R² (and the test the law misses most) for three logs or more, the
+// fit's warnings and notes, then each log's warnings ("Warning: b.csv: ...").
+// With Explain, first a table of the logs (file, layout read, test kind,
+// mean current, hours, Ah, Wh, own end voltage, the device's counter against
+// the integration) and the steps from the tests to n.
+
+#include <string>
+
+#include "Common/Law/Report.h"
+#include "Common/Logs/LogTests.h"
+
+namespace Voltmere {
+
+// One log's figures as the table shows them: the test's kind, its mean
+// current, hours, Ah, Wh, the log's own end voltage and the counter's
+// difference; a refused log has Refused set and the rest empty.
+struct TLogRowTexts {
+    bool Refused = false;
+    std::string Kind, Current, Hours, AmpHours, WattHours, OwnEnd, Counter;
+};
+TLogRowTexts LogRowTexts(const TLogTest& Test);
+
+// The table of the logs, each line ending in "\n"; refused logs say why.
+std::string LogsTable(const TLogTests& Tests);
+
+// Each warning as "Warning: NAME: text.\n", the logs' in order, then those across them.
+std::string LogsWarnings(const TLogTests& Tests);
+
+// The report with the uses of the law after it (ReportWithUses). Raises
+// the comparison's failure when it has no law.
+std::string LogsReport(const TLogTests& Tests, const TLawUses& Uses, bool Explain);
+
+// "10.5 V", "1.65 h", "20 A": how the logs' figures are written.
+std::string VoltsText(double Volts);
+
+} // namespace Voltmere

@@ -1,0 +1,443 @@
+#include "Common/Logs/SampleReader.h"
+
+#include "Common/Text/Quantity.h"
+#include "Platform/Characters.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Voltmere {
+
+namespace {
+
+// A current below this, either way, is a logger's zero: it says nothing
+// of the direction a file writes a discharge in.
+constexpr double ZeroAmperes = 0.005;
+
+bool Contains(std::string_view Text, std::string_view Part)
+{
+    return Text.find(Part) != std::string_view::npos;
+}
+
+std::string TimeShown(double Seconds)
+{
+    return QuantityText(Seconds, 3) + " s";
+}
+
+} // namespace
+
+TStep StepOf(std::string_view Text)
+{
+    std::string Lower;
+    for (const char C : Trimmed(Text, CellSpaces))
+        Lower += (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+    if (Contains(Lower, "dchg") || Contains(Lower, "dis") || Contains(Lower, "dsg"))
+        return TStep::Discharge;
+    if (Contains(Lower, "chg") || Contains(Lower, "charg"))
+        return TStep::Charge;
+    if (Contains(Lower, "rest") || Contains(Lower, "pause") || Contains(Lower, "idle") || Contains(Lower, "relax"))
+        return TStep::Rest;
+    return TStep::Unknown;
+}
+
+TSampleReader::TSampleReader(std::vector<TColumn> Columns) : Given(std::move(Columns)) {}
+
+std::span<const TSample> TSampleReader::Feed(std::string_view Piece)
+{
+    Out.clear();
+    while (!Piece.empty() && !Refused()) {
+        const std::size_t Break = Piece.find('\n');
+        const std::string_view Part = Piece.substr(0, Break);
+        if (Break != std::string_view::npos && Pending.empty() && !PendingTooLong) {
+            // A whole line inside the piece: read where it lies.
+            if (Part.size() > MaxLineLength) {
+                TakeTooLong();
+            } else {
+                Take(Part);
+            }
+            Piece.remove_prefix(Break + 1);
+            continue;
+        }
+        if (!PendingTooLong) {
+            if (Pending.size() + Part.size() > MaxLineLength) {
+                PendingTooLong = true;
+                Pending.clear();
+                Pending.shrink_to_fit();
+            } else {
+                Pending.append(Part);
+            }
+        }
+        if (Break == std::string_view::npos)
+            break;
+        if (PendingTooLong)
+            TakeTooLong();
+        else
+            Take(Pending);
+        Pending.clear();
+        PendingTooLong = false;
+        Piece.remove_prefix(Break + 1);
+    }
+    return Out;
+}
+
+std::span<const TSample> TSampleReader::Finish()
+{
+    Out.clear();
+    if (Finished || Refused())
+        return Out;
+    Finished = true;
+    if (!Pending.empty() || PendingTooLong) {
+        const std::size_t Before = Count;
+        if (PendingTooLong)
+            TakeTooLong();
+        else
+            Take(Pending);
+        CutShort = Count > Before;
+        Pending.clear();
+        PendingTooLong = false;
+    }
+    if (!HeadRead && !Refused())
+        ReadHead();
+    return Out;
+}
+
+void TSampleReader::Take(std::string_view Text)
+{
+    ++Line;
+    if (!Text.empty() && Text.back() == '\r')
+        Text.remove_suffix(1);
+    if (Line == 1 && Text.starts_with("\xEF\xBB\xBF"))
+        Text.remove_prefix(3);
+    if (!HeadRead) {
+        Head.append(Text);
+        HeadEnds.push_back(Head.size());
+        if (HeadEnds.size() >= HeadLines || Head.size() >= HeadBytes)
+            ReadHead();
+        return;
+    }
+    Row(Text);
+}
+
+void TSampleReader::TakeTooLong()
+{
+    ++Line;
+    Problem("line " + std::to_string(Line) + ": longer than " + std::to_string(MaxLineLength) + " characters");
+    // The head keeps an empty line in its place, so its lines keep their numbers.
+    if (!HeadRead)
+        HeadEnds.push_back(Head.size());
+}
+
+void TSampleReader::ReadHead()
+{
+    HeadRead = true;
+    std::vector<std::string_view> HeadLinesRead;
+    std::size_t Start = 0;
+    bool AllBlank = true;
+    for (const std::size_t End : HeadEnds) {
+        HeadLinesRead.push_back(std::string_view(Head).substr(Start, End - Start));
+        AllBlank = AllBlank && IsBlank(HeadLinesRead.back(), PastedSpaces);
+        Start = End;
+    }
+    if (AllBlank && Count == 0) {
+        Refuse("the file is empty");
+        return;
+    }
+    // A header that names its columns is read by its names; the user's map is
+    // for files whose header does not, or that have none.
+    TLayoutFound Detected = DetectLayout(HeadLinesRead, nullptr);
+    if (!Detected.Layout && !Given.empty())
+        Detected = DetectLayout(HeadLinesRead, &Given);
+    ByMap = Detected.Layout && Detected.Layout->HeaderLine == 0;
+    if (!Detected.Layout) {
+        Refuse(Detected.Problem);
+        return;
+    }
+    Found = std::move(Detected.Layout);
+    Wanted.assign(Found->Columns.size(), TQuantity::None);
+    Scales.assign(Found->Columns.size(), 1);
+    for (std::size_t I = 0; I < Found->Columns.size(); ++I) {
+        Wanted[I] = Found->Columns[I].Quantity;
+        Scales[I] = Found->Columns[I].Scale;
+        if (Wanted[I] != TQuantity::None)
+            LastWanted = I;
+    }
+
+    // The head's rows, as written; their direction is known once they are read.
+    const std::uint64_t LinesRead = Line;
+    for (std::size_t I = 0; I < HeadLinesRead.size() && !Refused(); ++I) {
+        Line = I + 1;
+        if (Line >= Found->FirstDataLine)
+            Row(HeadLinesRead[I]);
+    }
+    Line = LinesRead;
+    std::size_t Negative = 0, Positive = 0, NegativePower = 0, PositivePower = 0;
+    for (const TSample& S : Out) {
+        if (S.Step != TStep::Unknown)
+            continue;
+        Negative += S.Amperes < -ZeroAmperes;
+        Positive += S.Amperes > ZeroAmperes;
+        NegativePower += S.Watts < -ZeroAmperes;
+        PositivePower += S.Watts > ZeroAmperes;
+    }
+    CurrentSign = Negative > Positive ? -1 : 1;
+    PowerSign = NegativePower > PositivePower ? -1 : 1;
+    if (!Found->HasColumn(TQuantity::Current) || Negative + Positive == 0)
+        CurrentSign = PowerSign;
+    for (TSample& S : Out)
+        Orient(S);
+    Head.clear();
+    Head.shrink_to_fit();
+    HeadEnds.clear();
+    HeadEnds.shrink_to_fit();
+}
+
+void TSampleReader::Orient(TSample& S) const
+{
+    switch (S.Step) {
+    case TStep::Discharge:
+        S.Amperes = std::fabs(S.Amperes);
+        S.Watts = std::fabs(S.Watts);
+        break;
+    case TStep::Charge:
+        S.Amperes = -std::fabs(S.Amperes);
+        S.Watts = -std::fabs(S.Watts);
+        break;
+    default:
+        S.Amperes *= CurrentSign;
+        S.Watts *= PowerSign;
+    }
+}
+
+bool TSampleReader::ReadTime(std::string_view Text, double& Seconds)
+{
+    const int Column = Found->ColumnOf(TQuantity::Time);
+    TTimeText Time;
+    if (!ReadTimeText(Text, Found->DecimalMark, Scales[static_cast<std::size_t>(Column)], Found->DayFirst, Time)) {
+        Problem("line " + std::to_string(Line) + ": the time '" + EchoText(Trimmed(Text, CellSpaces))
+                + "' is not a time");
+        return false;
+    }
+    return AdvanceTime(Time, Seconds);
+}
+
+bool TSampleReader::AdvanceTime(const TTimeText& Time, double& Seconds)
+{
+    if (!AnyTime) {
+        AnyTime = true;
+        TimeForm = Time.Form;
+        // The unit shown for the time is the form its cells take.
+        if (Time.Form != TTimeForm::Number) {
+            const auto Column = static_cast<std::size_t>(Found->ColumnOf(TQuantity::Time));
+            Found->Columns[Column].Unit = Time.Form == TTimeForm::Clock     ? "hh:mm:ss"
+                                        : Time.Form == TTimeForm::Elapsed ? "d hh:mm:ss"
+                                                                          : "date-time";
+            Found->Description = DescribeLayout(*Found, ByMap);
+        }
+        Origin = LastRaw = Time.Seconds;
+        Seconds = LastSeconds = 0;
+        LastTimeLine = Line;
+        return true;
+    }
+    // A clock read after midnight shows an earlier time than before it.
+    if (Time.Form == TTimeForm::Clock && Time.Seconds < 86400 && Time.Seconds < LastRaw - 43200)
+        DaysAdded += 86400;
+    Seconds = Time.Seconds - Origin + DaysAdded;
+    if (Seconds < LastSeconds) {
+        Refuse("line " + std::to_string(Line) + ": the time runs backwards, " + TimeShown(LastSeconds - Seconds)
+               + " before the row on line " + std::to_string(LastTimeLine));
+        return false;
+    }
+    LastRaw = Time.Seconds;
+    LastSeconds = Seconds;
+    LastTimeLine = Line;
+    return true;
+}
+
+namespace {
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain number ([-]digits[mark digits], fifteen significant digits at
+// most) from At, ending at the separator or the end of Text: its value, and
+// At moved past the separator (beyond Text's size after the last cell).
+// False leaves the cell to the general reading, which says the same of
+// every number this takes.
+inline bool PlainCell(std::string_view Text, std::size_t& At, char Separator, char Mark, double& Out)
+{
+    const char* P = Text.data() + At;
+    const char* const End = Text.data() + Text.size();
+    bool Negative = false;
+    if (P < End && *P == '-') {
+        Negative = true;
+        ++P;
+    }
+    std::uint64_t Digits = 0;
+    int Count = 0, Decimals = 0;
+    const char* const First = P;
+    for (; P < End && IsDigit(*P); ++P) {
+        Digits = Digits * 10 + static_cast<unsigned>(*P - '0');
+        Count += Digits != 0;
+    }
+    if (P < End && *P == Mark) {
+        ++P;
+        for (; P < End && IsDigit(*P); ++P, ++Decimals) {
+            Digits = Digits * 10 + static_cast<unsigned>(*P - '0');
+            Count += Digits != 0;
+        }
+    }
+    if (P == First || (P == First + 1 && *First == Mark) || Count > 15 || Decimals > 22)
+        return false;
+    if (P < End && *P != Separator)
+        return false;
+    const double Value = static_cast<double>(Digits) / PowersOfTen[Decimals];
+    Out = Negative ? -Value : Value;
+    At = static_cast<std::size_t>(P - Text.data()) + 1;
+    return true;
+}
+
+} // namespace
+
+// The common row read where it lies, in one pass over its cells: plain
+// numbers up to the last cell wanted. False sends the row the general way,
+// which reads every row this reads the same and names what it cannot.
+bool TSampleReader::QuickRow(std::string_view Text)
+{
+    const char Separator = Found->Separator, Mark = Found->DecimalMark;
+    TSample S;
+    S.Line = Line;
+    double Raw = 0;
+    std::size_t At = 0;
+    for (std::size_t I = 0; I <= LastWanted; ++I) {
+        if (At > Text.size())
+            return false;
+        const TQuantity Q = Wanted[I];
+        if (Q == TQuantity::None || Q == TQuantity::Step || (Q == TQuantity::Time && TimeForm != TTimeForm::Number)) {
+            if (At < Text.size() && Text[At] == '"')
+                return false;
+            const void* Next = std::memchr(Text.data() + At, Separator, Text.size() - At);
+            const std::size_t End = Next ? static_cast<std::size_t>(static_cast<const char*>(Next) - Text.data())
+                                         : Text.size();
+            if (Q == TQuantity::Step)
+                S.Step = StepOf(Text.substr(At, End - At));
+            else if (Q == TQuantity::Time)
+                return false;
+            At = End + 1;
+            continue;
+        }
+        double Value = 0;
+        if (!PlainCell(Text, At, Separator, Mark, Value))
+            return false;
+        Value *= Scales[I];
+        switch (Q) {
+        case TQuantity::Time: Raw = Value; break;
+        case TQuantity::Voltage: S.Volts = Value; break;
+        case TQuantity::Current: S.Amperes = Value; break;
+        case TQuantity::Power: S.Watts = Value; break;
+        case TQuantity::Charge: S.AmpHours = Value; break;
+        case TQuantity::Energy: S.WattHours = Value; break;
+        case TQuantity::Temperature: S.Celsius = Value; break;
+        default: break;
+        }
+    }
+    if (!AdvanceTime(TTimeText{Raw, TTimeForm::Number}, S.Seconds))
+        return true;
+    if (HeadEnds.empty())
+        Orient(S);
+    Out.push_back(S);
+    return true;
+}
+
+void TSampleReader::Row(std::string_view Text)
+{
+    if (Text.empty() || (IsOneOf(Text[0], PastedSpaces) && IsBlank(Text, PastedSpaces)))
+        return;
+    ++Rows;
+    // Only once the time's form is known from a first row read the general way.
+    if (AnyTime && QuickRow(Text))
+        return;
+    const char Separator = Found->Separator;
+    // The cells up to the last one wanted, split where they lie.
+    Fields.clear();
+    if (Text.find('"') == std::string_view::npos) {
+        std::string_view Rest = Text;
+        while (Fields.size() <= LastWanted) {
+            const void* At = std::memchr(Rest.data(), Separator, Rest.size());
+            if (At == nullptr) {
+                Fields.push_back(Rest);
+                break;
+            }
+            const std::size_t Length = static_cast<std::size_t>(static_cast<const char*>(At) - Rest.data());
+            Fields.push_back(Rest.substr(0, Length));
+            Rest.remove_prefix(Length + 1);
+        }
+    } else {
+        SplitFields(Text, Separator, Fields, Store);
+    }
+    if (Fields.size() <= LastWanted) {
+        const TQuantity Missing = Wanted[LastWanted];
+        Problem("line " + std::to_string(Line) + ": " + std::to_string(Fields.size())
+                + (Fields.size() == 1 ? " cell" : " cells") + ", but the " + std::string(QuantityName(Missing))
+                + " is in cell " + std::to_string(LastWanted + 1));
+        return;
+    }
+
+    TSample S;
+    S.Line = Line;
+    double Seconds = 0;
+    for (std::size_t I = 0; I <= LastWanted; ++I) {
+        const TQuantity Q = Wanted[I];
+        if (Q == TQuantity::None)
+            continue;
+        const std::string_view Cell = Fields[I];
+        if (Q == TQuantity::Time) {
+            // Read last, so a bad cell elsewhere does not move the clock on.
+            continue;
+        }
+        if (Q == TQuantity::Step) {
+            S.Step = StepOf(Cell);
+            continue;
+        }
+        double Value = NoValue;
+        if (!IsBlank(Cell, CellSpaces)) {
+            if (!ReadLogNumber(Cell, Found->DecimalMark, Value)) {
+                Problem("line " + std::to_string(Line) + ": the " + std::string(QuantityName(Q)) + " '"
+                        + EchoText(Trimmed(Cell, CellSpaces)) + "' is not a number");
+                return;
+            }
+            Value *= Scales[I];
+        }
+        switch (Q) {
+        case TQuantity::Voltage: S.Volts = Value; break;
+        case TQuantity::Current: S.Amperes = Value; break;
+        case TQuantity::Power: S.Watts = Value; break;
+        case TQuantity::Charge: S.AmpHours = Value; break;
+        case TQuantity::Energy: S.WattHours = Value; break;
+        case TQuantity::Temperature: S.Celsius = Value; break;
+        default: break;
+        }
+    }
+    if (!ReadTime(Fields[static_cast<std::size_t>(Found->ColumnOf(TQuantity::Time))], Seconds))
+        return;
+    S.Seconds = Seconds;
+    // The head's rows wait for the direction to be known; the rest are turned now.
+    if (HeadEnds.empty())
+        Orient(S);
+    Out.push_back(S);
+}
+
+void TSampleReader::Problem(std::string Text)
+{
+    if (Count == 0)
+        FirstProblem = Line;
+    ++Count;
+    if (Kept.size() < MaxProblems)
+        Kept.push_back(std::move(Text));
+}
+
+void TSampleReader::Refuse(std::string Text)
+{
+    RefusalText = std::move(Text);
+}
+
+} // namespace Voltmere

@@ -1,0 +1,140 @@
+#pragma once
+// The reader of loggers' files: bytes in, timed samples out, in memory
+// bounded by the longest line, whatever the file's size. The one reader for
+// discharge logs (Discharge.h) and for logged load profiles.
+//
+//   TSampleReader Reader;                 // or Reader(Columns): a user's map for
+//                                         // a file whose header does not say
+//   for each piece of the file (any size, any split):
+//       for (const TSample& S : Reader.Feed(Piece)) ...   // whole lines so far
+//   for (const TSample& S : Reader.Finish()) ...          // the rest
+//   Reader.Refused()      the file cannot be read at all: Refusal() says why
+//   Reader.Problems()     rows that could not be read, "line 7: voltage 'x' is not a number"
+//   Reader.Layout()       what was found: the header's line, the columns and units
+//
+// What it reads:
+// - The layout from the first lines (up to HeadLines lines or HeadBytes
+//   bytes; LogLayout.h): a header by its names and units, a preamble of
+//   other lines before it skipped; where no line names the columns, the
+//   user's map of them by position (a header line of unknown names is then
+//   skipped as a line that does not read).
+//   Separators ",", ";" or tab; "." or "," decimals; quoted cells; CRLF; a
+//   UTF-8 byte order mark; blank lines skipped.
+// - Every quantity into one unit (TSample, Samples.h): s, V, A, W, Ah, Wh,
+//   °C. Times as numbers in their unit, h:mm:ss, d hh:mm:ss.ss, or
+//   date-times (LogFields.h); Seconds count from the first sample's time. A
+//   clock (h:mm:ss) that goes back by more than twelve hours has passed
+//   midnight and adds a day.
+// - The current's sign: discharge positive. A step column's Discharge and
+//   Charge set it; without one, a file whose currents in its first lines are
+//   mostly negative writes a discharge as negative, and its currents and
+//   powers are turned.
+//
+// A row that cannot be read (a cell that is no number, too few cells) is a
+// problem named by its line and left out; reading goes on. A time earlier
+// than the row before refuses the file there (Refused), as a file whose
+// columns cannot be found does: no sample comes after a refusal.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Common/Logs/LogFields.h"
+#include "Common/Logs/LogLayout.h"
+#include "Common/Logs/Samples.h"
+
+namespace Voltmere {
+
+class TSampleReader {
+public:
+    static constexpr std::size_t MaxLineLength = 65536;
+    static constexpr std::size_t HeadLines = 4096;
+    static constexpr std::size_t HeadBytes = 1 << 20;
+    static constexpr std::size_t MaxProblems = 20;
+
+    // Columns: the user's map by position, for a file whose header does not
+    // name its columns; empty: the header must.
+    explicit TSampleReader(std::vector<TColumn> Columns = {});
+
+    // The samples of the lines Piece completes; valid until the next call.
+    std::span<const TSample> Feed(std::string_view Piece);
+    // The samples of a last line without a line break, and of a file too
+    // short to have filled the head.
+    std::span<const TSample> Finish();
+
+    bool Refused() const { return !RefusalText.empty(); }
+    // "line 57: the time runs backwards, 1 s before the row on line 56"
+    const std::string& Refusal() const { return RefusalText; }
+
+    // The first MaxProblems problems, in the order of the lines.
+    const std::vector<std::string>& Problems() const { return Kept; }
+    std::size_t ProblemCount() const { return Count; }
+    // The line of the first problem, 0 when none.
+    std::uint64_t FirstProblemLine() const { return FirstProblem; }
+
+    // Nothing until the head has been read.
+    const TLogLayout* Layout() const { return Found ? &*Found : nullptr; }
+    // Lines read so far, and the rows among them that were data (read or not).
+    std::uint64_t Lines() const { return Line; }
+    std::uint64_t DataRows() const { return Rows; }
+    // The last line had no line break and could not be read: a write cut
+    // short, as when a logger is switched off.
+    bool LastLineCut() const { return CutShort; }
+
+private:
+    void Take(std::string_view Text);   // one line without its break
+    void TakeTooLong();
+    void ReadHead();
+    void Row(std::string_view Text);
+    bool QuickRow(std::string_view Text);
+    bool ReadTime(std::string_view Text, double& Seconds);
+    bool AdvanceTime(const TTimeText& Time, double& Seconds);
+    void Problem(std::string Text);
+    void Refuse(std::string Text);
+    void Orient(TSample& Sample) const;
+
+    std::vector<TColumn> Given;
+    bool ByMap = false; // the layout is the user's map
+    std::optional<TLogLayout> Found;
+    std::string RefusalText;
+
+    // The head, kept whole until the layout is found.
+    std::string Head;
+    std::vector<std::size_t> HeadEnds; // where each head line ends in Head
+    bool HeadRead = false;
+
+    std::string Pending;
+    bool PendingTooLong = false;
+    std::uint64_t Line = 0, Rows = 0;
+    bool Finished = false, CutShort = false;
+
+    // The columns a row needs, by position; the highest of them.
+    std::vector<TQuantity> Wanted;
+    std::size_t LastWanted = 0;
+    std::vector<double> Scales;
+    std::vector<std::string_view> Fields;
+    std::vector<std::string> Store;
+
+    // Time: the first sample's, the last, and the days a clock has passed.
+    bool AnyTime = false;
+    TTimeForm TimeForm = TTimeForm::Number; // of the first time read
+    double Origin = 0, LastRaw = 0, LastSeconds = 0, DaysAdded = 0;
+    std::uint64_t LastTimeLine = 0;
+
+    int CurrentSign = 1, PowerSign = 1;
+
+    std::vector<TSample> Out;
+    std::vector<std::string> Kept;
+    std::size_t Count = 0;
+    std::uint64_t FirstProblem = 0;
+};
+
+// What a step column's text says: "CC DChg", "Discharge" -> Discharge;
+// "CCCV Chg", "Charge" -> Charge; "Rest", "Pause" -> Rest.
+TStep StepOf(std::string_view Text);
+
+} // namespace Voltmere

@@ -1,0 +1,117 @@
+#include "Main/Pages/LogsChart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPen>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+TLogsChart::TLogsChart(QWidget* Parent) : QWidget(Parent)
+{
+    Chart = new QChart;
+    Chart->setAnimationOptions(QChart::NoAnimation);
+    Chart->legend()->setAlignment(Qt::AlignBottom);
+    Chart->setMargins(QMargins(2, 2, 2, 2));
+
+    XAxis = new QValueAxis;
+    XAxis->setLabelFormat(QStringLiteral("%g"));
+    VoltsAxis = new QValueAxis;
+    VoltsAxis->setLabelFormat(QStringLiteral("%g"));
+    VoltsAxis->setTitleText(QStringLiteral("Voltage under load (V)"));
+    Chart->addAxis(XAxis, Qt::AlignBottom);
+    Chart->addAxis(VoltsAxis, Qt::AlignLeft);
+
+    EndLine = new QLineSeries;
+    EndLine->setName(QStringLiteral("end voltage"));
+    QPen Dashed(QColor(0xd0, 0x20, 0x20));
+    Dashed.setStyle(Qt::DashLine);
+    Dashed.setWidthF(1.5);
+    EndLine->setPen(Dashed);
+    Ends = new QScatterSeries;
+    Ends->setName(QStringLiteral("reached"));
+    Ends->setMarkerSize(10);
+    Ends->setColor(QColor(0xd0, 0x20, 0x20));
+    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{EndLine, Ends}) {
+        Chart->addSeries(Series);
+        Series->attachAxis(XAxis);
+        Series->attachAxis(VoltsAxis);
+    }
+
+    View = new QChartView(Chart, this);
+    View->setObjectName(QStringLiteral("ChartView"));
+    View->setRenderHint(QPainter::Antialiasing);
+    View->setMinimumHeight(240);
+    View->setFocusPolicy(Qt::TabFocus);
+    View->setAccessibleName(QStringLiteral("Plot of the logs' voltage against the charge delivered"));
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(View, 1);
+    Clear();
+}
+
+int TLogsChart::Columns() const
+{
+    const int Width = static_cast<int>(Chart->plotArea().width());
+    return Width > 16 ? Width : std::max(View->width(), 400);
+}
+
+void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names, bool ByHours,
+                      const QString& Description)
+{
+    XAxis->setTitleText(ByHours ? QStringLiteral("Hours under load (h)") : QStringLiteral("Charge delivered (Ah)"));
+    XAxis->setRange(0, Plot.XHigh);
+    VoltsAxis->setRange(Plot.VoltsLow, Plot.VoltsHigh);
+    // One series a log, kept from one showing to the next where it can be.
+    while (Curves.size() > static_cast<qsizetype>(Plot.Curves.size())) {
+        QLineSeries* Extra = Curves.takeLast();
+        Chart->removeSeries(Extra);
+        delete Extra;
+    }
+    while (Curves.size() < static_cast<qsizetype>(Plot.Curves.size())) {
+        auto* Curve = new QLineSeries;
+        Chart->addSeries(Curve);
+        Curve->attachAxis(XAxis);
+        Curve->attachAxis(VoltsAxis);
+        Curves.append(Curve);
+    }
+    QList<QPointF> EndPoints;
+    for (std::size_t I = 0; I < Plot.Curves.size(); ++I) {
+        const Voltmere::TLogCurve& Shown = Plot.Curves[I];
+        QList<QPointF> Points;
+        Points.reserve(static_cast<qsizetype>(Shown.Points.size()));
+        for (const Voltmere::TCurvePoint& P : Shown.Points)
+            Points.append(QPointF(P.X, P.Volts));
+        // replace() redraws once for the whole list, where append() would per point.
+        Curves[static_cast<qsizetype>(I)]->replace(Points);
+        Curves[static_cast<qsizetype>(I)]->setName(Shown.Log < static_cast<std::size_t>(Names.size())
+                                                       ? Names[static_cast<qsizetype>(Shown.Log)] : QString());
+        if (Shown.Cut)
+            EndPoints.append(QPointF(Shown.End.X, Shown.End.Volts));
+    }
+    Ends->replace(EndPoints);
+    EndLine->replace({QPointF(0, Plot.EndVolts), QPointF(Plot.XHigh, Plot.EndVolts)});
+    View->setAccessibleDescription(Description);
+    setAccessibleDescription(Description);
+}
+
+void TLogsChart::Clear()
+{
+    for (QLineSeries* Curve : Curves) {
+        Chart->removeSeries(Curve);
+        delete Curve;
+    }
+    Curves.clear();
+    EndLine->clear();
+    Ends->clear();
+    XAxis->setTitleText(QStringLiteral("Charge delivered (Ah)"));
+    XAxis->setRange(0, 1);
+    VoltsAxis->setRange(0, 15);
+    const QString Empty = QStringLiteral("Empty until a log is read.");
+    View->setAccessibleDescription(Empty);
+    setAccessibleDescription(Empty);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The logs page's chart, drawn by Qt Charts: each log's voltage under load
+// against the Ah it delivered or the hours it ran, the common end voltage as
+// a dashed line across, and each log's end marked where it reached it. The
+// points come from the core (Common/Logs/LogsPlot.h), already reduced to
+// the chart's pixel columns; this only places them. A text description is
+// kept for screen readers.
+
+#include <QStringList>
+#include <QWidget>
+
+#include "Common/Logs/LogsPlot.h"
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+class TLogsChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TLogsChart(QWidget* Parent = nullptr);
+
+    // Names: one per log of the comparison, for the legend.
+    void Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names, bool ByHours, const QString& Description);
+    void Clear();
+    // The pixel columns the plot area spans: how finely the core reduces.
+    int Columns() const;
+
+    QChartView* View = nullptr;
+    QValueAxis* XAxis = nullptr;
+    QValueAxis* VoltsAxis = nullptr;
+    QLineSeries* EndLine = nullptr;
+    QScatterSeries* Ends = nullptr;
+    QList<QLineSeries*> Curves; // one per log shown
+
+private:
+    QChart* Chart = nullptr;
+};

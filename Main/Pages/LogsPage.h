@@ -1,0 +1,93 @@
+#pragma once
+// "From discharge logs": the files a load, an analyser or a cycler wrote,
+// added with a file dialog or dropped on the page, read off the window's
+// thread (TLogLoader) and compared by the core (Common/Logs): each cut at one
+// end voltage (the highest of the logs' own, or one typed), each a test, and
+// together n (with R² for three or more). A table of the logs with their
+// results and warnings, where a log can be left out or removed; a plot of
+// every log's voltage against Ah (or hours) with the end voltage and each
+// log's end; n handed on to "At a load" as the other pages hand theirs.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Common/Logs/LogRead.h"
+#include "Common/Logs/LogTests.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class TLogLoader;
+class TLogsChart;
+
+class TLogsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TLogsPage(QWidget* Parent = nullptr);
+    ~TLogsPage() override;
+
+    enum { UseColumn, LogColumn, LayoutColumn, TestColumn, CurrentColumn, HoursColumn, AmpHoursColumn,
+           WattHoursColumn, OwnEndColumn, CounterColumn, WarningsColumn, ColumnCount };
+
+    QPushButton* AddButton = nullptr;
+    QPushButton* RemoveButton = nullptr;
+    QTableWidget* Table = nullptr;
+    QProgressBar* Progress = nullptr;
+    QCheckBox* AutoEndVoltage = nullptr;
+    QLineEdit* EditEndVoltage = nullptr;
+    QLineEdit* EditColumns = nullptr;
+    QLabel* Problems = nullptr;
+    QLineEdit* ResultN = nullptr;
+    QLineEdit* ResultR2 = nullptr;
+    QLabel* Warnings = nullptr;
+    QCheckBox* ByHours = nullptr;
+    TLogsChart* Chart = nullptr;
+    QPushButton* CopyButton = nullptr;
+
+    // Reads each file and adds it to the table; they are compared as they come in.
+    void AddFiles(const QStringList& Paths);
+    // The logs not yet read.
+    bool Reading() const;
+    QString Summary() const { return SummaryText; }
+    void Recompute();
+
+signals:
+    void ExponentFound(const QString& N);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
+private:
+    struct TEntry {
+        int Id = 0;
+        QString Path;
+        std::shared_ptr<const Voltmere::TLogRead> Log; // empty while it is read
+        int Percent = 0;
+    };
+    void ChooseFiles();
+    void RemoveLog();
+    void Loaded(int Id, std::shared_ptr<Voltmere::TLogRead> Log);
+    void ColumnsChanged();
+    void ShowEntries(const Voltmere::TLogTests* Tests, const std::vector<int>& TestOfEntry);
+    void ClearResults();
+    void SetCell(int Row, int Column, const QString& Text, const QString& Tip = QString());
+    int RowOf(int Id) const;
+    bool Included(int Row) const;
+
+    std::vector<TEntry> Entries; // in the table's order
+    int NextId = 1;
+    TLogLoader* Loader = nullptr;
+    std::vector<Voltmere::TColumn> Columns;
+    QString SummaryText;
+    bool Updating = false;
+};

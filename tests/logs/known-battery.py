@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""Discharge logs of a known battery, in every layout loggers write, read
+back through peukert --logs: the logs must give back the battery's n within
+0.01 and each log's hours to the end voltage within 0.5 %.
+
+Usage: known-battery.py PEUKERT            write, read back and check
+       known-battery.py --write DIR        only write the logs into DIR
+
+The battery: 100 Ah at the 20-hour rate with n = 1.20, so a constant
+current of I amperes lasts t(I) = 20 * (100 / (20 * I))^1.2 hours to 10.5 V.
+Its voltage under load falls from its rest voltage less an internal
+resistance's drop along a plateau and a knee, reaching 10.5 V exactly at
+t(I) whatever the current; samples carry noise (2 mV, 0.2 % of the
+current); each log rests before and after the load. Each layout's logs
+stop at their own voltage, so the cut (the highest of them) and the hours
+to it are the model's at that voltage. The layouts:
+
+  usb       date,voltage,current,power,energy,charge,temp,time_seconds,time_str
+            one row a second; the load stops at 10.5 V
+  logger    is_on,voltage,current,time,...: time of day, past midnight;
+            the load stops at 10.45 V
+  cycler    Record ID,Step Type,...,Total Time (0d 00:00:00.00),Current(mA)
+            negative, DChg. Cap.(mAh); the load runs on to 10.2 V
+  analyser  no header: tab-separated seconds, A, V, Ah with decimal commas;
+            the battery's protection cuts it off to 0 V past 10.3 V
+  export    a byte order mark, a preamble, ';' with decimal commas, CRLF
+"""
+import datetime
+import math
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+CAPACITY, HOURS, N = 100.0, 20.0, 1.20
+REST_VOLTS, END_VOLTS, RESISTANCE = 12.8, 10.5, 0.02
+CURRENTS = (5.0, 10.0, 20.0, 40.0)
+SEED = int(os.environ.get("KNOWN_BATTERY_SEED", "1"))
+
+
+def runtime_hours(amperes):
+    return HOURS * (CAPACITY / (amperes * HOURS)) ** N
+
+
+def volts_under_load(fraction, amperes):
+    """At a fraction of the runtime; 10.5 V at 1 whatever the current."""
+    shape = 1 - 0.55 * fraction - 0.45 * fraction ** 10
+    return END_VOLTS + (REST_VOLTS - END_VOLTS - RESISTANCE * amperes) * shape
+
+
+def hours_to(volts, amperes):
+    """The hours the model takes to reach a voltage under load, found apart
+    from the program by bisection on its curve."""
+    low, high = 0.0, 2.0
+    for _ in range(100):
+        middle = (low + high) / 2
+        if volts_under_load(middle, amperes) > volts:
+            low = middle
+        else:
+            high = middle
+    return (low + high) / 2 * runtime_hours(amperes)
+
+
+def samples(amperes, step, stop_volts, seed, collapse=False):
+    """(seconds, volts, amperes, loaded) from a rest through the discharge to a rest."""
+    rng = random.Random(seed)
+    total = runtime_hours(amperes) * 3600
+    rest = 600.0
+    t = 0.0
+    rows = []
+    while t < rest:
+        rows.append((t, REST_VOLTS + rng.gauss(0, 0.002), 0.0, False))
+        t += step
+    # The load comes on half a step after the last rest sample.
+    start = t - step / 2
+    stopped = None
+    while stopped is None:
+        fraction = (t - start) / total
+        volts = volts_under_load(fraction, amperes) + rng.gauss(0, 0.002)
+        current = amperes * (1 + rng.gauss(0, 0.002))
+        rows.append((t, volts, current, True))
+        if volts <= stop_volts:
+            stopped = t
+        t += step
+    if collapse:
+        for _ in range(5):
+            rows.append((t, 0.0, 0.0, False))
+            t += step
+        return rows
+    end = t + rest
+    while t < end:
+        rows.append((t, 12.0 + rng.gauss(0, 0.002), 0.0, False))
+        t += step
+    return rows
+
+
+def counters(rows):
+    """The device's own Ah and Wh counters, summed a sample at a time."""
+    ah = wh = 0.0
+    last = None
+    out = []
+    for t, v, i, _ in rows:
+        if last is not None:
+            ah += i * (t - last) / 3600
+            wh += i * v * (t - last) / 3600
+        last = t
+        out.append((ah, wh))
+    return out
+
+
+def clock(seconds):
+    seconds = int(round(seconds))
+    return "%02d:%02d:%02d" % (seconds // 3600 % 24, seconds // 60 % 60, seconds % 60)
+
+
+def comma(text):
+    return text.replace(".", ",")
+
+
+def write_usb(path, rows):
+    start = datetime.datetime(2024, 3, 1, 20, 0, 0)
+    with open(path, "w", newline="") as f:
+        f.write("date,voltage,current,power,energy,charge,temp,time_seconds,time_str\r\n")
+        for (t, v, i, _), (ah, wh) in zip(rows, counters(rows)):
+            when = start + datetime.timedelta(seconds=t)
+            f.write("%s,%.3f,%.3f,%.2f,%.3f,%.4f,%.1f,%d,%s\r\n" % (
+                when.strftime("%Y-%m-%d %H:%M:%S"), v, i, v * i, wh, ah, 24.0 + t / 36000, t,
+                "%02d:%02d:%02d" % (t // 3600, t // 60 % 60, t % 60)))
+
+
+def write_logger(path, rows, amperes):
+    with open(path, "w") as f:
+        f.write("is_on,voltage,current,time,cap_ah,cap_wh,temp,set_current,set_voltage,set_timer\n")
+        for (t, v, i, on), (ah, wh) in zip(rows, counters(rows)):
+            f.write("%d,%.2f,%.3f,%s,%.3f,%.2f,%d,%.2f,10.45,0\n" % (
+                on, v, i, clock(18 * 3600 + 1800 + t), ah, wh, 23, amperes))
+
+
+def write_cycler(path, rows):
+    with open(path, "w") as f:
+        f.write("Record ID,Step ID,Step Type,Time,Total Time,Current(mA),Voltage(V),Capacity(mAh),"
+                "DChg. Cap.(mAh),Energy(Wh),Date\n")
+        step, step_start, last_on = 1, 0.0, False
+        start = datetime.datetime(2024, 5, 6, 8, 0, 0)
+        for k, ((t, v, i, on), (ah, wh)) in enumerate(zip(rows, counters(rows))):
+            if on != last_on:
+                step, step_start, last_on = step + 1, t, on
+            in_step = t - step_start
+            f.write("%d,%d,%s,0d %02d:%02d:%05.2f,%dd %02d:%02d:%05.2f,%.1f,%.4f,%.1f,%.1f,%.3f,%s\n" % (
+                k + 1, step, "CC DChg" if on else "Rest",
+                in_step // 3600, in_step // 60 % 60, in_step % 60,
+                t // 86400, t // 3600 % 24, t // 60 % 60, t % 60,
+                -i * 1000, v, ah * 1000, ah * 1000 if on else 0, wh,
+                (start + datetime.timedelta(seconds=t)).strftime("%Y-%m-%d %H:%M:%S")))
+
+
+def write_analyser(path, rows):
+    with open(path, "w") as f:
+        for (t, v, i, _), (ah, _) in zip(rows, counters(rows)):
+            f.write("%s\t%s\t%s\t%s\n" % (comma("%.1f" % t), comma("%.3f" % i), comma("%.3f" % v), comma("%.4f" % ah)))
+
+
+def write_export(path, rows):
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write("\ufeffDevice;BL-2000\r\nOperator;bench 3\r\n\r\n")
+        f.write("Time (s);Voltage (V);Current (A);Temperature (°C)\r\n")
+        for t, v, i, _ in rows:
+            f.write("%s;%s;%s;%s\r\n" % (comma("%.0f" % t), comma("%.4f" % v), comma("%.4f" % i), comma("21.5")))
+
+
+# name: (step in seconds, stop voltage, writer, file suffix, --columns, collapse)
+LAYOUTS = {
+    "usb": (1.0, 10.5, lambda p, r, a: write_usb(p, r), "csv", None, False),
+    "logger": (1.0, 10.45, write_logger, "csv", None, False),
+    "cycler": (10.0, 10.2, lambda p, r, a: write_cycler(p, r), "csv", None, False),
+    "analyser": (5.0, 10.3, lambda p, r, a: write_analyser(p, r), "txt", "time=s,current=A,voltage=V,charge=Ah", True),
+    "export": (2.0, 10.4, lambda p, r, a: write_export(p, r), "csv", None, False),
+}
+
+
+def write_all(directory):
+    written = {}
+    for name, (step, stop, writer, suffix, columns, collapse) in LAYOUTS.items():
+        paths = []
+        for k, amperes in enumerate(CURRENTS):
+            path = os.path.join(directory, "%s-%gA.%s" % (name, amperes, suffix))
+            writer(path, samples(amperes, step, stop, seed=SEED + 1000 * list(LAYOUTS).index(name) + k, collapse=collapse), amperes)
+            paths.append(path)
+        written[name] = (paths, columns)
+    return written
+
+
+def table_rows(output):
+    """The logs' rows of the --explain table: {file name: cells}."""
+    rows = {}
+    lines = output.splitlines()
+    for k, line in enumerate(lines):
+        if line.startswith("Logs cut at"):
+            for row in lines[k + 2:]:
+                cells = re.split(r"\s{2,}", row.strip())
+                if len(cells) < 9:
+                    break
+                rows[os.path.basename(cells[0])] = cells
+            break
+    return rows
+
+
+def check(peukert, name, paths, columns, failures):
+    args = [peukert, "--logs", "--explain"] + (["--columns", columns] if columns else []) + paths
+    run = subprocess.run(args, capture_output=True, text=True)
+    if run.returncode != 0:
+        failures.append("%s: exit %d: %s" % (name, run.returncode, run.stderr.strip()))
+        return
+    n_line = [line for line in run.stdout.splitlines() if line.startswith("n = ")]
+    got_n = float(n_line[-1].split("=")[-1]) if n_line else float("nan")
+    rows = table_rows(run.stdout)
+    cut = re.search(r"^Logs cut at ([0-9.]+) V", run.stdout, re.M)
+    end_volts = float(cut.group(1)) if cut else END_VOLTS
+    print("%-9s n = %.2f at %.3f V  %s" % (name, got_n, end_volts, "  ".join(
+        "%s %s h" % (os.path.basename(p), rows.get(os.path.basename(p), ["?"] * 5)[4]) for p in paths)))
+    if not abs(got_n - N) <= 0.01:
+        failures.append("%s: n = %s, not %.2f within 0.01" % (name, got_n, N))
+    for path, amperes in zip(paths, CURRENTS):
+        cells = rows.get(os.path.basename(path))
+        if cells is None:
+            failures.append("%s: no row for %s in\n%s" % (name, path, run.stdout))
+            continue
+        hours, expected = float(cells[4]), hours_to(end_volts, amperes)
+        if abs(hours / expected - 1) > 0.005:
+            failures.append("%s: %s lasted %.4f h, not %.4f h within 0.5 %%" % (name, path, hours, expected))
+        if cells[2] != "constant current":
+            failures.append("%s: %s read as a %s test" % (name, path, cells[2]))
+    for line in run.stdout.splitlines():
+        if line.startswith("Warning:"):
+            failures.append("%s: unexpected %s" % (name, line))
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--write":
+        os.makedirs(sys.argv[2], exist_ok=True)
+        write_all(sys.argv[2])
+        return 0
+    if len(sys.argv) != 2:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    peukert = sys.argv[1]
+    failures = []
+    with tempfile.TemporaryDirectory() as directory:
+        written = write_all(directory)
+        for name, (paths, columns) in written.items():
+            check(peukert, name, paths, columns, failures)
+        # Logs of one battery from different loggers, in A and in mA, at once.
+        mixed = [written["usb"][0][0], written["cycler"][0][1], written["export"][0][2]]
+        check_mixed(peukert, mixed, failures)
+    for failure in failures:
+        print("FAIL " + failure)
+    print("%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+def check_mixed(peukert, paths, failures):
+    run = subprocess.run([peukert, "--logs", "--end-voltage", "10.5"] + paths, capture_output=True, text=True)
+    first = run.stdout.splitlines()[0] if run.stdout else ""
+    print("mixed     %s (usb 5 A, cycler 10 A in mA, export 20 A)" % first)
+    if run.returncode != 0 or not first or abs(float(first) - N) > 0.01:
+        failures.append("mixed: exit %d, first line %r, %s" % (run.returncode, first, run.stderr.strip()))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
