@@ -105,9 +105,12 @@ TPastedTable ParsePastedTable(std::string_view Text)
         if (IsBlank(All[I], PastedSpaces))
             continue;
         TPastedRow Row{I + 1, SplitLine(All[I], Table.Separator)};
-        if (Table.Rows.empty() && !Table.HeaderSkipped
-            && std::none_of(Row.Cells.begin(), Row.Cells.end(),
-                            [](const std::string& Cell) { return ReadQuantity(Cell).has_value(); })) {
+        // A cell with its unit ("20 h", "226 Ah") is a number as much as a
+        // bare one is.
+        const auto IsNumber = [](const std::string& Cell) {
+            return IsNumberText(Cell, TQuantityKind::Hours) || IsNumberText(Cell, TQuantityKind::AmpereHours);
+        };
+        if (Table.Rows.empty() && !Table.HeaderSkipped && std::none_of(Row.Cells.begin(), Row.Cells.end(), IsNumber)) {
             Table.HeaderSkipped = true;
             continue;
         }

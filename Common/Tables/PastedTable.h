@@ -26,8 +26,8 @@ struct TPastedTable {
 
 // The cells of a pasted text. The separator is chosen once for the whole
 // text: a tab wherever one stands, else a semicolon, else a comma outside
-// quotes, else spaces. A first row none of whose cells is a number is a
-// header and is left out; every other row is kept, whatever it holds, so a
+// quotes, else spaces. A first row none of whose cells is written as a
+// number (with or without its unit, "20 h") is a header and is left out; every other row is kept, whatever it holds, so a
 // row that does not fit is reported rather than lost.
 TPastedTable ParsePastedTable(std::string_view Text);
 

@@ -43,6 +43,10 @@ void TPastedTableTest::Cells_data()
     QTest::newRow("a wider row kept whole") << QByteArray("5\t85\t17\n") << "\t" << false << "5;85;17";
     QTest::newRow("a doubled quote inside quotes is one") << QByteArray("\"5\"\"\",85\n") << "," << false
                                                           << "5\";85";
+    QTest::newRow("a first row with units is data, not a header")
+        << QByteArray("20 h\t226 Ah\n10 h\t214 Ah\n") << "\t" << false << "20 h;226 Ah|10 h;214 Ah";
+    QTest::newRow("a first row of zeros is data, to be reported")
+        << QByteArray("0\t0\n20\t100\n") << "\t" << false << "0;0|20;100";
 }
 
 void TPastedTableTest::Cells()

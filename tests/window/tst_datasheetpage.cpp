@@ -249,8 +249,9 @@ private slots:
         QVERIFY(Page->ResultN->text().isEmpty());
         QCOMPARE(Editor->cursorPosition(), 2);
         QTest::keyClick(Editor, Qt::Key_Backspace);
-        QTest::keyClick(Editor, Qt::Key_1);
-        QCOMPARE(Editor->text(), QStringLiteral("1100"));
+        QTest::keyClick(Editor, Qt::Key_Delete);
+        QTest::keyClick(Editor, Qt::Key_2);
+        QCOMPARE(Editor->text(), QStringLiteral("120"));
         QVERIFY(!Page->IsCellMarked(1, TDatasheetPage::CapacityColumn));
         QVERIFY(!Page->ResultN->text().isEmpty());
         QVERIFY(Page->ResultN->text() != QLatin1String("1.13"));

@@ -121,8 +121,11 @@ private slots:
                                      << "the load '0' is not a number above zero";
         QTest::newRow("watts without a voltage: nothing yet")
             << QStringList{"1.25", "20", "100", "100", "W", ""} << "" << "";
-        QTest::newRow("watts at a bad voltage") << QStringList{"1.25", "20", "100", "100", "W", "12V"} << "EditVolts"
-                                                << "the voltage '12V' is not a number above zero";
+        QTest::newRow("watts at a bad voltage") << QStringList{"1.25", "20", "100", "100", "W", "12x"} << "EditVolts"
+                                                << "the voltage '12x' is not a number above zero";
+        QTest::newRow("a voltage no battery has, with the range")
+            << QStringList{"1.25", "20", "100", "100", "W", "5000"} << "EditVolts"
+            << "the voltage '5000' is out of range: voltages from 0.1 to 2000 V";
     }
     void invalidFieldIsMarkedAndResultsStayEmpty()
     {
