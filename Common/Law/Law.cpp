@@ -146,7 +146,12 @@ TLaw LawFromExponent(long double N, const TRating& Rating)
 
 void RequireBatteryExponent(long double N, std::string_view From)
 {
-    if (!InRange(TQuantityKind::Exponent, N))
+    // As n is shown, on the 0.01 step: a fit of ratings made with n = 0.5
+    // may come out a few units in the last place below it.
+    const TQuantityRange& Range = RangeOf(TQuantityKind::Exponent);
+    const bool Within = std::fabs(N) < LargestTwoDecimals && ExponentHundredths(N) >= RoundAway(Range.Lowest * 100)
+                     && ExponentHundredths(N) <= RoundAway(Range.Highest * 100);
+    if (!Within)
         throw TFailure(DerivedOutOfRange("n from " + std::string(From), N, TQuantityKind::Exponent));
 }
 

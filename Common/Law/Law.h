@@ -76,9 +76,9 @@ TLaw LawFromRatings(const TRating& First, const TRating& Second);
 // the 0.01 step as typed (TypedExponentHundredths).
 TLaw LawFromExponent(long double N, const TRating& Rating);
 
-// Fails unless a computed exponent lies within the exponents a battery can
-// have: "n = 3466 from these ratings is out of range: exponents from 0.5 to
-// 5". From names the material: "these tests", "these ratings".
+// Fails unless a computed exponent, on the 0.01 step, lies within the
+// exponents a battery can have: "n from these ratings is 3466, out of range:
+// exponents from 0.5 to 5". From names the material: "these tests".
 void RequireBatteryExponent(long double N, std::string_view From);
 
 // Why a rating's current C / H, or a test's capacity I * t, lies outside
