@@ -35,11 +35,12 @@ TFit FitTwo(std::span<const TRating> Ratings)
     return Fit;
 }
 
-// Hours as the report quotes a given value, so two rates a minute apart
-// never read alike.
+// Hours to the second and beyond (six decimals, trailing zeros dropped), so
+// two rates a minute apart never read alike, as they did to two decimals;
+// a typed value of up to six decimals reads as typed.
 std::string HoursText(long double Hours)
 {
-    return SignificantText(Hours) + " h";
+    return QuantityText(Hours, 6) + " h";
 }
 
 std::string SpanText(long double FromHours, long double ToHours)
@@ -206,35 +207,32 @@ struct THourRate {
     long double LogCurrent = 0, Current = 0;
 };
 
-std::vector<THourRate> HourRates(std::span<const TRating> Ratings, const std::vector<std::size_t>& Order,
-                                 const TFit& Fit, const TLogs& Logs)
+// The hour rate that begins at At in the order of hours.
+THourRate RateAt(std::span<const TRating> Ratings, const std::vector<std::size_t>& Order, std::size_t At,
+                 const TFit& Fit, const TLogs& Logs, std::vector<long double>& Group)
 {
-    std::vector<THourRate> Rates;
-    std::vector<long double> Group;
-    for (std::size_t K = 0; K < Order.size();) {
-        THourRate Rate;
-        Rate.At = K;
-        while (K < Order.size() && Ratings[Order[K]].Hours == Ratings[Order[Rate.At]].Hours)
-            ++K;
-        Rate.Count = K - Rate.At;
-        const std::size_t First = Order[Rate.At];
-        if (Rate.Count == 1) {
-            Rate.LogCurrent = Logs.X[First];
-            Rate.Current = Fit.Ratings[First].Current;
-        } else {
-            Group.clear();
-            for (std::size_t J = Rate.At; J < K; ++J)
-                Group.push_back(Logs.X[Order[J]]);
-            std::sort(Group.begin(), Group.end());
-            long double Sum = 0;
-            for (const long double X : Group)
-                Sum += X;
-            Rate.LogCurrent = Sum / Rate.Count;
-            Rate.Current = CheckedExp2(Rate.LogCurrent);
-        }
-        Rates.push_back(Rate);
+    THourRate Rate;
+    Rate.At = At;
+    const long double Hours = Ratings[Order[At]].Hours;
+    std::size_t End = At + 1;
+    while (End < Order.size() && Ratings[Order[End]].Hours == Hours)
+        ++End;
+    Rate.Count = End - At;
+    if (Rate.Count == 1) {
+        Rate.LogCurrent = Logs.X[Order[At]];
+        Rate.Current = Fit.Ratings[Order[At]].Current;
+        return Rate;
     }
-    return Rates;
+    Group.clear();
+    for (std::size_t K = At; K < End; ++K)
+        Group.push_back(Logs.X[Order[K]]);
+    std::sort(Group.begin(), Group.end());
+    long double Sum = 0;
+    for (const long double X : Group)
+        Sum += X;
+    Rate.LogCurrent = Sum / Rate.Count;
+    Rate.Current = CheckedExp2(Rate.LogCurrent);
+    return Rate;
 }
 
 // Each pair of hour rates next to each other, with its own exponent; far
@@ -242,13 +240,13 @@ std::vector<THourRate> HourRates(std::span<const TRating> Ratings, const std::ve
 void PairExponents(std::span<const TRating> Ratings, TFit& Fit, const TLogs& Logs)
 {
     const std::vector<std::size_t> Order = OrderOfHours(Ratings);
-    const std::vector<THourRate> Rates = HourRates(Ratings, Order, Fit, Logs);
+    std::vector<long double> Group;
     std::vector<std::pair<long double, long double>> Spans;
     bool InSpan = false;
-    Fit.Pairs.reserve(Rates.size() - 1);
-    for (std::size_t K = 0; K + 1 < Rates.size(); ++K) {
-        const THourRate& A = Rates[K];
-        const THourRate& B = Rates[K + 1];
+    Fit.Pairs.reserve(Order.size() - 1);
+    THourRate A = RateAt(Ratings, Order, 0, Fit, Logs, Group);
+    while (A.At + A.Count < Order.size()) {
+        const THourRate B = RateAt(Ratings, Order, A.At + A.Count, Fit, Logs, Group);
         TPairExponent Pair;
         Pair.From = Order[A.At];
         Pair.To = Order[B.At];
@@ -269,6 +267,7 @@ void PairExponents(std::span<const TRating> Ratings, TFit& Fit, const TLogs& Log
         }
         InSpan = Pair.FarFromFit;
         Fit.Pairs.push_back(Pair);
+        A = B;
     }
     PoorFitWarnings(Spans, Fit);
 }

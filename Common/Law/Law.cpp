@@ -148,10 +148,11 @@ void RequireBatteryExponent(long double N, std::string_view From)
 {
     // As n is shown, on the 0.01 step: a fit of ratings made with n = 0.5
     // may come out a few units in the last place below it.
-    const TQuantityRange& Range = RangeOf(TQuantityKind::Exponent);
-    const bool Within = std::fabs(N) < LargestTwoDecimals && ExponentHundredths(N) >= RoundAway(Range.Lowest * 100)
-                     && ExponentHundredths(N) <= RoundAway(Range.Highest * 100);
-    if (!Within)
+    static const std::int64_t Lowest = RoundAway(RangeOf(TQuantityKind::Exponent).Lowest * 100);
+    static const std::int64_t Highest = RoundAway(RangeOf(TQuantityKind::Exponent).Highest * 100);
+    const bool Shown = std::fabs(N) < LargestTwoDecimals;
+    const std::int64_t Hundredths = Shown ? ExponentHundredths(N) : 0;
+    if (!Shown || Hundredths < Lowest || Hundredths > Highest)
         throw TFailure(DerivedOutOfRange("n from " + std::string(From), N, TQuantityKind::Exponent));
 }
 
