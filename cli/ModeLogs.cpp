@@ -21,10 +21,10 @@ std::string ReadVolts(bool Given, const std::string& Text, const char* Name, std
 {
     if (!Given)
         return {};
-    const std::optional<long double> Value = ReadQuantity(Text);
-    if (!Value)
-        return QuantityProblem(Name, Text);
-    Volts = static_cast<double>(*Value);
+    const TQuantityReading Reading = ReadQuantity(Name, Text, TQuantityKind::Volts);
+    if (!Reading.Value)
+        return Reading.Problem;
+    Volts = static_cast<double>(*Reading.Value);
     return {};
 }
 

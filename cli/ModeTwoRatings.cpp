@@ -24,10 +24,10 @@ constexpr std::int64_t HighestUsual = 150;
 // A quantity shown with one decimal must fit 64 bits in tenths.
 constexpr long double LargestShown = 922337203685477580.0L;
 
-std::string Shown(long double Value, const char* TooLarge)
+std::string Shown(long double Value, const std::string& TooLarge)
 {
     if (!(Value < LargestShown))
-        throw TFailure(std::string(TooLarge));
+        throw TFailure(TooLarge);
     return OneDecimalText(Value);
 }
 
@@ -35,8 +35,9 @@ std::string Shown(long double Value, const char* TooLarge)
 
 TLaw TNormalisedRatings::Law() const
 {
+    // n on the 0.01 step as this mode prints it, through the stored double.
     return TLaw{static_cast<long double>(ExponentOfTenths(Tenths())), static_cast<long double>(T2.Tenths) / 10.0L,
-                static_cast<long double>(C2.Tenths) / 10.0L};
+                static_cast<long double>(C2.Tenths) / 10.0L, ExponentHundredthsOfTenths(Tenths())};
 }
 
 std::string_view EmptyRating(const TRatings& Typed)
@@ -88,17 +89,19 @@ std::string LoadLines(const TNormalisedRatings& R, long double Amperes)
 {
     const TLaw Law = R.Law();
 
-    const char* const RuntimeTooLong = "The runtime at this load is too long to show (over 922337203685477580 h)";
+    const std::string RuntimeTooLong = std::string(MsgRuntimeTooLong) + " (over 922337203685477580 h)";
     const long double Base = CheckedDivide(Law.Capacity, CheckedMultiply(Amperes, Law.Hours));
     const long double Power = powl(Base, Law.N);
     if (std::isinf(Power))
-        throw TFailure(std::string(RuntimeTooLong));
+        throw TFailure(RuntimeTooLong);
     const long double Runtime = Law.Hours * Power;
     const long double Delivered = Amperes * Runtime;
 
-    return "Runtime = " + Shown(Runtime, RuntimeTooLong) + " h\n" + "Capacity delivered = "
-         + Shown(Delivered, "The capacity delivered at this load is too large to show (over 922337203685477580 Ah)")
-         + " Ah\n";
+    // The runtime first: when both are too large, the runtime is the one to
+    // name, whichever order a compiler evaluates the sum's terms in.
+    const std::string RuntimeText = Shown(Runtime, RuntimeTooLong);
+    const std::string DeliveredText = Shown(Delivered, std::string(MsgDeliveredTooLarge) + " (over 922337203685477580 Ah)");
+    return "Runtime = " + RuntimeText + " h\n" + "Capacity delivered = " + DeliveredText + " Ah\n";
 }
 
 int RunTwoRatings(const TOptions& Options)

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -22,16 +23,37 @@ namespace Voltmere {
 
 namespace {
 
-// Each value as a quantity, named by Name(index) in a problem; a usage
-// problem, or empty.
-std::string ReadValues(const std::vector<std::string>& Texts, const std::function<std::string(std::size_t)>& Name,
+// A value's name in a problem and its kind of quantity.
+struct TValueName {
+    std::string Name;
+    TQuantityKind Kind;
+};
+
+// Each value as a quantity of its kind, named by Name(index) in a problem;
+// a usage problem, or empty.
+std::string ReadValues(const std::vector<std::string>& Texts, const std::function<TValueName(std::size_t)>& Name,
                        std::vector<long double>& Values)
 {
     for (std::size_t I = 0; I < Texts.size(); ++I) {
-        const std::optional<long double> Value = ReadQuantity(Texts[I]);
-        if (!Value)
-            return QuantityProblem(Name(I), Texts[I]);
-        Values.push_back(*Value);
+        const TValueName Named = Name(I);
+        TQuantityReading Read = ReadQuantity(Named.Name, Texts[I], Named.Kind);
+        if (!Read.Value)
+            return Read.Problem;
+        Values.push_back(*Read.Value);
+    }
+    return {};
+}
+
+// The first rating whose current lies out of range, as a usage problem;
+// Number(index) names a rating as its values are named ("2": C2 / H2).
+std::string RatingsProblem(const std::vector<TRating>& Ratings)
+{
+    for (std::size_t I = 0; I < Ratings.size(); ++I) {
+        const std::string Number = std::to_string(I + 1);
+        const std::string Problem
+            = RatingCurrentProblem(Ratings[I], "the current of rating " + Number + " (C" + Number + " / H" + Number + ")");
+        if (!Problem.empty())
+            return Problem;
     }
     return {};
 }
@@ -52,14 +74,19 @@ bool ReadTableFile(TInput& In, TRatingsTableReader& Table)
         if (Got == 0)
             break;
         Table.Feed(std::string_view(Buffer, static_cast<std::size_t>(Got)));
+        // Nothing will be fitted: the rest need not be read.
+        if (Table.Stopped())
+            break;
     }
     Table.Finish();
     return true;
 }
 
-std::string FitValueName(std::size_t Index)
+TValueName FitValueName(std::size_t Index)
 {
-    return (Index % 2 == 0 ? "H" : "C") + std::to_string(Index / 2 + 1);
+    const bool Hours = Index % 2 == 0;
+    return {(Hours ? "H" : "C") + std::to_string(Index / 2 + 1),
+            Hours ? TQuantityKind::Hours : TQuantityKind::AmpereHours};
 }
 
 // What --save puts into the battery: the mode's values as the pages hold
@@ -85,14 +112,21 @@ int RunWorkbench(const TOptions& Options)
 
     switch (Options.Mode) {
     case TMode::Tests: {
-        static const char* const Names[] = {"I1", "t1", "I2", "t2"};
+        static const TValueName Names[] = {{"I1", TQuantityKind::Amperes},
+                                           {"t1", TQuantityKind::Hours},
+                                           {"I2", TQuantityKind::Amperes},
+                                           {"t2", TQuantityKind::Hours}};
         if (const std::string Problem = ReadValues(Options.Values, [](std::size_t I) { return Names[I]; }, V);
             !Problem.empty())
             return UsageError(Problem);
         const std::vector<std::string>& T = Options.Values;
+        const TDischargeTest First{V[0], V[1]}, Second{V[2], V[3]};
+        for (const auto& [Test, What] : {std::pair{&First, "the capacity of test 1 (I1 * t1)"},
+                                         std::pair{&Second, "the capacity of test 2 (I2 * t2)"}})
+            if (const std::string Problem = TestCapacityProblem(*Test, What); !Problem.empty())
+                return UsageError(Problem);
         return EmitReport(
             [&] {
-                const TDischargeTest First{V[0], V[1]}, Second{V[2], V[3]};
                 return ReportWithUses(TestsReport(First, Second, Explain), LawFromTests(First, Second), Uses, Explain);
             },
             SaveStep(Options, Filling([&](TBatteryPages& Pages) {
@@ -101,14 +135,18 @@ int RunWorkbench(const TOptions& Options)
                      })));
     }
     case TMode::Exponent: {
-        static const char* const Names[] = {"N", "H", "C"};
+        static const TValueName Names[] = {
+            {"N", TQuantityKind::Exponent}, {"H", TQuantityKind::Hours}, {"C", TQuantityKind::AmpereHours}};
         if (const std::string Problem = ReadValues(Options.Values, [](std::size_t I) { return Names[I]; }, V);
             !Problem.empty())
             return UsageError(Problem);
         const std::vector<std::string>& T = Options.Values;
+        const TRating Rating{V[1], V[2]};
+        if (const std::string Problem = RatingCurrentProblem(Rating, "the current of the rating (C / H)");
+            !Problem.empty())
+            return UsageError(Problem);
         return EmitReport(
             [&] {
-                const TRating Rating{V[1], V[2]};
                 return ReportWithUses(ExponentReport(V[0], Rating, Explain), LawFromExponent(V[0], Rating), Uses,
                                       Explain);
             },
@@ -120,6 +158,9 @@ int RunWorkbench(const TOptions& Options)
                      })));
     }
     case TMode::Fit: {
+        if (Options.Values.size() / 2 > MaxRatings)
+            return UsageError("--fit takes " + CountText(MaxRatings) + " ratings at most, but got "
+                              + CountText(Options.Values.size() / 2));
         if (const std::string Problem = ReadValues(Options.Values, FitValueName, V); !Problem.empty())
             return UsageError(Problem);
         std::vector<TRating> Ratings;
@@ -128,6 +169,8 @@ int RunWorkbench(const TOptions& Options)
             Ratings.push_back(TRating{V[I], V[I + 1]});
             Rows.push_back({Options.Values[I], Options.Values[I + 1]});
         }
+        if (const std::string Problem = RatingsProblem(Ratings); !Problem.empty())
+            return UsageError(Problem);
         return EmitReport(
             [&] {
                 const TFit Fit = FitRatings(Ratings);
@@ -143,6 +186,9 @@ int RunWorkbench(const TOptions& Options)
         TInput In(Options.Values.empty() ? std::string() : Options.Values[0]);
         if (!ReadTableFile(In, Table))
             return ExitFailure;
+        if (Table.HeaderLine() != 0)
+            Complain(In.Name() + ": line " + std::to_string(Table.HeaderLine()) + ", '" + EchoText(Table.HeaderText())
+                     + "', is taken for the column names and skipped");
         if (Table.Failed()) {
             // Every bad row, each on a line of its own; nothing is fitted.
             const std::string Lines = Table.ProblemLines();

@@ -48,11 +48,13 @@ constexpr TOptionSpec Specs[] = {
      "n from two constant-current discharge tests: I1 amperes lasted t1 hours, I2 amperes lasted t2 hours.",
      TMode::Tests},
     {"fit", no_argument, OptFit, "H1 C1 H2 C2 ...",
-     "n fitted to a datasheet's ratings, two or more: H1 hours give C1 ampere-hours, and so on (least squares "
-     "on the logarithms), with R^2, the rating the law misses most and warnings where it fits poorly.", TMode::Fit},
+     "n fitted to a datasheet's ratings, two to 100,000: H1 hours give C1 ampere-hours, and so on (least "
+     "squares on the logarithms), with R^2, the rating the law misses most and warnings where it fits poorly.",
+     TMode::Fit},
     {"fit-csv", no_argument, OptFitCsv, "[FILE]",
-     "The same from rows hours,Ah in FILE, or standard input when FILE is missing or '-'. A bad row is named "
-     "with its line and nothing is fitted.", TMode::FitCsv},
+     "The same from rows hours,Ah (or hours;Ah, or a tab between) in FILE, or standard input when FILE is "
+     "missing or '-'; a first row of words is skipped as the column names, and said. Up to 100,000 rows. A bad "
+     "row is named with its line and nothing is fitted; reading stops at the 1,000th bad row.", TMode::FitCsv},
     {"exponent", no_argument, OptExponent, "N H C",
      "A published exponent N with one rating: H hours give C ampere-hours.", TMode::Exponent},
     {"battery", no_argument, OptBattery, "FILE",
@@ -115,22 +117,25 @@ std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector
         Options.Mode = Spec->Mode;
         return {};
     }
+    // An option with one value, given twice, is a mistake to say rather
+    // than a value to drop: which of the two the user meant is not known.
+    const auto Once = [&](bool& Given, std::string& Value) -> std::string {
+        if (Given)
+            return NameOf(Code) + " given twice";
+        Given = true;
+        Value = Argument;
+        return {};
+    };
     switch (Code) {
     case OptExplain:
         Options.Explain = true;
         break;
     case OptLoad:
-        Options.HasLoad = true;
-        Options.Load = Argument;
-        break;
+        return Once(Options.HasLoad, Options.Load);
     case OptVolts:
-        Options.HasVolts = true;
-        Options.Volts = Argument;
-        break;
+        return Once(Options.HasVolts, Options.Volts);
     case OptRate:
-        Options.HasRate = true;
-        Options.Rate = Argument;
-        break;
+        return Once(Options.HasRate, Options.Rate);
     case OptMonitor:
         Options.Monitor = true;
         break;
@@ -162,6 +167,30 @@ std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector
         break;
     }
     return {};
+}
+
+// The long options Word ("--ex", "--ex=1") abbreviates, in the order of the
+// help; getopt_long refuses an abbreviation of more than one as unknown.
+std::vector<std::string> OptionsAbbreviated(std::string_view Word)
+{
+    std::vector<std::string> Names;
+    if (!Word.starts_with("--"))
+        return Names;
+    const std::string_view Typed = Word.substr(2, Word.find('=') == std::string_view::npos ? std::string_view::npos
+                                                                                            : Word.find('=') - 2);
+    for (const TOptionSpec& Spec : Specs)
+        if (!Typed.empty() && std::string_view(Spec.Name).starts_with(Typed))
+            Names.push_back(std::string("--") + Spec.Name);
+    return Names;
+}
+
+// "--explain or --exponent", "--fit, --fit-csv or --exponent".
+std::string OneOf(const std::vector<std::string>& Names)
+{
+    std::string Text;
+    for (std::size_t I = 0; I < Names.size(); ++I)
+        Text += (I == 0 ? "" : I + 1 == Names.size() ? " or " : ", ") + Names[I];
+    return Text;
 }
 
 // What the selected mode cannot take; empty when all is well.
@@ -270,6 +299,8 @@ TParsedOptions ParseOptions(int Argc, char* const* Argv)
                 Parsed.Error = "option '" + NameOf(optopt) + "' takes no value";
             else if (optopt != 0)
                 Parsed.Error = "unknown option '-" + EchoText(std::string(1, static_cast<char>(optopt))) + "'";
+            else if (const std::vector<std::string> Names = OptionsAbbreviated(Argv[optind - 1]); Names.size() > 1)
+                Parsed.Error = "option '" + EchoText(Argv[optind - 1]) + "' is ambiguous: it could be " + OneOf(Names);
             else
                 Parsed.Error = "unknown option '" + EchoText(Argv[optind - 1]) + "'";
             return Parsed;
@@ -302,18 +333,65 @@ std::string UsageText()
            "SAVE:  --save FILE after --tests, --fit, --fit-csv, --exponent or --battery\n";
 }
 
+namespace {
+
+constexpr std::size_t HelpWidth = 79;
+
+// Words appended to Text from column At, wrapped at the help's width and
+// indented to Column; gives the column the text ends at.
+std::size_t AppendWrapped(std::string& Text, std::string_view Words, std::size_t Column, std::size_t At)
+{
+    while (!Words.empty()) {
+        const std::size_t Space = Words.find(' ');
+        const std::string_view Word = Words.substr(0, Space);
+        if (At > Column && At + 1 + Word.size() > HelpWidth) {
+            Text += '\n';
+            Text.append(Column, ' ');
+            At = Column;
+        } else if (At > Column) {
+            Text += ' ';
+            ++At;
+        }
+        Text += Word;
+        At += Word.size();
+        Words = Space == std::string_view::npos ? std::string_view() : Words.substr(Space + 1);
+    }
+    return At;
+}
+
+// The ranges as the help lists them, from the one table the readers use.
+std::string RangesSentence()
+{
+    std::string Sentence = "and must lie within what a battery can have:";
+    const TQuantityKind Kinds[] = {TQuantityKind::Hours, TQuantityKind::Amperes, TQuantityKind::AmpereHours,
+                                   TQuantityKind::Watts, TQuantityKind::Volts, TQuantityKind::Exponent};
+    for (const TQuantityKind Kind : Kinds) {
+        const TQuantityRange& Range = RangeOf(Kind);
+        Sentence += std::string(Kind == Kinds[0] ? " " : ", ") + std::string(Range.Plural) + " "
+                  + std::string(Range.LowestText) + "-" + std::string(Range.HighestText);
+        Sentence += Range.Unit; // unspaced, so that a wrap never parts them
+    }
+    return Sentence + "; so must a rating's current C / H, a test's capacity I * t and a computed n.";
+}
+
+} // namespace
+
 std::string HelpText()
 {
     std::string Text = UsageText();
     Text += "\n"
             "Peukert's exponent n of a battery, and what it means for a load.\n"
-            "\n"
-            "From two capacity ratings, C1 ampere-hours over t1 hours and C2 ampere-hours\n"
-            "over t2 hours (a C5 and a C20 rating, say), values are taken as the Voltmere\n"
-            "window takes them: cleaned, rounded to one decimal and clamped to 0.1-200 h\n"
-            "and 0-9999.9 Ah. In the other modes values are exact decimals and must be\n"
-            "numbers above zero. '.' and ',' both mark the decimals in any locale. A value\n"
-            "may begin with '-'; '--' ends the options.\n"
+            "\n";
+    AppendWrapped(Text,
+                  "From two capacity ratings, C1 ampere-hours over t1 hours and C2 ampere-hours over t2 hours (a C5 "
+                  "and a C20 rating, say), values are taken as the Voltmere window takes them: cleaned, rounded to "
+                  "one decimal and clamped to 0.1-200 h and 0-9999.9 Ah. In the other modes values are exact "
+                  "decimals, may carry their unit (20h, 30min, 226Ah, 500mAh, 20A, 500mA, 600W, 1.2kW, 12V) "
+                      + RangesSentence()
+                      + " '.' and ',' both mark the decimals in any locale. A value may begin with '-'; '--' ends "
+                        "the options; --load, --volts and --rate are given once at most.",
+                  0, 0);
+    Text += "\n"
             "\n"
             "The first line is n with two decimals; with a use it reads 'n = 1.15' and the\n"
             "lines after it say what they are. The law the uses work on passes through the\n"
@@ -322,7 +400,6 @@ std::string HelpText()
             "\n"
             "Options:\n";
     constexpr std::size_t Column = 20;
-    constexpr std::size_t Width = 79;
     for (const TOptionSpec& Spec : Specs) {
         std::string Names = Spec.Code < OptExplain ? std::string("  -") + static_cast<char>(Spec.Code) + ", --"
                                                    : std::string("      --");
@@ -337,23 +414,7 @@ std::string HelpText()
             At = 0;
         }
         Text.append(Column - At, ' ');
-        At = Column;
-        std::string_view Words = Spec.Help;
-        while (!Words.empty()) {
-            const std::size_t Space = Words.find(' ');
-            const std::string_view Word = Words.substr(0, Space);
-            if (At > Column && At + 1 + Word.size() > Width) {
-                Text += '\n';
-                Text.append(Column, ' ');
-                At = Column;
-            } else if (At > Column) {
-                Text += ' ';
-                ++At;
-            }
-            Text += Word;
-            At += Word.size();
-            Words = Space == std::string_view::npos ? std::string_view() : Words.substr(Space + 1);
-        }
+        AppendWrapped(Text, Spec.Help, Column, Column);
         Text += '\n';
     }
     Text += "\n"

@@ -11,9 +11,20 @@
 
 namespace Voltmere {
 
+namespace {
+
+// The whole text, a NUL included, so that no reason is ever cut short
+// (the echo escapes NULs; this keeps a message whole whatever it holds).
+void WriteError(const std::string& Text)
+{
+    std::fwrite(Text.data(), 1, Text.size(), stderr);
+}
+
+} // namespace
+
 void Complain(const std::string& Message)
 {
-    std::fprintf(stderr, "peukert: %s\n", Message.c_str());
+    WriteError("peukert: " + Message + "\n");
 }
 
 int Finish(TOutput& Out, int Status)
@@ -31,7 +42,7 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
     try {
         Out.Text() = Report();
     } catch (const TFailure& Failure) {
-        std::fprintf(stderr, "%s\n", ShortenQuoted(ReportText(Failure.what())).c_str());
+        WriteError(ShortenQuoted(ReportText(Failure.what())) + "\n");
         return ExitFailure;
     }
     if (BeforeWriting && !BeforeWriting())
@@ -41,7 +52,7 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
 
 int UsageError(const std::string& Message)
 {
-    std::fprintf(stderr, "peukert: %s\n%sTry 'peukert --help' for more.\n", Message.c_str(), UsageText().c_str());
+    WriteError("peukert: " + Message + "\n" + UsageText() + "Try 'peukert --help' for more.\n");
     return ExitUsage;
 }
 

@@ -1,5 +1,6 @@
 #include "Uses.h"
 
+#include "Common/Law/Law.h"
 #include "Common/Text/Quantity.h"
 
 #include <optional>
@@ -11,27 +12,32 @@ std::string ReadUses(const TOptions& Options, TLawUses& Uses)
     if (Options.HasLoad) {
         const std::optional<TLoadText> Load = ReadLoad(Options.Load);
         if (!Load)
-            return "the load must be a current in amperes above zero, not '" + EchoText(Options.Load) + "'";
+            return LoadProblem("--load", Options.Load);
         if (Load->Watts)
             Uses.Watts = Load->Value;
         else
             Uses.Amperes = Load->Value;
     }
     if (Options.HasVolts) {
-        const std::optional<long double> Volts = ReadQuantity(Options.Volts);
-        if (!Volts)
-            return QuantityProblem("--volts", Options.Volts);
-        Uses.Volts = Volts;
+        TQuantityReading Volts = ReadQuantity("--volts", Options.Volts, TQuantityKind::Volts);
+        if (!Volts.Value)
+            return Volts.Problem;
+        Uses.Volts = Volts.Value;
     }
     if (Uses.Watts && !Uses.Volts)
         return "a load in watts needs --volts, the battery's nominal voltage";
     if (Uses.Volts && !Uses.Watts)
         return "--volts goes with a load in watts, as in --load 600W --volts 12";
+    if (Uses.Watts) {
+        const long double Amperes = *Uses.Watts / *Uses.Volts;
+        if (!InRangeWithinRounding(TQuantityKind::Amperes, Amperes))
+            return DerivedOutOfRange("the current of the load (P / U)", Amperes, TQuantityKind::Amperes);
+    }
     if (Options.HasRate) {
-        const std::optional<long double> Hours = ReadQuantity(Options.Rate);
-        if (!Hours)
-            return QuantityProblem("--rate", Options.Rate);
-        Uses.RateHours = Hours;
+        TQuantityReading Hours = ReadQuantity("--rate", Options.Rate, TQuantityKind::Hours);
+        if (!Hours.Value)
+            return Hours.Problem;
+        Uses.RateHours = Hours.Value;
     }
     Uses.Monitor = Options.Monitor;
     return {};

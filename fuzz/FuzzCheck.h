@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Characters.h"
 #include "Platform/Failure.h"
 
 namespace VoltmereFuzz {
@@ -63,7 +64,20 @@ inline bool IsArithmeticFault(std::string_view Message)
         || Message == Voltmere::MsgZeroDivide;
 }
 
-inline bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+// The workbench's own failures, which say what is wrong in words: an n no
+// battery has, a table with one current or one hour rate, a runtime or a
+// capacity too large to show.
+inline bool IsWorkbenchFault(std::string_view Message)
+{
+    return IsArithmeticFault(Message) || Message.starts_with("n from these ")
+        || Message.starts_with("All the ratings have the same current, ")
+        || Message.starts_with("All the ratings are at the same hours, ")
+        || Message == "The runtime at this load is too long to show"
+        || Message == "The capacity delivered at this load is too large to show";
+}
+
+// The core's own, so that a fuzzer that sees both namespaces finds one.
+using Voltmere::IsDigit;
 
 // A fixed-point text as ScaledToStr writes it: an optional "-", digits
 // without leading zeros, ".", exactly Decimals digits.

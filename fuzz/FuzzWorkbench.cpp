@@ -5,13 +5,14 @@
 //      at hours the input picks; the fit returns that n, R^2 of 1, no
 //      residual, no warning, and the law's own capacities.
 //   1: ratings of any positive extended values the input spells; the fit
-//      either fails with an arithmetic message or gives a finite n, R^2
-//      within 0-1, a worst rating among them, and a report that prints; the
-//      law's other uses fail only with arithmetic messages.
+//      either fails with an arithmetic message or one of its own (an n no
+//      battery has, one current) or gives an n within 0.5-5, R^2 within
+//      0-1, a worst rating among them, and a report that prints; the law's
+//      other uses fail only with such messages.
 //   2: the input is an hours,Ah table; read in pieces of any size it reads
-//      as it does whole, and gives either two finite ratings above zero at
-//      least, or problems that name their line, never more kept than the
-//      most it keeps.
+//      as it does whole, and gives either two ratings at least, each within
+//      the ranges of hours, capacities and currents, or problems that name
+//      their line, never more kept than the most it keeps.
 //
 // Layout 0: mode, n (2 bytes), capacity (2), hours of the rating (1), then
 // one byte per rating, its hours 2^((byte - 128) / 8); a repeated byte is
@@ -41,7 +42,7 @@ using namespace VoltmereFuzz;
 
 namespace {
 
-constexpr std::size_t MaxRatings = 256;
+constexpr std::size_t MostRatings = 256;
 
 std::string Describe(const std::vector<TRating>& Ratings, long double N = 0)
 {
@@ -65,15 +66,16 @@ void FitOfAKnownLaw(const std::uint8_t* Data, std::size_t Size)
 {
     if (Size < 5)
         return;
-    // n from 0.3 to 3, never 0; the rating anywhere from 1 Ah to 65 kAh.
-    const long double N = 0.3L + 2.7L * Word(Data) / 65535;
+    // n from 0.5 to 3, within a battery's; the rating anywhere from 1 Ah
+    // to 65 kAh.
+    const long double N = 0.5L + 2.5L * Word(Data) / 65535;
     const long double Capacity = 1 + Word(Data + 2);
     const long double Hours = std::exp2(static_cast<long double>(static_cast<int>(Data[4]) - 128) / 8);
     const TLaw Law{N, Hours, Capacity};
 
     bool Seen[256] = {};
     std::vector<TRating> Ratings;
-    for (std::size_t I = 5; I < Size && Ratings.size() < MaxRatings; ++I) {
+    for (std::size_t I = 5; I < Size && Ratings.size() < MostRatings; ++I) {
         if (Seen[Data[I]])
             continue;
         Seen[Data[I]] = true;
@@ -124,7 +126,7 @@ long double Value(const std::uint8_t* Data)
 void FitOfAnyRatings(const std::uint8_t* Data, std::size_t Size)
 {
     std::vector<TRating> Ratings;
-    for (std::size_t I = 0; I + 8 <= Size && Ratings.size() < MaxRatings; I += 8) {
+    for (std::size_t I = 0; I + 8 <= Size && Ratings.size() < MostRatings; I += 8) {
         const TRating R{Value(Data + I), Value(Data + I + 4)};
         // The readers let only finite values above zero through.
         if (std::isfinite(R.Hours) && R.Hours > 0 && std::isfinite(R.Capacity) && R.Capacity > 0)
@@ -137,11 +139,14 @@ void FitOfAnyRatings(const std::uint8_t* Data, std::size_t Size)
     try {
         Fit = FitRatings(Ratings);
     } catch (const TFailure& Failure) {
-        Check(IsArithmeticFault(Failure.what()), "the fit fails with an arithmetic message", Describe(Ratings),
+        Check(IsWorkbenchFault(Failure.what()), "the fit fails with a message of its own", Describe(Ratings),
               Failure.what());
         return;
     }
-    Check(std::isfinite(Fit.Law.N), "a fitted n is finite", Describe(Ratings), SignificantText(Fit.Law.N, 21));
+    // On the 0.01 step, as it is shown and as the range is held.
+    const std::int64_t Hundredths = ExponentHundredths(Fit.Law.N);
+    Check(Hundredths >= 50 && Hundredths <= 500, "a fitted n lies within a battery's", Describe(Ratings),
+          SignificantText(Fit.Law.N, 21));
     Check(Fit.RSquared >= 0 && Fit.RSquared <= 1, "R^2 lies within 0-1", Describe(Ratings),
           SignificantText(Fit.RSquared, 21));
     Check(Fit.Ratings.size() == Ratings.size() && Fit.Worst < Ratings.size(), "every rating is kept, the worst among them",
@@ -165,7 +170,7 @@ void FitOfAnyRatings(const std::uint8_t* Data, std::size_t Size)
         Report = LoadLines(Fit.Law, Ratings[0].Capacity / Ratings[0].Hours, true)
                + RateLines(Fit.Law, Ratings[1].Hours, true) + MonitorLines(Fit.Law, true);
     } catch (const TFailure& Failure) {
-        Check(IsArithmeticFault(Failure.what()), "the law at work fails with an arithmetic message", Describe(Ratings),
+        Check(IsWorkbenchFault(Failure.what()), "the law at work fails with a message of its own", Describe(Ratings),
               Failure.what());
     }
 }
@@ -203,12 +208,13 @@ void ReadTable(const std::uint8_t* Data, std::size_t Size)
     Check(Whole.Ratings().size() >= 2 && Whole.Ratings().size() <= TRatingsTableReader::MaxRatings,
           "a table that is read holds two ratings at least", Table);
     for (const TRating& R : Whole.Ratings())
-        Check(std::isfinite(R.Hours) && R.Hours > 0 && std::isfinite(R.Capacity) && R.Capacity > 0,
-              "every rating read is finite and above zero", Table, Outcome(Whole));
+        Check(InRange(TQuantityKind::Hours, R.Hours) && InRange(TQuantityKind::AmpereHours, R.Capacity)
+                  && RatingCurrentProblem(R, "the current").empty(),
+              "every rating read lies within the ranges", Table, Outcome(Whole));
     try {
         FitRatings(Whole.Ratings());
     } catch (const TFailure& Failure) {
-        Check(IsArithmeticFault(Failure.what()), "a table read fits or fails with an arithmetic message", Table,
+        Check(IsWorkbenchFault(Failure.what()), "a table read fits or fails with a message of its own", Table,
               Failure.what());
     }
 }
@@ -217,7 +223,7 @@ void ReadTable(const std::uint8_t* Data, std::size_t Size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
-    if (Size == 0 || Size > 8 * MaxRatings + 1)
+    if (Size == 0 || Size > 8 * MostRatings + 1)
         return -1;
     switch (Data[0] % 3) {
     case 0:

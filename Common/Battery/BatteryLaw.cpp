@@ -23,11 +23,11 @@ std::string LawWords(TLawChoice Choice)
 // A field the law needs: its value, or a failure naming it as the tool and
 // the pages name their fields ("t2 is missing", "N '0' is not a number
 // above zero").
-long double Needed(TLawChoice Choice, std::string_view Name, const std::string& Text)
+long double Needed(TLawChoice Choice, std::string_view Name, TQuantityKind Kind, const std::string& Text)
 {
     if (IsBlank(Text, CellSpaces))
         throw TFailure(LawWords(Choice) + ": " + std::string(Name) + " is missing");
-    const TFieldReading Reading = ReadField(Name, Text);
+    const TFieldReading Reading = ReadField(Name, Text, Kind);
     if (!Reading.Value)
         throw TFailure(LawWords(Choice) + ": " + Reading.Problem);
     return *Reading.Value;
@@ -48,8 +48,10 @@ TBatteryLaw BatteryLaw(const TBatteryDocument& D)
         const TTestTexts None;
         const TTestTexts& First = D.Tests.size() > 0 ? D.Tests[0].Texts : None;
         const TTestTexts& Second = D.Tests.size() > 1 ? D.Tests[1].Texts : None;
-        Law.First = {Needed(Law.Choice, "I1", First.Amperes), Needed(Law.Choice, "t1", First.Hours)};
-        Law.Second = {Needed(Law.Choice, "I2", Second.Amperes), Needed(Law.Choice, "t2", Second.Hours)};
+        Law.First = {Needed(Law.Choice, "I1", TQuantityKind::Amperes, First.Amperes),
+                     Needed(Law.Choice, "t1", TQuantityKind::Hours, First.Hours)};
+        Law.Second = {Needed(Law.Choice, "I2", TQuantityKind::Amperes, Second.Amperes),
+                      Needed(Law.Choice, "t2", TQuantityKind::Hours, Second.Hours)};
         return Law;
     }
     case TLawChoice::Datasheet: {
@@ -68,8 +70,9 @@ TBatteryLaw BatteryLaw(const TBatteryDocument& D)
         return Law;
     }
     case TLawChoice::Exponent:
-        Law.N = Needed(Law.Choice, "N", D.Exponent);
-        Law.Rating = {Needed(Law.Choice, "H", D.Load.Hours), Needed(Law.Choice, "C", D.Load.Capacity)};
+        Law.N = Needed(Law.Choice, "N", TQuantityKind::Exponent, D.Exponent);
+        Law.Rating = {Needed(Law.Choice, "H", TQuantityKind::Hours, D.Load.Hours),
+                      Needed(Law.Choice, "C", TQuantityKind::AmpereHours, D.Load.Capacity)};
         return Law;
     }
     return Law;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Voltmere {
 
@@ -27,16 +28,41 @@ TFit FitTwo(std::span<const TRating> Ratings)
     Pair.ToHours = Ratings[Longer].Hours;
     Pair.From = Shorter;
     Pair.To = Longer;
-    if (!SameWithinRounding(Ratings[0].Hours, Ratings[1].Hours))
-        Pair.N = Law.N;
+    Pair.FromCurrent = Fit.Ratings[Shorter].Current;
+    Pair.ToCurrent = Fit.Ratings[Longer].Current;
+    Pair.N = Law.N;
     Fit.Pairs.push_back(Pair);
     return Fit;
 }
 
-std::string PoorFitWarning(long double FromHours, long double ToHours)
+// Hours to the second and beyond (six decimals, trailing zeros dropped), so
+// two rates a minute apart never read alike, as they did to two decimals;
+// a typed value of up to six decimals reads as typed.
+std::string HoursText(long double Hours)
 {
-    return "the law fits these ratings poorly between " + QuantityText(FromHours) + " h and " + QuantityText(ToHours)
-         + " h";
+    return QuantityText(Hours, 6) + " h";
+}
+
+std::string SpanText(long double FromHours, long double ToHours)
+{
+    return "between " + HoursText(FromHours) + " and " + HoursText(ToHours);
+}
+
+// Spans of hours where the pairs lie far from the fit. A few are a warning
+// each; more make one warning that names the first few and counts the rest,
+// so a long table of noisy ratings draws one line, not thousands.
+void PoorFitWarnings(const std::vector<std::pair<long double, long double>>& Spans, TFit& Fit)
+{
+    constexpr std::size_t Listed = 3;
+    if (Spans.size() <= Listed) {
+        for (const auto& [From, To] : Spans)
+            Fit.Warnings.push_back("the law fits these ratings poorly " + SpanText(From, To));
+        return;
+    }
+    std::string Warning = "the law fits these ratings poorly over " + CountText(Spans.size()) + " spans of hours: ";
+    for (std::size_t I = 0; I < Listed; ++I)
+        Warning += SpanText(Spans[I].first, Spans[I].second) + ", ";
+    Fit.Warnings.push_back(Warning + "and " + CountText(Spans.size() - Listed) + " more");
 }
 
 // The ratings' logarithms, base 2: the slope does not depend on the base,
@@ -173,55 +199,113 @@ std::vector<std::size_t> OrderOfHours(std::span<const TRating> Ratings)
     return Order;
 }
 
-// Each pair of ratings next to each other in order of hours, with its own
-// exponent; far pairs next to each other make one warning over the hours
-// they span.
+// The ratings at one hour rate: where they start in the order of hours, how
+// many, and their current's logarithm (the mean of theirs, summed in order
+// of size so that the order given cannot change a bit of it).
+struct THourRate {
+    std::size_t At = 0, Count = 0;
+    long double LogCurrent = 0, Current = 0;
+};
+
+// The hour rate that begins at At in the order of hours.
+THourRate RateAt(std::span<const TRating> Ratings, const std::vector<std::size_t>& Order, std::size_t At,
+                 const TFit& Fit, const TLogs& Logs, std::vector<long double>& Group)
+{
+    THourRate Rate;
+    Rate.At = At;
+    const long double Hours = Ratings[Order[At]].Hours;
+    std::size_t End = At + 1;
+    while (End < Order.size() && Ratings[Order[End]].Hours == Hours)
+        ++End;
+    Rate.Count = End - At;
+    if (Rate.Count == 1) {
+        Rate.LogCurrent = Logs.X[Order[At]];
+        Rate.Current = Fit.Ratings[Order[At]].Current;
+        return Rate;
+    }
+    Group.clear();
+    for (std::size_t K = At; K < End; ++K)
+        Group.push_back(Logs.X[Order[K]]);
+    std::sort(Group.begin(), Group.end());
+    long double Sum = 0;
+    for (const long double X : Group)
+        Sum += X;
+    Rate.LogCurrent = Sum / Rate.Count;
+    Rate.Current = CheckedExp2(Rate.LogCurrent);
+    return Rate;
+}
+
+// Each pair of hour rates next to each other, with its own exponent; far
+// pairs next to each other make one span for the warnings.
 void PairExponents(std::span<const TRating> Ratings, TFit& Fit, const TLogs& Logs)
 {
     const std::vector<std::size_t> Order = OrderOfHours(Ratings);
-    bool InRun = false;
-    long double RunFrom = 0, RunTo = 0;
-    const auto EndRun = [&] {
-        if (InRun)
-            Fit.Warnings.push_back(PoorFitWarning(RunFrom, RunTo));
-        InRun = false;
-    };
+    std::vector<long double> Group;
+    std::vector<std::pair<long double, long double>> Spans;
+    bool InSpan = false;
     Fit.Pairs.reserve(Order.size() - 1);
-    for (std::size_t K = 0; K + 1 < Order.size(); ++K) {
-        const std::size_t A = Order[K], B = Order[K + 1];
+    THourRate A = RateAt(Ratings, Order, 0, Fit, Logs, Group);
+    while (A.At + A.Count < Order.size()) {
+        const THourRate B = RateAt(Ratings, Order, A.At + A.Count, Fit, Logs, Group);
         TPairExponent Pair;
-        Pair.FromHours = Ratings[A].Hours;
-        Pair.ToHours = Ratings[B].Hours;
-        Pair.From = A;
-        Pair.To = B;
-        const bool SameHours = SameWithinRounding(Pair.FromHours, Pair.ToHours);
-        const bool SameCurrent = SameWithinRounding(Fit.Ratings[A].Current, Fit.Ratings[B].Current);
-        if (!SameHours && !SameCurrent && Logs.X[A] != Logs.X[B]) {
-            Pair.N = (Logs.Y[B] - Logs.Y[A]) / (Logs.X[A] - Logs.X[B]);
+        Pair.From = Order[A.At];
+        Pair.To = Order[B.At];
+        Pair.FromHours = Ratings[Pair.From].Hours;
+        Pair.ToHours = Ratings[Pair.To].Hours;
+        Pair.FromCount = A.Count;
+        Pair.ToCount = B.Count;
+        Pair.FromCurrent = A.Current;
+        Pair.ToCurrent = B.Current;
+        if (!SameWithinRounding(A.Current, B.Current) && A.LogCurrent != B.LogCurrent) {
+            Pair.N = (Logs.Y[Pair.To] - Logs.Y[Pair.From]) / (A.LogCurrent - B.LogCurrent);
             Pair.FarFromFit = std::fabs(*Pair.N - Fit.Law.N) > 0.1L;
         }
         if (Pair.FarFromFit) {
-            if (!InRun)
-                RunFrom = Pair.FromHours;
-            InRun = true;
-            RunTo = Pair.ToHours;
-        } else {
-            EndRun();
+            if (!InSpan)
+                Spans.emplace_back(Pair.FromHours, Pair.ToHours);
+            Spans.back().second = Pair.ToHours;
         }
+        InSpan = Pair.FarFromFit;
         Fit.Pairs.push_back(Pair);
+        A = B;
     }
-    EndRun();
+    PoorFitWarnings(Spans, Fit);
+}
+
+// What makes a set of ratings no datasheet to fit, said as such: too few or
+// too many, one current, one hour rate. The first rating that differs ends
+// each search, so a real datasheet pays for two or three comparisons.
+void RequireALine(std::span<const TRating> Ratings)
+{
+    if (Ratings.size() < 2)
+        throw TFailure(std::string("A fit needs two ratings at least"));
+    if (Ratings.size() > MaxRatings)
+        throw TFailure("A fit takes " + CountText(MaxRatings) + " ratings at most, not " + CountText(Ratings.size()));
+    const long double Current = CheckedDivide(Ratings[0].Capacity, Ratings[0].Hours);
+    std::size_t I = 1;
+    while (I < Ratings.size() && SameWithinRounding(CheckedDivide(Ratings[I].Capacity, Ratings[I].Hours), Current))
+        ++I;
+    if (I == Ratings.size())
+        throw TFailure("All the ratings have the same current, " + ValueWithUnit(Current, TQuantityKind::Amperes)
+                       + ": a fit needs two currents at least");
+    I = 1;
+    while (I < Ratings.size() && Ratings[I].Hours == Ratings[0].Hours)
+        ++I;
+    if (I == Ratings.size())
+        throw TFailure("All the ratings are at the same hours, " + ValueWithUnit(Ratings[0].Hours, TQuantityKind::Hours)
+                       + ": a fit needs two hour rates at least");
 }
 
 } // namespace
 
 TFit FitRatings(std::span<const TRating> Ratings)
 {
-    // One rating is no line: nothing over nothing.
-    if (Ratings.size() < 2)
-        RaiseInvalidOp();
-    if (Ratings.size() == 2)
-        return FitTwo(Ratings);
+    RequireALine(Ratings);
+    if (Ratings.size() == 2) {
+        TFit Fit = FitTwo(Ratings);
+        RequireBatteryExponent(Fit.Law.N, "these ratings");
+        return Fit;
+    }
 
     TFit Fit;
     TLogs Logs(Ratings.size());
@@ -229,6 +313,7 @@ TFit FitRatings(std::span<const TRating> Ratings)
     const TLine Line = Regress(Logs, Ratings.size());
     Fit.RSquared = Line.RSquared;
     Fit.Law = LawOfLine(Ratings, Logs, Line);
+    RequireBatteryExponent(Fit.Law.N, "these ratings");
     MeasureResiduals(Fit, Logs, Line);
     if (Fit.RSquared < 0.99L)
         Fit.Warnings.push_back("R^2 = " + QuantityText(Fit.RSquared, 4)

@@ -20,31 +20,43 @@ struct TFittedRating {
     long double ResidualPercent = 0;     // (Capacity / Fitted - 1) * 100
 };
 
-// The exponent of two ratings next to each other in order of hours. Nothing
-// when that pair has none (equal hours or equal currents).
+// The exponent between two hour rates next to each other in order of hours.
+// Ratings at equal hours make one rate: its current is theirs when they
+// agree, their geometric mean (the mean of the logarithms) when they do not,
+// whatever their order. Nothing when the pair has no exponent (equal
+// currents).
 struct TPairExponent {
     long double FromHours = 0, ToHours = 0;
-    std::size_t From = 0, To = 0; // the two ratings, as indices into TFit::Ratings
+    std::size_t From = 0, To = 0; // a rating at each end, as indices into TFit::Ratings
+    std::size_t FromCount = 1, ToCount = 1;    // the ratings at each end's hours
+    long double FromCurrent = 0, ToCurrent = 0; // each end's current, as above
     std::optional<long double> N;
     bool FarFromFit = false; // more than 0.1 from the fitted n
 };
+
+// The most ratings a fit takes, from the command line, a file or a page:
+// a datasheet has a dozen, a logger's table of tests a few thousand.
+inline constexpr std::size_t MaxRatings = 100000;
 
 struct TFit {
     TLaw Law;                          // n = -slope; passes through the fitted line at the longest rating's hours
     long double RSquared = 1;          // of log H on log I; 1 for two ratings
     std::vector<TFittedRating> Ratings; // in the order given
-    std::vector<TPairExponent> Pairs;   // adjacent ratings in order of hours
+    std::vector<TPairExponent> Pairs;   // adjacent hour rates in order of hours
     std::size_t Worst = 0;             // index into Ratings of the largest |residual|
     std::vector<std::string> Warnings; // R² below 0.99, pairs far from the fit (far pairs next to
-                                       // each other make one warning over the hours they span)
+                                       // each other make one warning over the hours they span;
+                                       // more than a few such spans, one warning with a count)
 };
 
 // The least-squares line of log H on log I over at least two ratings. With
-// exactly two it is the two-rating exponent. Fails when all currents are
-// equal (no line), as two equal currents do; with fewer than two ratings
-// (invalid operation); when more than two give a flat line, n = 0, which
-// gives no capacity to compare the ratings with (division by zero); and
-// with an overflow where a fitted capacity or residual lies beyond range.
+// exactly two it is the two-rating exponent. Fails, saying why, with fewer
+// than two ratings or more than MaxRatings, when all ratings have the same
+// current or all lie at the same hours (no line), and when the fitted n
+// lies outside the exponents a battery can have (Text/Ranges.h); when more
+// than two give a flat line, n = 0, which gives no capacity to compare the
+// ratings with (division by zero); and with an overflow where a fitted
+// capacity or residual lies beyond range.
 TFit FitRatings(std::span<const TRating> Ratings);
 
 } // namespace Voltmere

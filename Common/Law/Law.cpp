@@ -4,10 +4,14 @@
 #include "Common/Calculator/NumberText.h"
 #include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
+#include "Platform/FloatText.h"
+#include "Common/Text/Quantity.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <locale.h>
 
 namespace Voltmere {
 
@@ -34,21 +38,60 @@ namespace {
 // keeps the rounding to hundredths within 64 bits.
 constexpr long double ExponentBound = 1e15L;
 
+// Beyond this an exponent shows with significant digits, not two decimals.
+constexpr long double LargestTwoDecimals = 1e6L;
+
 } // namespace
 
 std::int64_t ExponentHundredths(long double N)
 {
-    const long double Bounded = std::clamp(N, -ExponentBound, ExponentBound);
-    // Through a double, as the two-rating result is stored: a value a few
-    // bits from a half rounds as the half does (9/8 from ratings 1 h
-    // 214358881 Ah and 2357947691 h 2357947691 Ah comes out 1.1249999…
-    // in 80 bits and shows as 1.13).
-    return HundredthsOfStored(StoreDouble(Bounded));
+    return RoundAway(std::clamp(N, -ExponentBound, ExponentBound) * 100);
 }
+
+std::int64_t ExponentHundredths(const TLaw& Law)
+{
+    return Law.NHundredths ? *Law.NHundredths : ExponentHundredths(Law.N);
+}
+
+std::int64_t TypedExponentHundredths(long double N)
+{
+    const long double Bounded = std::clamp(N, -ExponentBound, ExponentBound);
+    // The value's 18 significant digits are the decimal it was typed as.
+    char Digits[64];
+    const locale_t Saved = uselocale(CLocale());
+    std::snprintf(Digits, sizeof Digits, "%.17Le", std::fabs(Bounded));
+    uselocale(Saved);
+    TFloatText Decimal;
+    if (!TryTextToFloat(Digits, '.', Decimal) || !Decimal.Exact)
+        return ExponentHundredths(N);
+    // Digits * 10^Exponent in hundredths, half away from zero, in integers;
+    // 18 digits lie below 10^18, so from 10^19 down nothing is left.
+    std::int64_t Hundredths = 0;
+    const int Shift = Decimal.Exponent + 2;
+    if (Shift >= 0) {
+        Hundredths = static_cast<std::int64_t>(Decimal.Digits);
+        for (int I = 0; I < Shift; ++I)
+            Hundredths *= 10;
+    } else if (Shift > -19) {
+        std::uint64_t Scale = 1;
+        for (int I = 0; I < -Shift; ++I)
+            Scale *= 10;
+        const std::uint64_t Rest = Decimal.Digits % Scale;
+        Hundredths = static_cast<std::int64_t>(Decimal.Digits / Scale) + (Rest >= Scale - Rest ? 1 : 0);
+    }
+    return Bounded < 0 ? -Hundredths : Hundredths;
+}
+
 long double Runtime(const TLaw& Law, long double Amperes)
 {
     const long double Base = CheckedDivide(Law.Capacity, CheckedMultiply(Amperes, Law.Hours));
-    return CheckedMultiply(Law.Hours, CheckedPower(Base, Law.N));
+    const long double Power = powl(Base, Law.N);
+    if (std::isnan(Power))
+        RaiseInvalidOp();
+    const long double Hours = Law.Hours * Power;
+    if (std::isinf(Hours))
+        throw TFailure(MsgRuntimeTooLong);
+    return Hours;
 }
 
 long double CapacityAt(const TLaw& Law, long double Hours)
@@ -73,6 +116,7 @@ TLaw LawFromTests(const TDischargeTest& First, const TDischargeTest& Second)
     const long double Denominator = CheckedLog10(First.Amperes) - CheckedLog10(Second.Amperes);
     TLaw Law;
     Law.N = CheckedDivide(Numerator, Denominator);
+    RequireBatteryExponent(Law.N, "these tests");
     Law.Hours = Second.Hours;
     Law.Capacity = CheckedMultiply(Second.Amperes, Second.Hours);
     return Law;
@@ -97,13 +141,42 @@ TLaw LawFromRatings(const TRating& First, const TRating& Second)
 
 TLaw LawFromExponent(long double N, const TRating& Rating)
 {
-    return TLaw{N, Rating.Hours, Rating.Capacity};
+    return TLaw{N, Rating.Hours, Rating.Capacity, TypedExponentHundredths(N)};
 }
 
-std::vector<std::string> ExponentNotes(long double N)
+void RequireBatteryExponent(long double N, std::string_view From)
+{
+    // As n is shown, on the 0.01 step: a fit of ratings made with n = 0.5
+    // may come out a few units in the last place below it.
+    static const std::int64_t Lowest = RoundAway(RangeOf(TQuantityKind::Exponent).Lowest * 100);
+    static const std::int64_t Highest = RoundAway(RangeOf(TQuantityKind::Exponent).Highest * 100);
+    const bool Shown = std::fabs(N) < LargestTwoDecimals;
+    const std::int64_t Hundredths = Shown ? ExponentHundredths(N) : 0;
+    if (!Shown || Hundredths < Lowest || Hundredths > Highest)
+        throw TFailure(DerivedOutOfRange("n from " + std::string(From), N, TQuantityKind::Exponent));
+}
+
+std::string RatingCurrentProblem(const TRating& Rating, std::string_view What)
+{
+    const long double Current = Rating.Capacity / Rating.Hours;
+    if (InRangeWithinRounding(TQuantityKind::Amperes, Current))
+        return {};
+    return DerivedOutOfRange(What, Current, TQuantityKind::Amperes);
+}
+
+std::string TestCapacityProblem(const TDischargeTest& Test, std::string_view What)
+{
+    const long double Capacity = Test.Amperes * Test.Hours;
+    if (InRangeWithinRounding(TQuantityKind::AmpereHours, Capacity))
+        return {};
+    return DerivedOutOfRange(What, Capacity, TQuantityKind::AmpereHours);
+}
+
+namespace {
+
+std::vector<std::string> NotesOf(std::int64_t Rounded)
 {
     std::vector<std::string> Notes;
-    const std::int64_t Rounded = ExponentHundredths(N);
     if (Rounded < 100)
         Notes.push_back("n is below 1: the values may be swapped, or the capacity grows with the current");
     if (Rounded < MonitorLowest || Rounded > MonitorHighest)
@@ -111,9 +184,30 @@ std::vector<std::string> ExponentNotes(long double N)
     return Notes;
 }
 
+} // namespace
+
+std::vector<std::string> ExponentNotes(long double N)
+{
+    return NotesOf(ExponentHundredths(N));
+}
+
+std::vector<std::string> ExponentNotes(const TLaw& Law)
+{
+    return NotesOf(ExponentHundredths(Law));
+}
+
 std::string ExponentTwoDecimals(long double N)
 {
+    if (!(std::fabs(N) < LargestTwoDecimals))
+        return SignificantText(N, 4);
     return ScaledToStr(2, ExponentHundredths(N));
+}
+
+std::string ExponentTwoDecimals(const TLaw& Law)
+{
+    if (!Law.NHundredths)
+        return ExponentTwoDecimals(Law.N);
+    return ScaledToStr(2, *Law.NHundredths);
 }
 
 } // namespace Voltmere

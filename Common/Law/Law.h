@@ -10,12 +10,22 @@
 // and at another hour rate H' the capacity C * (H' / H)^(1 - 1/n).
 //
 // Values here are exact decimals as typed ("127.7", "2,25"), not the first
-// page's fields rounded to one decimal. Arithmetic is 80-bit extended; a
-// step that cannot be done raises TFailure with the floating-point message
-// the two-rating calculation gives for the same fault.
+// page's fields rounded to one decimal, and lie within the ranges of
+// Text/Ranges.h: the readers refuse anything else before it gets here. An
+// exponent the workbench computes (from tests, from a fit) is held to the
+// same range and fails outside it. Arithmetic is 80-bit extended; a step
+// that cannot be done raises TFailure with the floating-point message the
+// two-rating calculation gives for the same fault.
+//
+// n on the 0.01 step is rounded half away from zero on its decimal value:
+// a computed n as its extended value; a published n as typed, whose decimal
+// digits (1.005) the extended value only comes close to (1.00499999…);
+// the first page's n as it has always been, through its stored double.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Voltmere {
@@ -24,11 +34,17 @@ struct TLaw {
     long double N = 0;        // the exponent, unrounded
     long double Hours = 0;    // H of the rating the law passes through
     long double Capacity = 0; // C of that rating, in Ah
+    // n on the 0.01 step where its maker rounds it by a rule of its own (a
+    // published n by its typed digits, the first page's n by its double);
+    // otherwise N rounded half away from zero.
+    std::optional<std::int64_t> NHundredths = std::nullopt;
 };
 
-// The runtime in hours at a constant current; fails with an overflow when it
-// lies beyond range.
+// The runtime in hours at a constant current; fails, saying the runtime is
+// too long to show, when it lies beyond the extended range.
 long double Runtime(const TLaw& Law, long double Amperes);
+inline constexpr std::string_view MsgRuntimeTooLong = "The runtime at this load is too long to show";
+inline constexpr std::string_view MsgDeliveredTooLarge = "The capacity delivered at this load is too large to show";
 
 // The capacity in Ah the law gives when the battery is emptied in Hours.
 long double CapacityAt(const TLaw& Law, long double Hours);
@@ -56,22 +72,46 @@ struct TRating {
 // through the second rating.
 TLaw LawFromRatings(const TRating& First, const TRating& Second);
 
-// A published exponent with one rating (n = 1.25 with C20 = 100 Ah).
+// A published exponent with one rating (n = 1.25 with C20 = 100 Ah); n on
+// the 0.01 step as typed (TypedExponentHundredths).
 TLaw LawFromExponent(long double N, const TRating& Rating);
+
+// Fails unless a computed exponent, on the 0.01 step, lies within the
+// exponents a battery can have: "n from these ratings is 3466, out of range:
+// exponents from 0.5 to 5". From names the material: "these tests".
+void RequireBatteryExponent(long double N, std::string_view From);
+
+// Why a rating's current C / H, or a test's capacity I * t, lies outside
+// the range of its kind; empty when it does not. What names the value:
+// "the current of rating 2 (C2 / H2)".
+std::string RatingCurrentProblem(const TRating& Rating, std::string_view What);
+std::string TestCapacityProblem(const TDischargeTest& Test, std::string_view What);
 
 // The exponents battery monitors accept, in hundredths: n = 1.00 to 1.50.
 inline constexpr std::int64_t MonitorLowest = 100;  // n = 1.00, in hundredths
 inline constexpr std::int64_t MonitorHighest = 150; // n = 1.50
 
 // Notes on an exponent a user should read: below 1 (the ratings may be
-// swapped, or the capacity grows with the current), outside 1.00-1.50.
+// swapped, or the capacity grows with the current), outside 1.00-1.50; as
+// the exponent shows on the 0.01 step.
 std::vector<std::string> ExponentNotes(long double N);
+std::vector<std::string> ExponentNotes(const TLaw& Law);
 
-// n with two decimals, rounded half away from zero ("1.15").
+// n with two decimals, rounded half away from zero ("1.15"); an exponent
+// beyond a million, which only a pair of ratings a hair apart gives, with
+// four significant digits ("3.002e+16").
 std::string ExponentTwoDecimals(long double N);
+std::string ExponentTwoDecimals(const TLaw& Law);
 
-// n in hundredths, rounded half away from zero as the two-rating result is.
+// A computed n in hundredths: its extended value rounded half away from zero.
 std::int64_t ExponentHundredths(long double N);
+// The law's n in hundredths, by its maker's rule (TLaw::NHundredths).
+std::int64_t ExponentHundredths(const TLaw& Law);
+
+// A typed n in hundredths: the decimal it was read from, rounded half away
+// from zero (1.005 -> 101, 1.045 -> 105). The extended value keeps any
+// decimal of up to 18 significant digits, so the decimal is its 18 digits.
+std::int64_t TypedExponentHundredths(long double N);
 
 // Two values that are the same decimal, within the few units in the last
 // place that reading and one division leave.

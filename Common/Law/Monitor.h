@@ -3,6 +3,7 @@
 // capacity at the 20-hour rate.
 
 #include <cstdint>
+#include <vector>
 
 #include "Common/Law/Fit.h"
 #include "Common/Law/Law.h"
@@ -13,7 +14,8 @@ struct TMonitorSettings {
     std::int64_t NHundredths = 0; // n on the 0.01 step, clamped to 1.00-1.50
     bool Clamped = false;
     long double C20 = 0;          // the capacity at the 20-hour rate, in Ah
-    bool C20Stated = false;       // C20 is a rating's own capacity, not the law's
+    bool C20Stated = false;       // C20 is stated by the table's ratings, not the law's
+    std::vector<long double> C20Ratings; // the capacities stated at 20 h, smallest first
 };
 TMonitorSettings MonitorSettings(const TLaw& Law);
 
@@ -21,7 +23,9 @@ TMonitorSettings MonitorSettings(const TLaw& Law);
 // C20 to enter is that rating's stated capacity, the figure the battery is
 // sold by and the monitor's manual asks for, not the fitted line's value
 // there (234.68 Ah on a datasheet that states 226); otherwise the fitted
-// law's capacity at 20 h. The first such rating in the order given counts.
+// law's capacity at 20 h. When several ratings state it, their mean: every
+// one of them counts alike, so the order of the table cannot change the
+// answer (the report says so, and which they were).
 TMonitorSettings MonitorSettings(const TFit& Fit);
 
 } // namespace Voltmere

@@ -1,9 +1,11 @@
 #include "Common/Law/Report.h"
 
 #include "Common/Calculator/NumberText.h"
+#include "Platform/Failure.h"
 #include "Platform/FloatMath.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Voltmere {
 
@@ -35,12 +37,22 @@ std::string Percent(long double Value)
     return SignedPercentText(Value, 1);
 }
 
-std::string NotesLines(long double N)
+std::string NotesLines(const std::vector<std::string>& Notes)
 {
     std::string Lines;
-    for (const std::string& Note : ExponentNotes(N))
+    for (const std::string& Note : Notes)
         Lines += "Note: " + Note + ".\n";
     return Lines;
+}
+
+std::string NotesLines(long double N)
+{
+    return NotesLines(ExponentNotes(N));
+}
+
+std::string NotesLines(const TLaw& Law)
+{
+    return NotesLines(ExponentNotes(Law));
 }
 
 std::string LawLine(const TLaw& Law)
@@ -57,10 +69,28 @@ std::string RatingLine(long double Hours, long double Capacity)
 
 // The two-rating formula with the numbers of one pair, shorter hours first:
 // "(log 20 - log 5) / (log 20 - log 6)".
+std::string PairFormula(long double ShorterHours, long double ShorterCurrent, long double LongerHours,
+                        long double LongerCurrent)
+{
+    return "(log " + Given(LongerHours) + " - log " + Given(ShorterHours) + ") / (log " + Figure(ShorterCurrent)
+         + " - log " + Figure(LongerCurrent) + ")";
+}
+
 std::string PairFormula(const TFittedRating& Shorter, const TFittedRating& Longer)
 {
-    return "(log " + Given(Longer.Hours) + " - log " + Given(Shorter.Hours) + ") / (log " + Figure(Shorter.Current)
-         + " - log " + Figure(Longer.Current) + ")";
+    return PairFormula(Shorter.Hours, Shorter.Current, Longer.Hours, Longer.Current);
+}
+
+// "5 h to 20 h", with "(2 ratings at 20 h)" where ratings share an end's hours.
+std::string PairHours(const TPairExponent& Pair)
+{
+    std::string Text = Given(Pair.FromHours) + " h to " + Given(Pair.ToHours) + " h";
+    std::string Shared;
+    for (const auto& [Count, Hours] :
+         {std::pair{Pair.FromCount, Pair.FromHours}, std::pair{Pair.ToCount, Pair.ToHours}})
+        if (Count > 1)
+            Shared += (Shared.empty() ? "" : ", ") + CountText(Count) + " ratings at " + Given(Hours) + " h";
+    return Shared.empty() ? Text : Text + " (" + Shared + ")";
 }
 
 } // namespace
@@ -131,12 +161,12 @@ std::string FitReport(const TFit& Fit, bool Explain)
     Lines += WorstLine;
     Lines += "Pairs in order of hours, n = (log H2 - log H1) / (log I1 - log I2):\n";
     for (const TPairExponent& Pair : Fit.Pairs) {
-        Lines += "  " + Given(Pair.FromHours) + " h to " + Given(Pair.ToHours) + " h: ";
+        Lines += "  " + PairHours(Pair) + ": ";
         if (!Pair.N) {
-            Lines += "no exponent (equal hours or equal currents)\n";
+            Lines += "no exponent (equal currents)\n";
             continue;
         }
-        Lines += "n = " + PairFormula(Fit.Ratings.at(Pair.From), Fit.Ratings.at(Pair.To)) + " = "
+        Lines += "n = " + PairFormula(Pair.FromHours, Pair.FromCurrent, Pair.ToHours, Pair.ToCurrent) + " = "
                + ExponentTwoDecimals(*Pair.N);
         Lines += Pair.FarFromFit ? ", more than 0.1 from the fit\n" : "\n";
     }
@@ -146,15 +176,15 @@ std::string FitReport(const TFit& Fit, bool Explain)
 std::string ExponentReport(long double N, const TRating& Rating, bool Explain)
 {
     const TLaw Law = LawFromExponent(N, Rating);
-    const std::string Rounded = ExponentTwoDecimals(N);
+    const std::string Rounded = ExponentTwoDecimals(Law);
     if (!Explain)
-        return Rounded + '\n' + NotesLines(N);
+        return Rounded + '\n' + NotesLines(Law);
     std::string Lines;
     Lines += "n = " + Given(N) + ", as published\n";
     Lines += "Rating: " + RatingLine(Rating.Hours, Rating.Capacity);
     Lines += LawLine(Law);
     Lines += "n = " + Rounded + '\n';
-    return Lines + NotesLines(N);
+    return Lines + NotesLines(Law);
 }
 
 std::string WattsLines(long double Watts, long double Volts, bool Explain)
@@ -168,7 +198,9 @@ std::string WattsLines(long double Watts, long double Volts, bool Explain)
 std::string LoadLines(const TLaw& Law, long double Amperes, bool Explain)
 {
     const long double Hours = Runtime(Law, Amperes);
-    const long double Delivered = CheckedMultiply(Amperes, Hours);
+    const long double Delivered = Amperes * Hours;
+    if (std::isinf(Delivered))
+        throw TFailure(MsgDeliveredTooLarge);
     if (!Explain)
         return "Runtime = " + Figure(Hours) + " h\nCapacity delivered = " + Figure(Delivered) + " Ah\n";
     const std::string I = Figure(Amperes);
@@ -199,8 +231,14 @@ std::string MonitorText(const TLaw& Law, const TMonitorSettings& Settings, bool 
     if (Explain)
         Lines += "n on the 0.01 step = " + Unrounded(Law.N) + " -> ";
     Lines += N + '\n';
+    // Ratings that state the C20 alike are one figure; ratings that differ
+    // are averaged, and the user is told which they were.
+    const std::vector<long double>& Stated = Settings.C20Ratings;
+    const bool Differ = Stated.size() > 1 && Stated.front() != Stated.back();
     Lines += "Monitor capacity (C20) = ";
-    if (Explain && Settings.C20Stated)
+    if (Explain && Differ)
+        Lines += "the mean of the datasheet's " + CountText(Stated.size()) + " ratings at 20 h = ";
+    else if (Explain && Settings.C20Stated)
         Lines += "the datasheet's 20 h rating = ";
     else if (Explain && Law.Hours != 20)
         Lines += "C * (20 / H)^(1 - 1/n) = " + Figure(Law.Capacity) + " * (20 / " + Given(Law.Hours) + ")^(1 - 1/"
@@ -212,7 +250,19 @@ std::string MonitorText(const TLaw& Law, const TMonitorSettings& Settings, bool 
         Lines += " (the fitted law gives " + Figure(CapacityAt(Law, 20)) + " Ah)";
     Lines += '\n';
     if (Settings.Clamped)
-        Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law.N) + " is set to " + N + ".\n";
+        Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law) + " is set to " + N + ".\n";
+    if (Differ) {
+        constexpr std::size_t Listed = 5;
+        std::string Capacities;
+        for (std::size_t I = 0; I < Stated.size() && I < Listed; ++I) {
+            const bool Last = I + 1 == Stated.size();
+            Capacities += (I == 0 ? "" : Last ? " and " : ", ") + Given(Stated[I]) + " Ah";
+        }
+        if (Stated.size() > Listed)
+            Capacities += " and " + CountText(Stated.size() - Listed) + " more";
+        Lines += "Note: " + CountText(Stated.size()) + " ratings state the 20 h capacity, " + Capacities
+               + "; the monitor's C20 is their mean.\n";
+    }
     return Lines;
 }
 

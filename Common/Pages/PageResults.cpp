@@ -2,9 +2,12 @@
 
 #include "Platform/Characters.h"
 
+#include "Common/Calculator/NumberText.h"
 #include "Common/Law/Report.h"
+#include "Platform/Failure.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Voltmere {
 
@@ -36,14 +39,14 @@ std::string NoteLine(const std::string& Note)
 
 } // namespace
 
-TFieldReading ReadField(std::string_view Name, std::string_view Text)
+TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind)
 {
     TFieldReading Reading;
     if (IsBlank(Text, CellSpaces))
         return Reading;
-    Reading.Value = ReadQuantity(Text);
-    if (!Reading.Value)
-        Reading.Problem = QuantityProblem(Name, Text);
+    TQuantityReading Read = ReadQuantity(Name, Text, Kind);
+    Reading.Value = Read.Value;
+    Reading.Problem = std::move(Read.Problem);
     return Reading;
 }
 
@@ -63,6 +66,10 @@ std::vector<std::string> ShownLines(const std::vector<std::string>& Lines, std::
 TTestsResults SolveTests(const TDischargeTest& First, const TDischargeTest& Second)
 {
     TTestsResults R;
+    for (const auto& [Test, What] : {std::pair{&First, "the capacity of test 1 (I1 * t1)"},
+                                     std::pair{&Second, "the capacity of test 2 (I2 * t2)"}})
+        if (std::string Problem = TestCapacityProblem(*Test, What); !Problem.empty())
+            throw TFailure(Problem);
     R.Law = LawFromTests(First, Second);
     R.N = ExponentTwoDecimals(R.Law.N);
     R.Notes = ExponentNotes(R.Law.N);
@@ -84,26 +91,30 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
     for (std::size_t Row = 0; Row < Rows.size(); ++Row) {
         // A cell's name is made only for a problem: a table of thousands of
         // good rows makes none.
-        auto Place = [Row] { return " in row " + std::to_string(Row + 1); };
-        auto Read = [&Place](const char* Name, std::string_view Text) {
-            TFieldReading Reading;
-            if (IsBlank(Text, CellSpaces))
-                return Reading;
-            Reading.Value = ReadQuantity(Text);
-            if (!Reading.Value)
-                Reading.Problem = QuantityProblem(Name + Place(), Text);
+        const auto Place = [Row] { return " in row " + std::to_string(Row + 1); };
+        const auto Read = [&Place](const char* Name, std::string_view Text, TQuantityKind Kind) {
+            TFieldReading Reading = ReadField(Name, Text, Kind);
+            if (!Reading.Problem.empty())
+                Reading = ReadField(Name + Place(), Text, Kind);
             return Reading;
         };
-        TFieldReading Hours = Read("hours", Rows[Row].Hours);
-        TFieldReading Capacity = Read("Ah", Rows[Row].Capacity);
+        TFieldReading Hours = Read("hours", Rows[Row].Hours, TQuantityKind::Hours);
+        TFieldReading Capacity = Read("Ah", Rows[Row].Capacity, TQuantityKind::AmpereHours);
         const bool HoursBlank = IsBlank(Rows[Row].Hours, CellSpaces), CapacityBlank = IsBlank(Rows[Row].Capacity, CellSpaces);
         if (HoursBlank && !CapacityBlank)
             Hours.Problem = "the hours" + Place() + " are missing";
         if (CapacityBlank && !HoursBlank)
             Capacity.Problem = "the Ah" + Place() + " are missing";
         if (Hours.Value && Capacity.Value) {
-            D.Ratings.push_back({*Hours.Value, *Capacity.Value});
-            D.RowOfRating.push_back(Row);
+            const TRating Rating{*Hours.Value, *Capacity.Value};
+            if (!RatingCurrentProblem(Rating, "").empty())
+                Capacity.Problem = RatingCurrentProblem(Rating, "the current" + Place() + " (Ah / hours)");
+            if (Capacity.Problem.empty()) {
+                D.Ratings.push_back(Rating);
+                D.RowOfRating.push_back(Row);
+            } else {
+                Capacity.Value.reset();
+            }
         }
         for (const TFieldReading* Cell : {&Hours, &Capacity})
             if (FirstProblem.empty())
@@ -129,8 +140,18 @@ TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings, TDatasheetVie
     for (const TFittedRating& Rating : R.Fit.Ratings)
         R.Residuals.push_back(SignedPercent(Rating.ResidualPercent));
     for (const TPairExponent& Pair : R.Fit.Pairs) {
-        std::string Line = QuantityText(Pair.FromHours) + " h to " + QuantityText(Pair.ToHours) + " h: ";
-        Line += Pair.N ? "n = " + ExponentTwoDecimals(*Pair.N) : std::string("no exponent");
+        // As ShownLines would cut the whole list, without writing the
+        // thousands of lines a large table has.
+        if (R.Fit.Pairs.size() > ShownLineCount && R.Pairs.size() == ShownLineCount - 1) {
+            R.Pairs.push_back("and " + std::to_string(R.Fit.Pairs.size() - R.Pairs.size()) + " more");
+            break;
+        }
+        std::string Line = SignificantText(Pair.FromHours) + " h to " + SignificantText(Pair.ToHours) + " h";
+        for (const auto& [Count, Hours] :
+             {std::pair{Pair.FromCount, Pair.FromHours}, std::pair{Pair.ToCount, Pair.ToHours}})
+            if (Count > 1)
+                Line += " (" + CountText(Count) + " ratings at " + SignificantText(Hours) + " h)";
+        Line += Pair.N ? ": n = " + ExponentTwoDecimals(*Pair.N) : std::string(": no exponent");
         if (Pair.FarFromFit)
             Line += ", far from the fit";
         R.Pairs.push_back(std::move(Line));
@@ -177,20 +198,26 @@ TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, b
                        TExponentSource Source)
 {
     TLoadResults R;
+    if (!InRange(Watts ? TQuantityKind::Watts : TQuantityKind::Amperes, Load))
+        throw TFailure(DerivedOutOfRange("the load", Load, Watts ? TQuantityKind::Watts : TQuantityKind::Amperes));
+    if (std::string Problem = RatingCurrentProblem(Rating, "the current of the rating (C / H)"); !Problem.empty())
+        throw TFailure(Problem);
     R.Law = LawFromExponent(N, Rating);
     R.Amperes = Watts ? CurrentFromWatts(Load, Volts) : Load;
+    if (Watts && !InRangeWithinRounding(TQuantityKind::Amperes, R.Amperes))
+        throw TFailure(DerivedOutOfRange("the current of the load (P / U)", R.Amperes, TQuantityKind::Amperes));
     R.Runtime = Runtime(R.Law, R.Amperes);
     R.Current = Amount(R.Amperes, "A");
     R.RuntimeText = Amount(R.Runtime, "h");
     R.Delivered = Amount(R.Amperes * R.Runtime, "Ah");
     R.C20 = Amount(CapacityAt(R.Law, 20), "Ah");
     const TMonitorSettings Monitor = MonitorSettings(R.Law);
-    R.MonitorN = ExponentTwoDecimals(static_cast<long double>(Monitor.NHundredths) / 100);
+    R.MonitorN = ScaledToStr(2, Monitor.NHundredths);
     R.MonitorC20 = Amount(Monitor.C20, "Ah");
     if (Monitor.Clamped)
         R.Notes.push_back("A monitor takes n from 1.00 to 1.50: set " + R.MonitorN + " (n is "
-                          + ExponentTwoDecimals(N) + ").");
-    for (std::string& Note : ExponentNotes(N))
+                          + ExponentTwoDecimals(R.Law) + ").");
+    for (std::string& Note : ExponentNotes(R.Law))
         R.Notes.push_back(std::move(Note));
     R.Plot = LoadPlot(R.Law, R.Amperes, R.Runtime, R.Current + ": runtime " + R.RuntimeText);
 
@@ -198,7 +225,7 @@ TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, b
                                        : R.Current;
     R.PlotDescription = R.Plot.Refused.empty()
                           ? "Runtime against load, both on log scales: at " + LoadText + " the runtime is "
-                                + R.RuntimeText + " (n = " + ExponentTwoDecimals(N) + ", "
+                                + R.RuntimeText + " (n = " + ExponentTwoDecimals(R.Law) + ", "
                                 + Amount(Rating.Capacity, "Ah") + " in " + Amount(Rating.Hours, "h") + ")."
                           : R.Plot.Refused;
     // The summary says each thing once, in the texts the fields show.

@@ -17,16 +17,18 @@
 #include "Common/Law/Law.h"
 #include "Common/Law/Fit.h"
 #include "Common/Pages/PlotSeries.h"
+#include "Common/Text/Ranges.h"
 
 namespace Voltmere {
 
 // One field as read: a quantity, or empty (nothing typed yet: no problem,
-// but no results either), or a problem naming the field.
+// but no results either), or a problem naming the field. A field is read
+// as its kind of quantity (Text/Quantity.h), units and range included.
 struct TFieldReading {
     std::optional<long double> Value;
     std::string Problem;
 };
-TFieldReading ReadField(std::string_view Name, std::string_view Text);
+TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind);
 
 // At most Max of Lines, and a last "and 12 more" when some were left out:
 // a page shows a few problems or pairs, never a wall of them.
@@ -36,6 +38,7 @@ inline constexpr std::size_t ShownLineCount = 4;
 
 // ---- With discharge tests ----------------------------------------------------
 
+// Fails when a test's capacity I * t lies outside the range of capacities.
 struct TTestsResults {
     TLaw Law;
     std::string N;                  // two decimals
@@ -53,7 +56,8 @@ struct TRatingTexts {
 };
 
 // The table as read: a row left wholly empty is no rating and no problem; a
-// row with one cell filled lacks the other.
+// row with one cell filled lacks the other; a row whose current C / H lies
+// outside the range of currents is a problem on its Ah cell.
 struct TDatasheetReading {
     std::vector<TFieldReading> Hours, Capacity; // one per table row
     std::vector<TRating> Ratings;               // the rows that read, in table order
@@ -67,7 +71,8 @@ struct TDatasheetResults {
     TFit Fit;
     std::string N, RSquared;
     std::vector<std::string> Residuals; // "+1.3 %", one per rating, with the summary's decimals
-    std::vector<std::string> Pairs;     // "5 h to 10 h: n = 1.21", adjacent in order of hours
+    std::vector<std::string> Pairs;     // "5 h to 10 h: n = 1.21", adjacent in order of hours; the
+                                        // first few, then "and 2508 more" (ShownLines)
     std::vector<std::string> Warnings;  // the fit's, then the exponent's notes
     TPlotData Plot;
     std::string PlotDescription;
@@ -102,7 +107,9 @@ struct TLoadResults {
     std::string PlotDescription;
     std::string Summary;    // n once, with its source, and the fields' own texts
 };
-// Watts false: Load is in amperes and Volts is not read.
+// Watts false: Load is in amperes and Volts is not read. Fails when the
+// load lies outside its unit's range, or the rating's current C / H or the
+// load's current P / U outside the range of currents.
 TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, bool Watts, long double Volts,
                        TExponentSource Source = TExponentSource::Typed);
 

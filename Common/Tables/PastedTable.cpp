@@ -175,11 +175,11 @@ TPastedTable ParsePastedTable(std::string_view Text)
         }
         TPastedRow Row;
         Row.Line = Line;
-        Row.Echo = EchoText(Voltmere::Trimmed(Each.substr(0, 256), PastedSpaces));
-        // A tab between cells reads as a space; the control characters of a
-        // binary paste would garble the message.
-        for (char& C : Row.Echo)
-            C = C == '\t' ? ' ' : (C >= 0 && C < ' ' ? '?' : C);
+        // A tab between cells reads as a space; the echo escapes the control
+        // characters of a binary paste.
+        std::string Shown(Voltmere::Trimmed(Each.substr(0, 256), PastedSpaces));
+        std::replace(Shown.begin(), Shown.end(), '\t', ' ');
+        Row.Echo = EchoText(Shown);
         if (Each.size() > TPastedTable::MaxLineLength)
             Row.TooLong = true;
         else

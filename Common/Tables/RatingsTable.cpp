@@ -21,20 +21,25 @@ bool HasLetter(std::string_view Text)
     return false;
 }
 
-// The separator of a row: ";" when one stands outside quotes, else ",".
+// The separator of a row: a tab when one stands outside quotes, else ";"
+// when one does, else ",".
 char SeparatorOf(std::string_view Row)
 {
+    if (StandsOutsideQuotes(Row, '\t'))
+        return '\t';
     return StandsOutsideQuotes(Row, ';') ? ';' : ',';
 }
 
 // The fields of a row, unquoted; nothing, with Why set, when a quote is
-// left open or text follows a closing one.
+// left open or text follows a closing one. Around a field spaces and tabs
+// are dropped, but for the tab that separates.
 std::optional<std::vector<std::string>> Split(std::string_view Row, char Separator, std::string& Why)
 {
+    const auto IsSpace = [Separator](char C) { return C == ' ' || (C == '\t' && Separator != '\t'); };
     std::vector<std::string> Fields;
     std::size_t I = 0;
     while (true) {
-        while (I < Row.size() && IsCellSpace(Row[I]))
+        while (I < Row.size() && IsSpace(Row[I]))
             ++I;
         std::string Field;
         if (I < Row.size() && Row[I] == '"') {
@@ -57,7 +62,7 @@ std::optional<std::vector<std::string>> Split(std::string_view Row, char Separat
                 Why = "a quote that does not close";
                 return std::nullopt;
             }
-            while (I < Row.size() && IsCellSpace(Row[I]))
+            while (I < Row.size() && IsSpace(Row[I]))
                 ++I;
             if (I < Row.size() && Row[I] != Separator) {
                 Why = "text after a closing quote";
@@ -91,7 +96,7 @@ bool StandsOutsideQuotes(std::string_view Text, char C)
 
 void TRatingsTableReader::Feed(std::string_view Piece)
 {
-    while (!Piece.empty()) {
+    while (!Piece.empty() && !Stopped()) {
         const std::size_t Break = Piece.find('\n');
         const std::string_view Part = Piece.substr(0, Break);
         if (!PendingTooLong) {
@@ -121,7 +126,7 @@ void TRatingsTableReader::Finish()
     if (Finished)
         return;
     Finished = true;
-    if (!Pending.empty() || PendingTooLong)
+    if ((!Pending.empty() || PendingTooLong) && !Stopped())
         Feed("\n");
     if (!Failed() && Read.size() < 2)
         Problem("the table holds " + std::to_string(Read.size()) + (Read.size() == 1 ? " rating" : " ratings")
@@ -138,8 +143,6 @@ void TRatingsTableReader::Row(std::string_view Text)
         return;
     const bool MayBeHeader = HeaderAllowed;
     HeaderAllowed = false;
-    if (TooMany)
-        return;
 
     const std::string Where = "line " + std::to_string(Line) + ": ";
     std::string Why;
@@ -154,27 +157,32 @@ void TRatingsTableReader::Row(std::string_view Text)
     }
     const std::string& HoursText = (*Fields)[0];
     const std::string& CapacityText = (*Fields)[1];
-    const std::optional<long double> Hours = ReadQuantity(HoursText);
-    const std::optional<long double> Capacity = ReadQuantity(CapacityText);
-    if (MayBeHeader && !Hours && !Capacity && HasLetter(HoursText) && HasLetter(CapacityText))
+    const TQuantityReading Hours = ReadQuantity("hours", HoursText, TQuantityKind::Hours);
+    const TQuantityReading Capacity = ReadQuantity("capacity", CapacityText, TQuantityKind::AmpereHours);
+    if (MayBeHeader && !IsNumberText(HoursText, TQuantityKind::Hours)
+        && !IsNumberText(CapacityText, TQuantityKind::AmpereHours) && HasLetter(HoursText) && HasLetter(CapacityText)) {
+        Header = Line;
+        HeaderRow = Text;
         return;
-    if (!Hours || !Capacity) {
-        std::string Message = Where;
-        if (!Hours)
-            Message += QuantityProblem("hours", HoursText);
-        if (!Hours && !Capacity)
+    }
+    if (!Hours.Value || !Capacity.Value) {
+        std::string Message = Where + Hours.Problem;
+        if (!Hours.Value && !Capacity.Value)
             Message += "; ";
-        if (!Capacity)
-            Message += QuantityProblem("capacity", CapacityText);
-        Problem(std::move(Message));
+        Problem(Message + Capacity.Problem);
+        return;
+    }
+    const TRating Rating{*Hours.Value, *Capacity.Value};
+    if (std::string Why = RatingCurrentProblem(Rating, "the current C / H"); !Why.empty()) {
+        Problem(Where + Why);
         return;
     }
     if (Read.size() == MaxRatings) {
-        TooMany = true;
-        Problem(Where + "more than " + std::to_string(MaxRatings) + " ratings");
+        Problem(Where + "more than " + CountText(MaxRatings) + " ratings");
+        StoppedAt = Line;
         return;
     }
-    Read.push_back({*Hours, *Capacity});
+    Read.push_back(Rating);
 }
 
 void TRatingsTableReader::Problem(std::string Text)
@@ -182,6 +190,8 @@ void TRatingsTableReader::Problem(std::string Text)
     ++Count;
     if (Kept.size() < MaxProblems)
         Kept.push_back(std::move(Text));
+    if (Count == MaxBadRows)
+        StoppedAt = Line;
 }
 
 std::string TRatingsTableReader::ProblemLines() const
@@ -190,7 +200,10 @@ std::string TRatingsTableReader::ProblemLines() const
     for (const std::string& Text : Kept)
         Lines += Text + '\n';
     if (Count > Kept.size())
-        Lines += "and " + std::to_string(Count - Kept.size()) + " more\n";
+        Lines += "and " + CountText(Count - Kept.size()) + " more\n";
+    if (Count == MaxBadRows)
+        Lines += "stopped reading after " + CountText(MaxBadRows) + " bad rows, at line " + std::to_string(StoppedAt)
+               + '\n';
     return Lines;
 }
 

@@ -7,30 +7,67 @@
 #include <string>
 #include <string_view>
 
+#include "Common/Text/Ranges.h"
+
 namespace Voltmere {
 
-// A quantity as a user writes it: a decimal number with "." or "," as its
+// A number as a user writes it: a decimal number with "." or "," as its
 // mark whatever the locale, spaces around it allowed. Nothing if it is not a
-// number, or not strictly above zero and finite.
+// number, or not strictly above zero and finite. No range and no unit: for
+// a text that is only shown (a page's equation), never for a value the
+// workbench computes with; those are read by kind, below.
 std::optional<long double> ReadQuantity(std::string_view Text);
 
-// A text to quote back in a message: the first 40 characters and "…" when
-// longer, so a pasted megabyte does not come back whole. Characters are
-// counted in UTF-8, so a cut never splits one. The one place that cuts: the
-// command-line tool's messages call it too.
+// A quantity of a kind, the one way every value enters the workbench: a
+// number as above, optionally followed by its kind's unit ("20 h", "226Ah"):
+//   hours h or min (30 min is 0.5 h); capacities Ah or mAh; currents A or
+//   mA; powers W or kW; voltages V; the exponent none.
+// Letters in any case, but for the "m" of milli (and of min), which must
+// be small so that "MAh" is never taken for mAh. Nothing unless the value
+// in the kind's own unit lies within the kind's range (Ranges.h).
+std::optional<long double> ReadQuantity(std::string_view Text, TQuantityKind Kind);
+
+// The same with the reason when it is none, naming the value:
+//   "C2 '12x' is not a number above zero" (not a number, zero or below),
+//   "C2 '1e400' is out of range: capacities from 0.000001 to 1000000 Ah"
+//   (a number above zero beyond the range, or beyond what 80 bits hold).
+struct TQuantityReading {
+    std::optional<long double> Value;
+    std::string Problem; // empty when Value holds the quantity
+};
+TQuantityReading ReadQuantity(std::string_view Name, std::string_view Text, TQuantityKind Kind);
+
+// Whether Text ends in one of Kind's units, as ReadQuantity takes them.
+bool HasUnitOf(std::string_view Text, TQuantityKind Kind);
+
+// Whether Text is written as a number, with or without one of Kind's
+// units, whatever its value (0, -5 and 1e5000 are): how a table tells a
+// row of data from a row of column names.
+bool IsNumberText(std::string_view Text, TQuantityKind Kind);
+
+// A text to quote back in a message, safe on a terminal and on one line:
+// control characters escaped ("\n", "\t", "\r", "\x1b", a NUL as
+// "\x00"; C1 controls and the characters that break or reorder a line as
+// "\u009b", "\u202e"), a byte that is not UTF-8 as "\xff", a backslash as
+// "\\"; then the first 40 characters and "…" when longer, each escape
+// counting as the one character it stands for, so a pasted megabyte does
+// not come back whole and a cut never splits a character or an escape. The
+// one place that quotes: every message of the core and the command-line
+// tool that echoes a text calls it.
 std::string EchoText(std::string_view Text);
 
-// Why Text is not a quantity, naming it: "C2 '12x' is not a number above zero".
-std::string QuantityProblem(std::string_view Name, std::string_view Text);
-
-// A load as the command line takes it: a current ("20", "20A", "2,5 a")
-// or a power ("600W", "600 w"), which needs a nominal voltage to be a
-// current. Nothing unless the number is a quantity as ReadQuantity takes it.
+// A load as the command line takes it: a current ("20", "20A", "2,5 a",
+// "500mA") or a power ("600W", "1.2 kW"), which needs a nominal voltage to
+// be a current. Nothing unless it reads as ReadQuantity reads an Amperes
+// (no unit, or a current's) or a Watts quantity (a power's unit).
 struct TLoadText {
     long double Value = 0;
     bool Watts = false;
 };
 std::optional<TLoadText> ReadLoad(std::string_view Text);
+// Why Text is not a load, as ReadQuantity says it for the kind its unit
+// names (amperes without one); empty when it is one.
+std::string LoadProblem(std::string_view Name, std::string_view Text);
 
 // A quantity with at most Decimals decimals, rounded half away from zero,
 // trailing zeros dropped ("127.7", "20", "0.05"); one too large for its

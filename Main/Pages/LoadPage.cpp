@@ -174,13 +174,18 @@ void TLoadPage::Recompute()
     EditVolts->setEnabled(InWatts);
     const std::array<QLineEdit*, 5> Edits = {EditN, EditHours, EditCapacity, EditLoad, EditVolts};
     const std::array<const char*, 5> Names = {"n", "H", "C", "the load", "the voltage"};
+    using Voltmere::TQuantityKind;
+    const std::array<TQuantityKind, 5> Kinds = {TQuantityKind::Exponent, TQuantityKind::Hours,
+                                                TQuantityKind::AmpereHours,
+                                                InWatts ? TQuantityKind::Watts : TQuantityKind::Amperes,
+                                                TQuantityKind::Volts};
     std::array<Voltmere::TFieldReading, 5> Read;
     QStringList Shown;
     bool Complete = true;
     for (std::size_t I = 0; I < Edits.size(); ++I) {
         const bool Used = Edits[I] != EditVolts || InWatts;
         if (Used)
-            Read[I] = Voltmere::ReadField(Names[I], TextOf(Edits[I]));
+            Read[I] = Voltmere::ReadField(Names[I], TextOf(Edits[I]), Kinds[I]);
         MarkField(Edits[I], Read[I].Problem);
         if (!Read[I].Problem.empty())
             Shown << ToQString(Read[I].Problem);

@@ -337,9 +337,10 @@ void TLogsPage::Recompute()
     QStringList Shown;
     if (!AutoEndVoltage->isChecked()) {
         const std::string Text = TextOf(EditEndVoltage);
-        const std::optional<long double> Volts = Voltmere::ReadQuantity(Text);
-        const std::string Problem = Text.empty() ? std::string()
-                                  : Volts ? std::string() : Voltmere::QuantityProblem("End voltage", Text);
+        const Voltmere::TQuantityReading Reading =
+            Voltmere::ReadQuantity("End voltage", Text, Voltmere::TQuantityKind::Volts);
+        const std::optional<long double> Volts = Reading.Value;
+        const std::string Problem = Text.empty() ? std::string() : Reading.Problem;
         MarkField(EditEndVoltage, Problem);
         if (!Problem.empty())
             Shown << ToQString(Problem);

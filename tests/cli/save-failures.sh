@@ -30,7 +30,7 @@ printf '%s\n' "$Old" >"$Work/old.voltmere"
 
 # A datasheet of 3000 ratings: its battery file is about 100 KB, more than
 # the small disk and the size limit allow.
-awk 'BEGIN { print "hours,Ah"; for (i = 1; i <= 3000; i++) printf "%d,%d.5\n", i, 100 + i }' >"$Work/table.csv"
+awk 'BEGIN { for (i = 1; i <= 3000; i++) printf "%d,%d.5\n", i, 100 + i }' >"$Work/table.csv"
 
 Pass() { echo "ok      $1"; }
 Fail() {

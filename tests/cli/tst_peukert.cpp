@@ -154,9 +154,9 @@ void TstPeukert::UsageErrors_data()
     QTest::newRow("a value of spaces") << QStringList{"5", "   ", "20", "120"} << QByteArray("C1 is empty");
     QTest::newRow("a misspelt option") << QStringList{"--explian", "5", "100", "20", "120"} << QByteArray("unknown option '--explian'");
     QTest::newRow("a load without a value") << QStringList{"5", "100", "20", "120", "--load"} << QByteArray("option '--load' needs a value");
-    QTest::newRow("a zero load") << QStringList{"--load", "0", "5", "100", "20", "120"} << QByteArray("above zero, not '0'");
-    QTest::newRow("a negative load") << QStringList{"--load", "-2", "5", "100", "20", "120"} << QByteArray("above zero, not '-2'");
-    QTest::newRow("a load that is no number") << QStringList{"--load", "2x", "5", "100", "20", "120"} << QByteArray("above zero, not '2x'");
+    QTest::newRow("a zero load") << QStringList{"--load", "0", "5", "100", "20", "120"} << QByteArray("--load '0' is not a number above zero");
+    QTest::newRow("a negative load") << QStringList{"--load", "-2", "5", "100", "20", "120"} << QByteArray("--load '-2' is not a number above zero");
+    QTest::newRow("a load that is no number") << QStringList{"--load", "2x", "5", "100", "20", "120"} << QByteArray("--load '2x' is not a number above zero");
     QTest::newRow("csv with explain") << QStringList{"--csv", "--explain"} << QByteArray("--csv cannot be combined");
     QTest::newRow("csv with two files") << QStringList{"--csv", "a.csv", "b.csv"} << QByteArray("one FILE at most");
 }

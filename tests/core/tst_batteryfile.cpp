@@ -480,8 +480,8 @@ void TBatteryFileTest::NamesTheLawsValues_data()
         << "the discharge tests: t2 is missing";
     QTest::newRow("no tests at all") << QByteArray(R"("law": "tests")") << "the discharge tests: I1 is missing";
     QTest::newRow("a test's current that is not a number")
-        << QByteArray(R"("law": "tests", "tests": [{"amperes": "10 A", "hours": 9.5}, {"amperes": 2, "hours": 60}])")
-        << "the discharge tests: I1 '10 A' is not a number above zero";
+        << QByteArray(R"("law": "tests", "tests": [{"amperes": "10 x", "hours": 9.5}, {"amperes": 2, "hours": 60}])")
+        << "the discharge tests: I1 '10 x' is not a number above zero";
     QTest::newRow("a row that is not a number")
         << QByteArray(R"("law": "datasheet", "datasheet": [{"hours": 20, "capacity": 226}, {"hours": "12x", "capacity": 9}])")
         << "the datasheet: hours in row 2 '12x' is not a number above zero";
@@ -543,9 +543,10 @@ void TBatteryFileTest::ThePagesGiveTheFilesN()
     QString Shown;
     switch (Pages.Law) {
     case TLawChoice::Tests: {
-        const auto Value = [](const std::string& Text) { return *ReadField("field", Text).Value; };
-        Shown = Q(SolveTests({Value(Pages.Tests[0].Amperes), Value(Pages.Tests[0].Hours)},
-                             {Value(Pages.Tests[1].Amperes), Value(Pages.Tests[1].Hours)})
+        const auto Value = [](const std::string& Text, TQuantityKind Kind) { return *ReadField("field", Text, Kind).Value; };
+        constexpr TQuantityKind A = TQuantityKind::Amperes, H = TQuantityKind::Hours;
+        Shown = Q(SolveTests({Value(Pages.Tests[0].Amperes, A), Value(Pages.Tests[0].Hours, H)},
+                             {Value(Pages.Tests[1].Amperes, A), Value(Pages.Tests[1].Hours, H)})
                       .N);
         break;
     }
@@ -556,11 +557,11 @@ void TBatteryFileTest::ThePagesGiveTheFilesN()
         break;
     }
     case TLawChoice::Exponent: {
-        const long double Typed = *ReadField("n", Pages.TypedN).Value;
-        const TLoadResults Load = SolveLoad(Typed, {*ReadField("H", Pages.Load.Hours).Value,
-                                                    *ReadField("C", Pages.Load.Capacity).Value},
-                                            *ReadField("load", Pages.Load.Load).Value, Pages.Load.Watts,
-                                            *ReadField("volts", Pages.Load.Volts).Value);
+        const long double Typed = *ReadField("n", Pages.TypedN, TQuantityKind::Exponent).Value;
+        const TLoadResults Load = SolveLoad(Typed, {*ReadField("H", Pages.Load.Hours, TQuantityKind::Hours).Value,
+                                                    *ReadField("C", Pages.Load.Capacity, TQuantityKind::AmpereHours).Value},
+                                            *ReadField("the load", Pages.Load.Load, Pages.Load.Watts ? TQuantityKind::Watts : TQuantityKind::Amperes).Value, Pages.Load.Watts,
+                                            *ReadField("the voltage", Pages.Load.Volts, TQuantityKind::Volts).Value);
         QCOMPARE(Q(Load.Current), QStringLiteral("20 A"));
         Shown = Q(ExponentTwoDecimals(Load.Law.N));
         break;

@@ -10,15 +10,18 @@
 #include "Common/Law/Monitor.h"
 #include "Common/Text/Quantity.h"
 #include "Common/Law/Report.h"
+#include "Common/Calculator/NumberText.h"
 #include "Platform/Failure.h"
 #include "SeparatorScope.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 using namespace Voltmere;
 
 Q_DECLARE_METATYPE(std::vector<Voltmere::TRating>)
+Q_DECLARE_METATYPE(Voltmere::TQuantityKind)
 Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<std::string()>)
 
@@ -52,12 +55,22 @@ private slots:
     void ReadsQuantities_data();
     void ReadsQuantities();
     void ReadsQuantitiesWhateverTheSeparator();
+    void ReadsQuantitiesOfAKind_data();
+    void ReadsQuantitiesOfAKind();
     void NamesABadQuantity_data();
     void NamesABadQuantity();
+    void EchoesTextSafely_data();
+    void EchoesTextSafely();
+    void WritesCounts_data();
+    void WritesCounts();
     void WritesQuantities_data();
     void WritesQuantities();
     void ReadsLoads_data();
     void ReadsLoads();
+    void NamesABadLoad_data();
+    void NamesABadLoad();
+    void NamesADerivedValueOutOfRange_data();
+    void NamesADerivedValueOutOfRange();
 
     void Runtime_data();
     void Runtime();
@@ -76,7 +89,9 @@ private slots:
     void FitOfTheDatasheet();
     void FitOfAPoorDatasheet();
     void FitOfAnExactLawHasNoResiduals();
-    void PairsAtEqualHoursHaveNoExponent();
+    void RatingsAtEqualHoursMakeOneRate();
+    void ManyNoisyRatingsDrawOneWarning();
+    void OrderDoesNotChangeTheAnswer();
 
     void Fails_data();
     void Fails();
@@ -87,6 +102,8 @@ private slots:
     void MonitorAfterFit();
     void Notes_data();
     void Notes();
+    void RoundsATypedExponentOnItsDecimal_data();
+    void RoundsATypedExponentOnItsDecimal();
 
     void Reports_data();
     void Reports();
@@ -152,11 +169,79 @@ void TWorkbenchTest::ReadsQuantitiesWhateverTheSeparator()
     }
 }
 
+// Every value the workbench computes with is read by its kind: its unit
+// may follow it, and it must lie within what a battery can have.
+void TWorkbenchTest::ReadsQuantitiesOfAKind_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<TQuantityKind>("Kind");
+    QTest::addColumn<bool>("Valid");
+    QTest::addColumn<double>("Value"); // in the kind's own unit
+    using K = TQuantityKind;
+    QTest::newRow("hours, bare") << "20" << K::Hours << true << 20.0;
+    QTest::newRow("hours with their unit, spaced") << "20 h" << K::Hours << true << 20.0;
+    QTest::newRow("hours with their unit, joined, a capital") << "20H" << K::Hours << true << 20.0;
+    QTest::newRow("minutes are hours / 60") << "30 min" << K::Hours << true << 0.5;
+    QTest::newRow("capacity in Ah, a decimal comma") << "226,5 Ah" << K::AmpereHours << true << 226.5;
+    QTest::newRow("capacity in mAh") << "500mAh" << K::AmpereHours << true << 0.5;
+    QTest::newRow("mega is no milli") << "500MAh" << K::AmpereHours << false << 0.0;
+    QTest::newRow("current in mA") << "250 mA" << K::Amperes << true << 0.25;
+    QTest::newRow("power in kW") << "1.2kW" << K::Watts << true << 1200.0;
+    QTest::newRow("volts") << "12.8 V" << K::Volts << true << 12.8;
+    QTest::newRow("another kind's unit") << "20 Ah" << K::Hours << false << 0.0;
+    QTest::newRow("a unit alone") << "h" << K::Hours << false << 0.0;
+    QTest::newRow("the exponent has no unit") << "1.2 h" << K::Exponent << false << 0.0;
+    QTest::newRow("the shortest hours: 3.6 s") << "0.001" << K::Hours << true << 0.001;
+    QTest::newRow("below the shortest hours") << "0.0009" << K::Hours << false << 0.0;
+    QTest::newRow("3.6 s in minutes is in range") << "0.06 min" << K::Hours << true << 0.001;
+    QTest::newRow("the longest hours") << "100000" << K::Hours << true << 100000.0;
+    QTest::newRow("beyond the longest hours") << "100000.1" << K::Hours << false << 0.0;
+    QTest::newRow("the smallest current") << "0.000001" << K::Amperes << true << 0.000001;
+    QTest::newRow("1 uA in mA") << "0.001 mA" << K::Amperes << true << 0.000001;
+    QTest::newRow("the largest capacity") << "1e6" << K::AmpereHours << true << 1e6;
+    QTest::newRow("beyond the largest capacity") << "1e400" << K::AmpereHours << false << 0.0;
+    QTest::newRow("10 MW") << "10000 kW" << K::Watts << true << 1e7;
+    QTest::newRow("beyond 10 MW") << "10001 kW" << K::Watts << false << 0.0;
+    QTest::newRow("below the lowest voltage") << "0.09" << K::Volts << false << 0.0;
+    QTest::newRow("n 0.5") << "0.5" << K::Exponent << true << 0.5;
+    QTest::newRow("n 5") << "5" << K::Exponent << true << 5.0;
+    QTest::newRow("n below 0.5") << "0.49" << K::Exponent << false << 0.0;
+    QTest::newRow("n beyond the extended range") << "1e5000" << K::Exponent << false << 0.0;
+}
+
+void TWorkbenchTest::ReadsQuantitiesOfAKind()
+{
+    QFETCH(QString, Typed);
+    QFETCH(TQuantityKind, Kind);
+    QFETCH(bool, Valid);
+    QFETCH(double, Value);
+    const std::optional<long double> Read = ReadQuantity(Typed.toStdString(), Kind);
+    QCOMPARE(Read.has_value(), Valid);
+    if (Valid)
+        QCOMPARE(static_cast<double>(*Read), Value);
+    // The reading that names a problem agrees, and names one exactly when
+    // there is no value.
+    const TQuantityReading Named = ReadQuantity("x", Typed.toStdString(), Kind);
+    QCOMPARE(Named.Value.has_value(), Valid);
+    QCOMPARE(Named.Problem.empty(), Valid);
+}
+
 void TWorkbenchTest::NamesABadQuantity_data()
 {
     QTest::addColumn<QString>("Typed");
     QTest::addColumn<QString>("Message");
     QTest::newRow("short text quoted whole") << "12x" << "C2 '12x' is not a number above zero";
+    QTest::newRow("zero") << "0" << "C2 '0' is not a number above zero";
+    QTest::newRow("negative, in its unit") << "-5 Ah" << "C2 '-5 Ah' is not a number above zero";
+    QTest::newRow("beyond the range") << "1e400"
+                                      << "C2 '1e400' is out of range: capacities from 0.000001 to 1000000 Ah";
+    QTest::newRow("beyond the extended range is out of range, not no number")
+        << "1e5000" << "C2 '1e5000' is out of range: capacities from 0.000001 to 1000000 Ah";
+    QTest::newRow("so small it is zero in 80 bits is out of range too")
+        << "1e-5000" << "C2 '1e-5000' is out of range: capacities from 0.000001 to 1000000 Ah";
+    QTest::newRow("below the range in its unit")
+        << "0.0001 mAh" << "C2 '0.0001 mAh' is out of range: capacities from 0.000001 to 1000000 Ah";
+    QTest::newRow("a line break stays on the line") << "12\n0" << "C2 '12\\n0' is not a number above zero";
     QTest::newRow("long text cut at 40 characters")
         << QString(50, QLatin1Char('9')) + "x"
         << "C2 '" + QString(40, QLatin1Char('9')) + QString::fromUtf8("\u2026") + "' is not a number above zero";
@@ -169,7 +254,65 @@ void TWorkbenchTest::NamesABadQuantity()
 {
     QFETCH(QString, Typed);
     QFETCH(QString, Message);
-    QCOMPARE(Text(QuantityProblem("C2", Typed.toStdString())), Message);
+    QCOMPARE(Text(ReadQuantity("C2", Typed.toStdString(), TQuantityKind::AmpereHours).Problem), Message);
+}
+
+// A quoted text never reaches a terminal raw: what a terminal would act on
+// is escaped, what is not UTF-8 shown as its bytes, and the whole cut.
+void TWorkbenchTest::EchoesTextSafely_data()
+{
+    QTest::addColumn<QByteArray>("Typed");
+    QTest::addColumn<QString>("Echoed");
+    QTest::newRow("plain text as it is") << QByteArray("12x") << "12x";
+    QTest::newRow("UTF-8 as it is") << QByteArray("12\xc2\xb0" "C \xe2\x82\xac") << QString::fromUtf8("12\u00b0C \u20ac");
+    QTest::newRow("a terminal's title and clear-screen sequences")
+        << QByteArray("\x1b]0;pwned\x07\x1b[2J") << "\\x1b]0;pwned\\x07\\x1b[2J";
+    QTest::newRow("line breaks, tabs and returns by name") << QByteArray("a\nb\tc\rd") << "a\\nb\\tc\\rd";
+    QTest::newRow("a NUL, and what follows it") << QByteArray("214\0xyz", 7) << "214\\x00xyz";
+    QTest::newRow("DEL") << QByteArray("a\x7f") << "a\\x7f";
+    QTest::newRow("a backslash doubled, so an escape is never mistaken")
+        << QByteArray("C:\\x1b") << "C:\\\\x1b";
+    QTest::newRow("a C1 control, as a terminal may take CSI")
+        << QByteArray("a\xc2\x9b" "2J") << "a\\u009b2J";
+    QTest::newRow("a right-to-left override")
+        << QByteArray("5\xe2\x80\xae" "001") << "5\\u202e001";
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("a\xff\xfe" "b") << "a\\xff\\xfeb";
+    QTest::newRow("a character cut short") << QByteArray("a\xe2\x82") << "a\\xe2\\x82";
+    QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << "\\xc0\\xaf";
+    QTest::newRow("a surrogate") << QByteArray("\xed\xa0\x80") << "\\xed\\xa0\\x80";
+    QTest::newRow("40 characters stay whole") << QByteArray(40, 'x') << QString(40, QLatin1Char('x'));
+    QTest::newRow("41 are cut to 40 and an ellipsis")
+        << QByteArray(41, 'x') << QString(40, QLatin1Char('x')) + QString::fromUtf8("\u2026");
+    QTest::newRow("an escape counts as one character, and is never split")
+        << QByteArray(39, 'x') + QByteArray("\x1b\x1b") << QString(39, QLatin1Char('x')) + "\\x1b" + QString::fromUtf8("\u2026");
+}
+
+void TWorkbenchTest::EchoesTextSafely()
+{
+    QFETCH(QByteArray, Typed);
+    QFETCH(QString, Echoed);
+    const std::string Out = EchoText(std::string_view(Typed.constData(), Typed.size()));
+    QCOMPARE(Text(Out), Echoed);
+    for (const char C : Out)
+        QVERIFY(static_cast<unsigned char>(C) >= 0x20 && C != 0x7f);
+    QVERIFY(QString::fromUtf8(Out.data(), Out.size()).toUtf8() == QByteArray(Out.data(), Out.size()));
+}
+
+void TWorkbenchTest::WritesCounts_data()
+{
+    QTest::addColumn<qulonglong>("Count");
+    QTest::addColumn<QString>("Written");
+    QTest::newRow("none") << qulonglong(0) << "0";
+    QTest::newRow("three digits, no comma") << qulonglong(999) << "999";
+    QTest::newRow("thousands") << qulonglong(2508) << "2,508";
+    QTest::newRow("millions") << qulonglong(1000000) << "1,000,000";
+}
+
+void TWorkbenchTest::WritesCounts()
+{
+    QFETCH(qulonglong, Count);
+    QFETCH(QString, Written);
+    QCOMPARE(Text(CountText(Count)), Written);
 }
 
 void TWorkbenchTest::WritesQuantities_data()
@@ -208,8 +351,12 @@ void TWorkbenchTest::ReadsLoads_data()
     QTest::newRow("watts, small, with spaces") << " 600.5 w " << true << 600.5 << true;
     QTest::newRow("a unit alone") << "W" << false << 0.0 << false;
     QTest::newRow("zero watts") << "0W" << false << 0.0 << false;
-    QTest::newRow("another unit") << "600kW" << false << 0.0 << false;
+    QTest::newRow("kilowatts") << "1.2kW" << true << 1200.0 << true;
+    QTest::newRow("milliamperes") << "500 mA" << true << 0.5 << false;
+    QTest::newRow("another unit") << "600VA" << false << 0.0 << false;
     QTest::newRow("two units") << "20AW" << false << 0.0 << false;
+    QTest::newRow("beyond the currents") << "200000" << false << 0.0 << false;
+    QTest::newRow("as many watts are in range") << "200000W" << true << 200000.0 << true;
 }
 
 void TWorkbenchTest::ReadsLoads()
@@ -224,6 +371,56 @@ void TWorkbenchTest::ReadsLoads()
         QCOMPARE(static_cast<double>(Load->Value), Value);
         QCOMPARE(Load->Watts, Watts);
     }
+}
+
+// The load's problem names the kind its unit says: no word of amperes for
+// a load in watts.
+void TWorkbenchTest::NamesABadLoad_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("zero watts") << "0W" << "--load '0W' is not a number above zero";
+    QTest::newRow("no number") << "fast" << "--load 'fast' is not a number above zero";
+    QTest::newRow("too many amperes") << "2e5" << "--load '2e5' is out of range: currents from 0.000001 to 100000 A";
+    QTest::newRow("too many watts")
+        << "20000 kW" << "--load '20000 kW' is out of range: powers from 0.000001 to 10000000 W";
+    QTest::newRow("a load is no problem") << "600W" << "";
+}
+
+void TWorkbenchTest::NamesABadLoad()
+{
+    QFETCH(QString, Typed);
+    QFETCH(QString, Message);
+    QCOMPARE(Text(LoadProblem("--load", Typed.toStdString())), Message);
+}
+
+// A rating's current and a test's capacity are held to the ranges as the
+// values typed are.
+void TWorkbenchTest::NamesADerivedValueOutOfRange_data()
+{
+    QTest::addColumn<std::function<std::string()>>("Problem");
+    QTest::addColumn<QString>("Message");
+    using F = std::function<std::string()>;
+    QTest::newRow("a rating of 1 uAh in 1 h draws 1 uA: in range")
+        << F([] { return RatingCurrentProblem({1, 0.000001L}, "the current"); }) << "";
+    QTest::newRow("1 uAh over 20 h is 50 nA")
+        << F([] { return RatingCurrentProblem({20, 0.000001L}, "the current of rating 2 (C2 / H2)"); })
+        << "the current of rating 2 (C2 / H2) is 5e-08 A, out of range: currents from 0.000001 to 100000 A";
+    QTest::newRow("1 MAh in 3.6 s is a billion amperes")
+        << F([] { return RatingCurrentProblem({0.001L, 1e6L}, "the current"); })
+        << "the current is 1e+09 A, out of range: currents from 0.000001 to 100000 A";
+    QTest::newRow("100 kA for 100000 h is 10 GAh")
+        << F([] { return TestCapacityProblem({100000, 100000}, "the capacity of test 1 (I1 * t1)"); })
+        << "the capacity of test 1 (I1 * t1) is 1e+10 Ah, out of range: capacities from 0.000001 to 1000000 Ah";
+    QTest::newRow("a test of 5 A for 20 h: in range")
+        << F([] { return TestCapacityProblem({5, 20}, "the capacity"); }) << "";
+}
+
+void TWorkbenchTest::NamesADerivedValueOutOfRange()
+{
+    QFETCH(std::function<std::string()>, Problem);
+    QFETCH(QString, Message);
+    QCOMPARE(Text(Problem()), Message);
 }
 
 // ---- The law -----------------------------------------------------------------
@@ -343,10 +540,9 @@ void TWorkbenchTest::FitsRatings_data()
         << std::vector<TRating>{{1, 127.7L}, {5, 180}, {10, 214}, {20, 226}} << "1.25" << "0.9988" << 2;
     QTest::newRow("a datasheet that does not follow one law")
         << std::vector<TRating>{{1, 60}, {5, 110}, {10, 100}, {20, 160}} << "1.39" << "0.9783" << 2;
-    // n is 9/8; in 80 bits it comes out a hair below, and shows as the
-    // two-rating result, a double, would show it.
+    // n is 9/8: 512 h over 1 h, 256 A over 1 A.
     QTest::newRow("an exact half in hundredths goes up")
-        << std::vector<TRating>{{1, 214358881}, {2357947691, 2357947691}} << "1.13" << "1" << 0;
+        << std::vector<TRating>{{1, 256}, {512, 512}} << "1.13" << "1" << 0;
     QTest::newRow("two ratings at the same hours among others")
         << std::vector<TRating>{{5, 100}, {5, 101}, {20, 120}} << "1.15" << "0.9999" << 0;
 }
@@ -362,10 +558,17 @@ void TWorkbenchTest::FitsRatings()
     QCOMPARE(Text(QuantityText(Fit.RSquared, 4)), RSquared);
     QCOMPARE(Fit.Worst, static_cast<std::size_t>(Worst));
     QCOMPARE(Fit.Ratings.size(), Ratings.size());
-    QCOMPARE(Fit.Pairs.size(), Ratings.size() - 1);
-    // Every pair in order of hours.
-    for (std::size_t I = 1; I < Fit.Pairs.size(); ++I)
-        QVERIFY(Fit.Pairs[I - 1].ToHours == Fit.Pairs[I].FromHours);
+    // One pair between each two hour rates next to each other, in order.
+    std::vector<long double> Hours;
+    for (const TRating& R : Ratings)
+        Hours.push_back(R.Hours);
+    std::sort(Hours.begin(), Hours.end());
+    Hours.erase(std::unique(Hours.begin(), Hours.end()), Hours.end());
+    QCOMPARE(Fit.Pairs.size(), Hours.size() - 1);
+    for (std::size_t I = 0; I < Fit.Pairs.size(); ++I) {
+        QCOMPARE(static_cast<double>(Fit.Pairs[I].FromHours), static_cast<double>(Hours[I]));
+        QCOMPARE(static_cast<double>(Fit.Pairs[I].ToHours), static_cast<double>(Hours[I + 1]));
+    }
 }
 
 void TWorkbenchTest::FitOfTwoRatingsIsTheTwoRatingExponent()
@@ -436,20 +639,83 @@ void TWorkbenchTest::FitOfAnExactLawHasNoResiduals()
     QVERIFY(Fit.Warnings.empty());
 }
 
-void TWorkbenchTest::PairsAtEqualHoursHaveNoExponent()
+// Ratings at one hour rate are one end of a pair, whatever their order:
+// its current the geometric mean of theirs, sqrt(20 * 20.2) = 20.1 A.
+void TWorkbenchTest::RatingsAtEqualHoursMakeOneRate()
 {
-    const TFit Fit = FitRatings(std::vector<TRating>{{20, 120}, {5, 100}, {5, 101}});
-    QCOMPARE(Fit.Pairs.size(), std::size_t(2));
-    QVERIFY(!Fit.Pairs[0].N.has_value());
-    QCOMPARE(static_cast<double>(Fit.Pairs[0].FromHours), 5.0);
-    QVERIFY(Fit.Pairs[1].N.has_value());
-    const QString Report = Text(FitReport(Fit, true));
-    QCOMPARE(Report.count(QStringLiteral("5 h to 5 h: no exponent (equal hours or equal currents)")), 1);
-    // The pair from 5 h goes from the later 5-hour rating, 101 Ah: its
-    // formula carries that rating's current, 20.2 A.
-    QCOMPARE(Fit.Pairs[1].From, std::size_t(2));
-    QVERIFY2(Report.contains(QStringLiteral("5 h to 20 h: n = (log 20 - log 5) / (log 20.2 - log 6) = ")),
-             qPrintable(Report));
+    QString Reports[2];
+    const std::vector<TRating> Orders[2] = {{{20, 120}, {5, 100}, {5, 101}}, {{5, 101}, {20, 120}, {5, 100}}};
+    for (int I = 0; I < 2; ++I) {
+        const TFit Fit = FitRatings(Orders[I]);
+        QCOMPARE(Fit.Pairs.size(), std::size_t(1));
+        const TPairExponent& Pair = Fit.Pairs[0];
+        QCOMPARE(Pair.FromCount, std::size_t(2));
+        QCOMPARE(Pair.ToCount, std::size_t(1));
+        QVERIFY(std::fabs(Pair.FromCurrent - std::sqrt(20.0L * 20.2L)) < 1e-15L);
+        // n = log(20 / 5) / log(20.0998 / 6)
+        QCOMPARE(Two(*Pair.N), Two(std::log(4.0L) / std::log(std::sqrt(20.0L * 20.2L) / 6)));
+        Reports[I] = Text(FitReport(Fit, true));
+        QVERIFY2(Reports[I].contains(QStringLiteral("  5 h to 20 h (2 ratings at 5 h): n = (log 20 - log 5) / "
+                                                    "(log 20.1 - log 6) = 1.15\n")),
+                 qPrintable(Reports[I]));
+    }
+    // Only the table's own listing follows the order given.
+    QCOMPARE(Reports[0].section(QStringLiteral("Pairs"), 1), Reports[1].section(QStringLiteral("Pairs"), 1));
+}
+
+// A long table of ratings with a little noise: the pairs of neighbouring
+// rates, minutes apart, scatter far from the fit, and the warning is one
+// line with a count, not a line for every stretch.
+void TWorkbenchTest::ManyNoisyRatingsDrawOneWarning()
+{
+    const TLaw Law{1.25L, 20, 100};
+    std::vector<TRating> Ratings;
+    std::uint32_t Random = 12345;
+    for (int I = 0; I < 20000; ++I) {
+        Random = Random * 1664525u + 1013904223u;
+        const long double Hours = 0.5L + (Random >> 8) % 99500 / 1000.0L;
+        Random = Random * 1664525u + 1013904223u;
+        const long double Noise = 0.004L * ((Random >> 8) % 1001 / 1000.0L - 0.5L);
+        Ratings.push_back({Hours, CapacityAt(Law, Hours) * (1 + Noise)});
+    }
+    const TFit Fit = FitRatings(Ratings);
+    QCOMPARE(Two(Fit.Law.N), QStringLiteral("1.25"));
+    std::size_t Far = 0;
+    for (const TPairExponent& Pair : Fit.Pairs)
+        Far += Pair.FarFromFit ? 1 : 0;
+    QVERIFY(Far > 100);
+    QCOMPARE(Fit.Warnings.size(), std::size_t(1));
+    const QString Warning = Text(Fit.Warnings[0]);
+    QVERIFY2(Warning.startsWith(QStringLiteral("the law fits these ratings poorly over ")), qPrintable(Warning));
+    QVERIFY2(Warning.contains(QRegularExpression(QStringLiteral(
+                 "^the law fits these ratings poorly over [0-9,]+ spans of hours: (between [0-9.]+ h and [0-9.]+ h, ){3}"
+                 "and [0-9,]+ more$"))),
+             qPrintable(Warning));
+}
+
+// The same ratings in any order give the same report but for the order of
+// the ratings' own listing, and the same monitor settings.
+void TWorkbenchTest::OrderDoesNotChangeTheAnswer()
+{
+    std::vector<TRating> Ratings{{20, 100}, {20, 120}, {10, 90}, {5, 80}};
+    std::sort(Ratings.begin(), Ratings.end(),
+              [](const TRating& A, const TRating& B) { return A.Hours < B.Hours || (A.Hours == B.Hours && A.Capacity < B.Capacity); });
+    QString First;
+    do {
+        const TFit Fit = FitRatings(Ratings);
+        const QString Report = Text(FitReport(Fit, false) + MonitorLines(Fit, true));
+        if (First.isEmpty())
+            First = Report;
+        QCOMPARE(Report, First);
+    } while (std::next_permutation(Ratings.begin(), Ratings.end(), [](const TRating& A, const TRating& B) {
+        return A.Hours < B.Hours || (A.Hours == B.Hours && A.Capacity < B.Capacity);
+    }));
+    // The two 20 h ratings state 100 and 120 Ah: the monitor takes their mean.
+    QVERIFY2(First.contains(QStringLiteral("Monitor capacity (C20) = the mean of the datasheet's 2 ratings at 20 h = 110 Ah")),
+             qPrintable(First));
+    QVERIFY2(First.contains(QStringLiteral(
+                 "Note: 2 ratings state the 20 h capacity, 100 Ah and 120 Ah; the monitor's C20 is their mean.\n")),
+             qPrintable(First));
 }
 
 // ---- Failures ------------------------------------------------------------------
@@ -468,23 +734,45 @@ void TWorkbenchTest::Fails_data()
     QTest::newRow("ratings with equal currents that differ as floats")
         << F([] { LawFromRatings({0.1L, 0.03L}, {0.3L, 0.09L}); }) << ZeroDivide;
     QTest::newRow("the same rating twice") << F([] { LawFromRatings({5, 100}, {5, 100}); }) << InvalidOp;
+    // A fit says what is wrong with its table, where the two-rating
+    // calculation keeps the window's arithmetic messages.
+    const QString SameCurrent = QStringLiteral("All the ratings have the same current, 20 A: a fit needs two currents at least");
     QTest::newRow("a fit of two equal currents")
-        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {10, 200}}); }) << ZeroDivide;
+        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {10, 200}}); }) << SameCurrent;
     QTest::newRow("a fit of all equal currents")
-        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {10, 200}, {20, 400}}); }) << ZeroDivide;
+        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {10, 200}, {20, 400}}); }) << SameCurrent;
     QTest::newRow("a fit of one rating three times")
-        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {5, 100}, {5, 100}}); }) << InvalidOp;
-    QTest::newRow("a fit of one rating") << F([] { FitRatings(std::vector<TRating>{{5, 100}}); }) << InvalidOp;
-    // Found by the fuzzer: a residual of 10^4931 percent was infinite.
+        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {5, 100}, {5, 100}}); }) << SameCurrent;
+    QTest::newRow("a fit of ratings all at one hour rate")
+        << F([] { FitRatings(std::vector<TRating>{{5, 100}, {5, 120}, {5, 90}}); })
+        << "All the ratings are at the same hours, 5 h: a fit needs two hour rates at least";
+    QTest::newRow("a fit of one rating") << F([] { FitRatings(std::vector<TRating>{{5, 100}}); })
+                                         << "A fit needs two ratings at least";
+    QTest::newRow("a fit of too many ratings")
+        << F([] { FitRatings(std::vector<TRating>(MaxRatings + 1, TRating{5, 100})); })
+        << "A fit takes 100,000 ratings at most, not 100,001";
+    // 20 h to 10 h with 100 to 50.01 Ah: the currents 5 and 5.001 A are a
+    // hair apart, n = log 2 / log 1.0002 = 3466.
+    QTest::newRow("a fit whose n no battery has")
+        << F([] { FitRatings(std::vector<TRating>{{20, 100}, {10, 50.01L}}); })
+        << "n from these ratings is 3466, out of range: exponents from 0.5 to 5";
+    QTest::newRow("tests whose n no battery has")
+        << F([] { LawFromTests({1.0000000000000001L, 1}, {1, 20}); })
+        << "n from these tests is 2.997e+16, out of range: exponents from 0.5 to 5";
+    QTest::newRow("tests swapped into a negative n")
+        << F([] { LawFromTests({20, 20}, {5, 3.79L}); })
+        << "n from these tests is -1.2, out of range: exponents from 0.5 to 5";
+    // Found by the fuzzer: a residual of 10^4931 percent was infinite. Its
+    // n lies out of range, which is now said before any residual is taken.
     QTest::newRow("a residual beyond range")
         << F([] {
                FitRatings(std::vector<TRating>{{20, 3.53125L},
                                                {160, 8.5617278069149366037e-4933L},
                                                {1.64493204835307577625e-4294L, 1.64493204835307577625e-4294L}});
            })
-        << Overflow;
-    QTest::newRow("a runtime beyond range")
-        << F([] { Voltmere::Runtime(TLaw{1000, 20, 100}, 1e-10L); }) << Overflow;
+        << "n from these ratings is 0.4355, out of range: exponents from 0.5 to 5";
+    QTest::newRow("a runtime beyond range, said as the two-rating mode says it")
+        << F([] { Voltmere::Runtime(TLaw{1000, 20, 100}, 1e-10L); }) << "The runtime at this load is too long to show";
     QTest::newRow("a capacity beyond range")
         << F([] { CapacityAt(TLaw{0.001L, 20, 100}, 1e-10L); }) << Overflow;
     QTest::newRow("a capacity at another rate with n = 0")
@@ -582,9 +870,9 @@ void TWorkbenchTest::Notes_data()
     QTest::newRow("above the monitor range") << 1.6 << "1.60" << 1;
     QTest::newRow("below 1") << 0.87 << "0.87" << 2;
     QTest::newRow("shown as 1.00 is not below 1") << 0.996 << "1.00" << 0;
-    // 1.125 as the two-rating result holds it: a double, stored once.
-    QTest::newRow("a decimal half goes up as in the two-rating mode")
-        << 1.125 << "1.13" << 0;
+    QTest::newRow("an exact half goes up") << 1.125 << "1.13" << 0;
+    QTest::newRow("a computed n a hair below a half goes down") << 1.1249999999 << "1.12" << 0;
+    QTest::newRow("a pair's n from currents a hair apart shows its digits") << 3.0e16 << "3e+16" << 1;
 }
 
 void TWorkbenchTest::Notes()
@@ -594,6 +882,44 @@ void TWorkbenchTest::Notes()
     QFETCH(int, Count);
     QCOMPARE(Two(N), Rounded);
     QCOMPARE(ExponentNotes(N).size(), std::size_t(Count));
+}
+
+// A published n is the decimal typed: 1.005 is half way to 1.01 and goes
+// up, though its nearest 80-bit value lies a hair below (1.045 too; 1.065
+// a hair above). Each row is the decimal's own rounding, worked by hand.
+void TWorkbenchTest::RoundsATypedExponentOnItsDecimal_data()
+{
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("Rounded");
+    QTest::addColumn<QString>("Monitor");
+    const char* const Halves[] = {"1.005", "1.015", "1.025", "1.035", "1.045", "1.055", "1.065", "1.075",
+                                  "1.085", "1.095", "1.105", "1.115", "1.255", "1.265", "1.275", "1.285",
+                                  "1.295", "1.305", "1.315", "1.325", "1.335", "1.345", "1.355", "1.365"};
+    for (const char* Half : Halves) {
+        const QString Typed = QString::fromLatin1(Half);
+        const int Hundredths = Typed.mid(2, 2).toInt() + 1; // x.yz5 -> x.(yz + 1)
+        const QString Up = QStringLiteral("1.%1").arg(Hundredths, 2, 10, QLatin1Char('0'));
+        QTest::newRow(qPrintable(Typed + " goes up to " + Up)) << Typed << Up << Up;
+    }
+    QTest::newRow("1,005 with a decimal comma") << "1,005" << "1.01" << "1.01";
+    QTest::newRow("a hair below a half stays below") << "1.0049999999999999" << "1.00" << "1.00";
+    QTest::newRow("a half below 1.00 goes up to it, no note") << "0.995" << "1.00" << "1.00";
+    QTest::newRow("clamped for the monitor as shown") << "1.505" << "1.51" << "1.50";
+}
+
+void TWorkbenchTest::RoundsATypedExponentOnItsDecimal()
+{
+    QFETCH(QString, Typed);
+    QFETCH(QString, Rounded);
+    QFETCH(QString, Monitor);
+    const std::optional<long double> N = ReadQuantity(Typed.toStdString(), TQuantityKind::Exponent);
+    QVERIFY(N.has_value());
+    const TLaw Law = LawFromExponent(*N, {20, 100});
+    QCOMPARE(Text(ExponentTwoDecimals(Law)), Rounded);
+    QCOMPARE(Text(ExponentReport(*N, {20, 100}, false)).section(QLatin1Char('\n'), 0, 0), Rounded);
+    QCOMPARE(Text(ScaledToStr(2, Voltmere::MonitorSettings(Law).NHundredths)), Monitor);
+    // "1.00" is not below 1, whatever the extended value says.
+    QCOMPARE(ExponentNotes(Law).empty() || Rounded != QLatin1String("1.00"), true);
 }
 
 // ---- Reports ---------------------------------------------------------------------

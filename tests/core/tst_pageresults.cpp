@@ -12,6 +12,7 @@
 #include "Common/Calculator/Equation.h"
 #include "Common/Pages/PageResults.h"
 #include "Platform/Failure.h"
+#include "SeparatorScope.h"
 
 using namespace Voltmere;
 
@@ -56,6 +57,11 @@ private slots:
         QTest::newRow("a word") << "12x" << false << 0.0 << "I1 '12x' is not a number above zero";
         QTest::newRow("zero") << "0" << false << 0.0 << "I1 '0' is not a number above zero";
         QTest::newRow("negative") << "-3" << false << 0.0 << "I1 '-3' is not a number above zero";
+        QTest::newRow("its unit after it") << "500 mA" << true << 0.5 << "";
+        QTest::newRow("beyond the currents a battery gives")
+            << "2e5" << false << 0.0 << "I1 '2e5' is out of range: currents from 0.000001 to 100000 A";
+        QTest::newRow("a control character escaped") << "1\x1b[2J" << false << 0.0
+                                                      << "I1 '1\\x1b[2J' is not a number above zero";
     }
     void ReadsAField()
     {
@@ -63,10 +69,56 @@ private slots:
         QFETCH(bool, HasValue);
         QFETCH(double, Value);
         QFETCH(QString, Problem);
-        const TFieldReading Read = ReadField("I1", Text.toStdString());
+        const TFieldReading Read = ReadField("I1", Text.toStdString(), TQuantityKind::Amperes);
         QCOMPARE(Read.Value.has_value(), HasValue);
         if (HasValue)
             QVERIFY(Near(*Read.Value, Value));
+        QCOMPARE(QString::fromStdString(Read.Problem), Problem);
+    }
+
+    // Each field of the pages by the name it is shown with, read as its
+    // kind: the range in the problem is that kind's.
+    // Each field of the pages read as its kind, with the kind's units and
+    // range; the load in the unit the page has chosen.
+    void ReadsEachFieldAsItsKind_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<int>("Kind");
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<bool>("HasValue");
+        QTest::addColumn<QString>("Problem");
+        const int Hours = int(TQuantityKind::Hours), Amperes = int(TQuantityKind::Amperes),
+                  AmpereHours = int(TQuantityKind::AmpereHours), Exponent = int(TQuantityKind::Exponent),
+                  Volts = int(TQuantityKind::Volts), Watts = int(TQuantityKind::Watts);
+        QTest::newRow("t1 in minutes") << "t1" << Hours << "90 min" << true << "";
+        QTest::newRow("t2 beyond the hours") << "t2" << Hours << "200000" << false
+                                             << "t2 '200000' is out of range: times from 0.001 to 100000 h";
+        QTest::newRow("I2 in its unit") << "I2" << Amperes << "5 A" << true << "";
+        QTest::newRow("H with its unit") << "H" << Hours << "20 h" << true << "";
+        QTest::newRow("C beyond the capacities")
+            << "C" << AmpereHours << "2e6" << false << "C '2e6' is out of range: capacities from 0.000001 to 1000000 Ah";
+        QTest::newRow("n beyond a battery's") << "n" << Exponent << "7" << false
+                                              << "n '7' is out of range: exponents from 0.5 to 5";
+        QTest::newRow("n below 1 is still a battery's") << "n" << Exponent << "0.9" << true << "";
+        QTest::newRow("the voltage beyond a string's")
+            << "the voltage" << Volts << "5000" << false
+            << "the voltage '5000' is out of range: voltages from 0.1 to 2000 V";
+        QTest::newRow("a load in watts within the powers") << "the load" << Watts << "200000" << true << "";
+        QTest::newRow("the same load in amperes beyond the currents")
+            << "the load" << Amperes << "200000" << false
+            << "the load '200000' is out of range: currents from 0.000001 to 100000 A";
+        QTest::newRow("a load in watts written in amperes")
+            << "the load" << Watts << "5 A" << false << "the load '5 A' is not a number above zero";
+    }
+    void ReadsEachFieldAsItsKind()
+    {
+        QFETCH(QString, Name);
+        QFETCH(int, Kind);
+        QFETCH(QString, Text);
+        QFETCH(bool, HasValue);
+        QFETCH(QString, Problem);
+        const TFieldReading Read = ReadField(Name.toStdString(), Text.toStdString(), static_cast<TQuantityKind>(Kind));
+        QCOMPARE(Read.Value.has_value(), HasValue);
         QCOMPARE(QString::fromStdString(Read.Problem), Problem);
     }
 
@@ -88,6 +140,13 @@ private slots:
         QTest::newRow("hours without Ah") << "5;85|20;" << false << "the Ah in row 2 are missing" << "0";
         QTest::newRow("Ah without hours") << "5;85|;100|10;92" << false << "the hours in row 2 are missing"
                                           << "0 2";
+        QTest::newRow("values with their units") << "5 h;85 Ah|20h;100Ah" << true << "" << "0 1";
+        QTest::newRow("a value out of range") << "5;85|200000;100" << false
+                                              << "hours in row 2 '200000' is out of range: times from 0.001 to 100000 h"
+                                              << "0";
+        QTest::newRow("a rating whose current no battery draws")
+            << "5;85|20;0.000001" << false
+            << "the current in row 2 (Ah / hours) is 5e-08 A, out of range: currents from 0.000001 to 100000 A" << "0";
     }
     void ReadsTheTable()
     {
@@ -181,8 +240,10 @@ private slots:
         for (const std::string& Residual : R.Residuals)
             GotResiduals << QString::fromStdString(Residual);
         QCOMPARE(GotResiduals, Residuals);
-        // One exponent for each pair of ratings next to each other in hours.
-        QCOMPARE(R.Pairs.size(), Texts.size() - 1);
+        // One exponent for each pair of ratings next to each other in hours,
+        // a few of them shown.
+        QCOMPARE(R.Fit.Pairs.size(), Texts.size() - 1);
+        QCOMPARE(R.Pairs.size(), std::min(Texts.size() - 1, ShownLineCount));
         QCOMPARE(QString::fromStdString(R.N), NText);
         QCOMPARE(QString::fromStdString(R.RSquared), RSquared);
         QVERIFY(QString::fromStdString(Plot.Caption).startsWith(QStringLiteral("n = ") + NText));
@@ -270,7 +331,27 @@ private slots:
         const std::vector<TRatingTexts> Texts = Rows(QStringLiteral("5;50|10;100"));
         const TDatasheetReading Read = ReadDatasheet(Texts);
         QVERIFY(Read.Complete);
-        QVERIFY_THROWS_EXCEPTION(TFailure, SolveDatasheet(Read.Ratings));
+        QCOMPARE(FailureOf([&] { SolveDatasheet(Read.Ratings); }),
+                 QStringLiteral("All the ratings have the same current, 10 A: a fit needs two currents at least"));
+    }
+
+    // Ratings at one hour rate are one end of a pair, said so; a long table
+    // lists its first pairs and counts the rest.
+    void DatasheetPairsAreListedShort()
+    {
+        const TDatasheetResults Shared = SolveDatasheet(ReadDatasheet(Rows(QStringLiteral("5;100|5;101|20;120"))).Ratings);
+        QCOMPARE(Shared.Pairs.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(Shared.Pairs[0]), QStringLiteral("5 h to 20 h (2 ratings at 5 h): n = 1.15"));
+
+        QStringList Long;
+        for (int Hours = 1; Hours <= 50; ++Hours)
+            Long << QStringLiteral("%1;%2").arg(Hours).arg(100 * std::pow(Hours / 20.0, 0.2), 0, 'f', 3);
+        const TDatasheetResults R = SolveDatasheet(ReadDatasheet(Rows(Long.join(QLatin1Char('|')))).Ratings);
+        QCOMPARE(R.Fit.Pairs.size(), std::size_t(49));
+        // Three pairs shown and a line for the other 46, as a page shows four lines.
+        QCOMPARE(R.Pairs.size(), std::size_t(4));
+        QCOMPARE(QString::fromStdString(R.Pairs.back()), QStringLiteral("and 46 more"));
+        QCOMPARE(QString::fromStdString(R.Pairs.front()), QStringLiteral("1 h to 2 h: n = 1.25"));
     }
 
     void Tests_data()
@@ -291,6 +372,28 @@ private slots:
         QTest::newRow("the capacity grows with the current: below 1, noted")
             << 10.0 << 12.0 << 2.0 << 50.0 << 0.88671724744062165 << "0.89" << 2;
         QTest::newRow("steep: above 1.50, noted") << 10.0 << 5.0 << 2.0 << 60.0 << 1.5439593106327714 << "1.54" << 1;
+    }
+    void TestsOutOfRangeFail_data()
+    {
+        QTest::addColumn<double>("I1");
+        QTest::addColumn<double>("T1");
+        QTest::addColumn<double>("I2");
+        QTest::addColumn<double>("T2");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("a test of more ampere-hours than any battery holds")
+            << 100000.0 << 100000.0 << 2.0 << 60.0
+            << "the capacity of test 1 (I1 * t1) is 1e+10 Ah, out of range: capacities from 0.000001 to 1000000 Ah";
+        QTest::newRow("currents a hair apart give an n no battery has")
+            << 5.0 << 10.0 << 5.001 << 20.0 << "n from these tests is -3466, out of range: exponents from 0.5 to 5";
+    }
+    void TestsOutOfRangeFail()
+    {
+        QFETCH(double, I1);
+        QFETCH(double, T1);
+        QFETCH(double, I2);
+        QFETCH(double, T2);
+        QFETCH(QString, Message);
+        QCOMPARE(FailureOf([&] { SolveTests({I1, T1}, {I2, T2}); }), Message);
     }
     void Tests()
     {
@@ -391,6 +494,42 @@ private slots:
         QVERIFY(R.Plot.X.Low < R.Plot.Marked->X && R.Plot.Marked->X < R.Plot.X.High);
         QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("the runtime is ") + RuntimeText));
         QVERIFY(QString::fromStdString(R.Summary).contains(QStringLiteral("Runtime")));
+    }
+
+    // The load page: what the page's unit makes of the load, held to its
+    // range; a published n on its decimal.
+    void LoadOutOfRangeFails_data()
+    {
+        QTest::addColumn<double>("Load");
+        QTest::addColumn<bool>("Watts");
+        QTest::addColumn<double>("Volts");
+        QTest::addColumn<double>("Capacity");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("200 kA") << 200000.0 << false << 0.0 << 100.0
+                                << "the load is 2e+05 A, out of range: currents from 0.000001 to 100000 A";
+        QTest::newRow("10 MW at 0.1 V is 100 MA")
+            << 1e7 << true << 0.1 << 100.0
+            << "the current of the load (P / U) is 1e+08 A, out of range: currents from 0.000001 to 100000 A";
+        QTest::newRow("a rating no battery has")
+            << 8.0 << false << 0.0 << 0.000001
+            << "the current of the rating (C / H) is 5e-08 A, out of range: currents from 0.000001 to 100000 A";
+    }
+    void LoadOutOfRangeFails()
+    {
+        QFETCH(double, Load);
+        QFETCH(bool, Watts);
+        QFETCH(double, Volts);
+        QFETCH(double, Capacity);
+        QFETCH(QString, Message);
+        QCOMPARE(FailureOf([&] { SolveLoad(1.25, {20, Capacity}, Load, Watts, Volts); }), Message);
+    }
+    void LoadRoundsATypedExponentOnItsDecimal()
+    {
+        const std::optional<long double> N = ReadField("n", "1.045", TQuantityKind::Exponent).Value;
+        QVERIFY(N.has_value());
+        const TLoadResults R = SolveLoad(*N, {20, 100}, 8, false, 0);
+        QCOMPARE(QString::fromStdString(R.MonitorN), QStringLiteral("1.05"));
+        QVERIFY(QString::fromStdString(R.PlotDescription).contains(QStringLiteral("(n = 1.05,")));
     }
 
     // Axis ranges as data, worked by hand in twentieths of a decade: the data
@@ -520,7 +659,10 @@ private slots:
             Plot = LoadPlot(Law, Values[3], Hours, "caption");
         } else if (Kind == 1) {
             const TDischargeTest First{Values[0], Values[1]}, Second{Values[2], Values[3]};
-            Plot = TestsPlot(First, Second, LawFromTests(First, Second), "caption");
+            // The core refuses such an n before any plot; the plot refuses it too.
+            const TLaw Law{std::log(Values[3] / Values[1]) / std::log(Values[0] / Values[2]), Values[3],
+                           Values[2] * Values[3]};
+            Plot = TestsPlot(First, Second, Law, "caption");
         } else {
             TFit Fit;
             Fit.Law = {1.2L, 20, 100};

@@ -54,6 +54,8 @@ void TPastedTableTest::Cells_data()
         << QByteArray("20 h 226 Ah\n10 hrs 210 ah\n") << " " << "" << "20 h;226 Ah|10 hrs;210 ah";
     QTest::newRow("a sentence is no header") << QByteArray("hello world this is junk\n") << " " << ""
                                              << "hello;world;this;is;junk";
+    QTest::newRow("a first row of zeros is data, to be reported")
+        << QByteArray("0\t0\n20\t100\n") << "\t" << "" << "0;0|20;100";
 }
 
 void TPastedTableTest::Cells()

@@ -317,16 +317,15 @@ private slots:
         QVERIFY(Page->Pairs->text().contains(QStringLiteral("far from the fit")));
     }
 
-    // A rating beyond what a plot shows: the results stand, the plot says why
-    // it is empty.
-    void plotRefusesAnAbsurdRating()
+    // A rating no battery has is refused where it enters, with the range;
+    // nothing reaches the plot.
+    void absurdRatingRefusedWithItsRange()
     {
         Paste(QStringLiteral("1\t60\n1e308\t5e307\n"));
+        QVERIFY(Page->IsCellMarked(1, TDatasheetPage::HoursColumn));
+        QVERIFY(Page->ResultN->text().isEmpty());
         QVERIFY(Page->Plot->Points->points().isEmpty());
         QVERIFY(Page->Plot->Line->points().isEmpty());
-        QVERIFY(Page->Plot->Refusal->isVisible());
-        QVERIFY2(Page->Plot->Refusal->text().startsWith(QLatin1String("Not plotted: ")),
-                 qPrintable(Page->Plot->Refusal->text()));
         QVERIFY(std::isfinite(Page->Plot->XAxis->max()) && Page->Plot->XAxis->max() <= 10);
     }
 

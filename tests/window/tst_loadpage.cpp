@@ -121,8 +121,11 @@ private slots:
                                      << "the load '0' is not a number above zero";
         QTest::newRow("watts without a voltage: nothing yet")
             << QStringList{"1.25", "20", "100", "100", "W", ""} << "" << "";
-        QTest::newRow("watts at a bad voltage") << QStringList{"1.25", "20", "100", "100", "W", "12V"} << "EditVolts"
-                                                << "the voltage '12V' is not a number above zero";
+        QTest::newRow("watts at a bad voltage") << QStringList{"1.25", "20", "100", "100", "W", "12x"} << "EditVolts"
+                                                << "the voltage '12x' is not a number above zero";
+        QTest::newRow("a voltage no battery has, with the range")
+            << QStringList{"1.25", "20", "100", "100", "W", "5000"} << "EditVolts"
+            << "the voltage '5000' is out of range: voltages from 0.1 to 2000 V";
     }
     void invalidFieldIsMarkedAndResultsStayEmpty()
     {
@@ -198,24 +201,34 @@ private slots:
         QCOMPARE(Page->Summary().count(QStringLiteral("1.2076")), 1);
     }
 
-    // A load a plot cannot show: the results stand, the plot says why it is
-    // empty, and nothing hangs.
-    void plotRefusesWhatItCannotShow_data()
+    // A value no battery has (once, a load of 1e-300 A hung the chart for
+    // minutes): refused where it is typed, the field marked with the range,
+    // no results and nothing plotted.
+    void valuesBeyondABatteryAreRefused_data()
     {
         QTest::addColumn<QStringList>("Fields");
-        QTest::newRow("a load of 1e-300 A") << QStringList{"1.25", "20", "100", "1e-300", "A", ""};
-        QTest::newRow("n of 50") << QStringList{"50", "20", "100", "5", "A", ""};
-        QTest::newRow("n of 3466") << QStringList{"3466", "20", "100", "4", "A", ""};
+        QTest::addColumn<QString>("Field");
+        QTest::addColumn<QString>("Range");
+        QTest::newRow("a load of 1e-300 A") << QStringList{"1.25", "20", "100", "1e-300", "A", ""} << "EditLoad"
+                                            << "currents from 0.000001 to 100000 A";
+        QTest::newRow("n of 50") << QStringList{"50", "20", "100", "5", "A", ""} << "EditN"
+                                 << "exponents from 0.5 to 5";
+        QTest::newRow("n of 3466") << QStringList{"3466", "20", "100", "4", "A", ""} << "EditN"
+                                   << "exponents from 0.5 to 5";
     }
-    void plotRefusesWhatItCannotShow()
+    void valuesBeyondABatteryAreRefused()
     {
         QFETCH(QStringList, Fields);
+        QFETCH(QString, Field);
+        QFETCH(QString, Range);
         Fill(Fields);
+        auto* Edit = Page->findChild<QLineEdit*>(Field);
+        QVERIFY(Edit);
+        QVERIFY(IsMarked(Edit));
+        QVERIFY2(Edit->toolTip().contains(QStringLiteral("out of range: ") + Range), qPrintable(Edit->toolTip()));
+        QVERIFY(Page->ResultRuntime->text().isEmpty());
         QVERIFY(Page->Plot->Line->points().isEmpty());
         QVERIFY(Page->Plot->Marked->points().isEmpty());
-        QVERIFY(Page->Plot->Refusal->isVisible());
-        QVERIFY2(Page->Plot->Refusal->text().startsWith(QLatin1String("Not plotted: ")),
-                 qPrintable(Page->Plot->Refusal->text()));
     }
 };
 
