@@ -205,14 +205,21 @@ void TBatteryFileActions::Write(const QString& File)
     // program; the old file stays as it was.
     std::signal(SIGXFSZ, SIG_IGN);
     // Written beside the old file and renamed over it: a failed save never
-    // leaves half a battery in its place.
+    // leaves half a battery in its place. Unbuffered, so every write's
+    // failure is seen where it happens, with its reason: QSaveFile's own
+    // buffer, flushed in commit(), would lose a failed flush (QTBUG-75077)
+    // and rename half a file over the old one.
     QSaveFile Target(File);
-    if (!Target.open(QIODevice::WriteOnly))
+    if (!Target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail("Could not save", File, Target.errorString().toStdString());
-    if (Target.write(Text.data(), static_cast<qint64>(Text.size())) != static_cast<qint64>(Text.size())) {
-        const std::string Why = Target.errorString().toStdString();
-        Target.cancelWriting();
-        Fail("Could not save", File, Why);
+    for (std::size_t Done = 0; Done < Text.size();) {
+        const qint64 Wrote = Target.write(Text.data() + Done, static_cast<qint64>(Text.size() - Done));
+        if (Wrote <= 0) {
+            const std::string Why = Target.errorString().toStdString();
+            Target.cancelWriting();
+            Fail("Could not save", File, Why);
+        }
+        Done += static_cast<std::size_t>(Wrote);
     }
     if (!Target.commit())
         Fail("Could not save", File, Target.errorString().toStdString());
