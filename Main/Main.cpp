@@ -1,19 +1,24 @@
 #include "Main/Main.h"
 #include "Main/Accessibility.h"
+#include "Main/BatteryFileActions.h"
 #include "Main/EquationDrawing.h"
 #include "Main/FieldText.h"
 #include "Main/PaintBox.h"
 
+#include <QCloseEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -184,6 +189,37 @@ void TMain::showEvent(QShowEvent* Event)
         }
     }
     Guarded(this, [this] { FormShow(this); });
+}
+
+void TMain::OpenFile(const QString& Path)
+{
+    BatteryFile->OpenAsked(Path);
+}
+
+void TMain::closeEvent(QCloseEvent* Event)
+{
+    if (BatteryFile->MayClose())
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+void TMain::dragEnterEvent(QDragEnterEvent* Event)
+{
+    if (!TBatteryFileActions::DroppedFile(*Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+}
+
+void TMain::dropEvent(QDropEvent* Event)
+{
+    const QString File = TBatteryFileActions::DroppedFile(*Event->mimeData());
+    if (File.isEmpty())
+        return;
+    Event->acceptProposedAction();
+    // Opened once the drop is over: the question about changes not saved,
+    // or a failure's box, must not keep the program the file came from
+    // waiting for the drop to end.
+    QTimer::singleShot(0, this, [this, File] { OpenFile(File); });
 }
 
 char TMain::ReadDecimalSeparator()

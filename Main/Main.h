@@ -7,11 +7,15 @@
 //   repaints PaintBox1 at once, whose paint draws the equation from the fields.
 // The field texts are the whole state; the window does no arithmetic, and a
 // failure from the core ends in the default error report. The notebook's later
-// pages, the workbench (Pages/Workbench.h), are classes of their own.
+// pages, the workbench (Pages/Workbench.h), are classes of their own, and so
+// is the battery file they are kept in (BatteryFileActions.h).
 //
 // The controls are the window's own; tests find them by these object names.
 //   TabbedNotebook1  the notebook: "With 'C-ratings'", then the workbench pages
 //   Workbench        the object that owns those later pages (no widget itself)
+//   BatteryFile      the object that keeps the workbench in a battery file
+//   FileButton       "&File" in the notebook's corner, shown on the workbench
+//                      pages only: Open, Open Recent, Save, Save As
 //   Comment1         the prompt line, rewritten as each field is entered
 //   Label1, Edit1    "t1 :", the first rating's time in hours
 //   Label8           "hrs" after t1
@@ -45,6 +49,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class TBatteryFileActions;
 class TPaintBox;
 class TWorkbench;
 
@@ -73,10 +78,19 @@ public:
     // before returning.
     void UpdateResult();
 
+    // Opens a battery file given to the program (the command line, a later
+    // start), asking first about changes not saved.
+    void OpenFile(const QString& Path);
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    // Closing asks about a battery's changes not saved.
+    void closeEvent(QCloseEvent* Event) override;
+    // A file dropped on the window is opened as a battery.
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     QTabWidget* TabbedNotebook1 = nullptr;
@@ -107,6 +121,7 @@ private:
     QPushButton* Button2 = nullptr;
     // The pages after the first: discharge tests, a datasheet, a load.
     TWorkbench* Workbench = nullptr;
+    TBatteryFileActions* BatteryFile = nullptr;
 
     // Event handlers, each run through the default error report.
     void FormCreate(QObject* Sender);

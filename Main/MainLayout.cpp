@@ -3,6 +3,7 @@
 // the workbench pages, while the first page's controls keep their places.
 
 #include "Main/Main.h"
+#include "Main/BatteryFileActions.h"
 #include "Main/FieldText.h"
 #include "Main/PaintBox.h"
 #include "Main/Pages/Workbench.h"
@@ -199,6 +200,9 @@ void TMain::CreateControls()
     connect(TabbedNotebook1, &QTabWidget::currentChanged, Client, [Client] { Client->Place(); });
     Workbench = new TWorkbench(TabbedNotebook1);
     Workbench->setObjectName(QStringLiteral("Workbench"));
+    BatteryFile = new TBatteryFileActions(this, TabbedNotebook1, Workbench);
+    BatteryFile->setObjectName(QStringLiteral("BatteryFile"));
+    setAcceptDrops(true);
 
     for (QLabel* Label : Page->findChildren<QLabel*>())
         if (Label != Comment1)

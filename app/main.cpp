@@ -56,9 +56,12 @@ int main(int argc, char* argv[])
         return 0;
 
     // Where a file given to the program goes, the one on this command line
-    // and each a later start hands over: the window comes to the front with
-    // it. Opening battery files is the window's, which takes the file here.
-    const std::function<void(const QString&)> OpenFile = [&Main](const QString&) { Raise(Main); };
+    // and each a later start hands over: the window comes to the front and
+    // opens it, asking first about a battery's changes not saved.
+    const std::function<void(const QString&)> OpenFile = [&Main](const QString& Path) {
+        Raise(Main);
+        Main.OpenFile(Path);
+    };
 
     // Each later start connects to the guard: to learn who holds it, or to
     // hand a file over.

@@ -407,4 +407,31 @@ void TakePages(TBatteryDocument& D, const TBatteryPages& Pages)
     }
 }
 
+namespace {
+
+// The datasheet's rows up to the last that holds something.
+std::size_t RowsSaid(const std::vector<TRatingTexts>& Rows)
+{
+    std::size_t Count = Rows.size();
+    while (Count > 0 && IsBlank(Rows[Count - 1].Hours, CellSpaces) && IsBlank(Rows[Count - 1].Capacity, CellSpaces))
+        --Count;
+    return Count;
+}
+
+} // namespace
+
+bool SamePages(const TBatteryPages& A, const TBatteryPages& B)
+{
+    if (A.Name != B.Name || A.Notes != B.Notes || A.NominalVolts != B.NominalVolts || A.Chemistry != B.Chemistry
+        || A.Tests != B.Tests || A.TypedN != B.TypedN || !(A.Load == B.Load) || A.Law != B.Law)
+        return false;
+    const std::size_t Rows = RowsSaid(A.Datasheet);
+    if (Rows != RowsSaid(B.Datasheet))
+        return false;
+    for (std::size_t I = 0; I < Rows; ++I)
+        if (A.Datasheet[I].Hours != B.Datasheet[I].Hours || A.Datasheet[I].Capacity != B.Datasheet[I].Capacity)
+            return false;
+    return true;
+}
+
 } // namespace Voltmere

@@ -166,4 +166,10 @@ TBatteryPages PagesOf(const TBatteryDocument& Document);
 // the members it did not know by its place.
 void TakePages(TBatteryDocument& Document, const TBatteryPages& Pages);
 
+// Whether a file made from A holds what one made from B holds: the same
+// texts, the law and the load's unit, where the datasheet's blank rows at
+// its end do not count (TakePages drops them). The window's "unsaved
+// changes" are the pages' texts not the same as when last opened or saved.
+bool SamePages(const TBatteryPages& A, const TBatteryPages& B);
+
 } // namespace Voltmere

@@ -7,12 +7,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QUrl>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -30,6 +36,23 @@
 namespace {
 
 constexpr int StartRows = 4;
+
+// What a spreadsheet puts on a drag, the richest first.
+const char* const TableFormats[] = {"text/csv", "text/tab-separated-values"};
+
+// The local file a drop carries, when it carries exactly one.
+QString DroppedFile(const QMimeData& Data)
+{
+    const QList<QUrl> Urls = Data.urls();
+    return Urls.size() == 1 && Urls.front().isLocalFile() ? Urls.front().toLocalFile() : QString();
+}
+
+bool IsTableFile(const QString& Path)
+{
+    const QMimeType Type = QMimeDatabase().mimeTypeForFile(Path, QMimeDatabase::MatchExtension);
+    return Type.inherits(QStringLiteral("text/csv")) || Type.inherits(QStringLiteral("text/tab-separated-values"))
+           || Type.name() == QLatin1String("text/plain");
+}
 // Undo steps kept; a step of a large paste shares its texts with the table.
 constexpr int UndoSteps = 100;
 
@@ -193,9 +216,100 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     Table->setContextMenuPolicy(Qt::ActionsContextMenu);
     Table->addActions({UndoAction, RedoAction, Separator, PasteAction});
 
+    connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::TextsChanged);
+    setAcceptDrops(true);
+
     // The page passes the focus it is given on to its first field.
     setFocusProxy(Table);
     Recompute();
+}
+
+std::vector<Voltmere::TRatingTexts> TDatasheetPage::Rows() const
+{
+    std::vector<Voltmere::TRatingTexts> Texts;
+    Texts.reserve(Model->Cells().size());
+    for (const std::array<QString, 2>& Row : Model->Cells())
+        Texts.push_back({Row[0].toStdString(), Row[1].toStdString()});
+    return Texts;
+}
+
+void TDatasheetPage::SetRows(const std::vector<Voltmere::TRatingTexts>& Rows)
+{
+    TRatingsModel::TCells Cells(std::max<std::size_t>(Rows.size(), StartRows));
+    for (std::size_t Row = 0; Row < Rows.size(); ++Row)
+        Cells[Row] = {ToQString(Rows[Row].Hours), ToQString(Rows[Row].Capacity)};
+    Undo->clear();
+    Model->SetCells(std::move(Cells));
+    PasteNote->clear();
+}
+
+bool TDatasheetPage::CarriesTable(const QMimeData& Data)
+{
+    if (Data.hasUrls()) {
+        const QString File = DroppedFile(Data);
+        return !File.isEmpty() && IsTableFile(File);
+    }
+    for (const char* Format : TableFormats)
+        if (Data.hasFormat(QLatin1String(Format)))
+            return true;
+    return Data.hasText();
+}
+
+void TDatasheetPage::dragEnterEvent(QDragEnterEvent* Event)
+{
+    if (CarriesTable(*Event->mimeData()))
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TDatasheetPage::dragMoveEvent(QDragMoveEvent* Event)
+{
+    if (CarriesTable(*Event->mimeData()))
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TDatasheetPage::dropEvent(QDropEvent* Event)
+{
+    if (!CarriesTable(*Event->mimeData())) {
+        Event->ignore();
+        return;
+    }
+    Event->acceptProposedAction();
+    DropTable(*Event->mimeData());
+}
+
+// A dropped table goes the way of a paste: one step to undo, and the page
+// says what it did.
+void TDatasheetPage::DropTable(const QMimeData& Data)
+{
+    if (!Data.hasUrls()) {
+        for (const char* Format : TableFormats)
+            if (Data.hasFormat(QLatin1String(Format))) {
+                PasteText(QString::fromUtf8(Data.data(QLatin1String(Format))));
+                return;
+            }
+        PasteText(Data.text());
+        return;
+    }
+    const QString Path = DroppedFile(Data);
+    QFile File(Path);
+    QString Why;
+    QByteArray Bytes;
+    if (!File.open(QIODevice::ReadOnly))
+        Why = File.errorString();
+    else if (Bytes = File.read(MaxDroppedTableBytes + 1); Bytes.size() > MaxDroppedTableBytes)
+        Why = QStringLiteral("it is larger than %1 MiB").arg(MaxDroppedTableBytes >> 20);
+    else if (File.error() != QFileDevice::NoError)
+        Why = File.errorString();
+    if (!Why.isEmpty()) {
+        PasteNote->SetProblem(true);
+        PasteNote->setText(QStringLiteral("Could not read %1: %2.").arg(QFileInfo(Path).fileName(), Why));
+        return;
+    }
+    PasteText(QString::fromUtf8(Bytes));
 }
 
 // The desktop may give table headers (and the corner between them) a font

@@ -7,11 +7,15 @@
 //
 // A committed cell (Return, or leaving the cell) is one step on the page's
 // undo stack, a paste another; Esc in a cell's editor leaves the cell as it
-// was. Each step reads the whole table again, once.
+// was. Each step reads the whole table again, once. A table dropped on the
+// page (a spreadsheet's cells, a CSV file) is pasted as the clipboard's is.
 
 #include <QWidget>
 
 #include <memory>
+#include <vector>
+
+#include "Common/Pages/PageResults.h"
 
 namespace Voltmere {
 struct TFit;
@@ -20,6 +24,7 @@ struct TFit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QTableView;
 class QUndoStack;
@@ -65,16 +70,35 @@ public:
     void PasteText(const QString& Text);
     void Recompute();
 
+    // The table's rows as a battery file holds them, and back. A battery's
+    // rows are no step to undo: the undo stack starts again with them. The
+    // table keeps the rows an empty page has at least.
+    std::vector<Voltmere::TRatingTexts> Rows() const;
+    void SetRows(const std::vector<Voltmere::TRatingTexts>& Rows);
+
+    // Whether a drop carries a table for the page: a spreadsheet's cells
+    // (CSV, tab-separated or plain text) or one local file of those kinds.
+    // Other files are left to the window, which opens battery files.
+    static bool CarriesTable(const QMimeData& Data);
+    // A dropped file is read up to this size; a larger one is no datasheet.
+    static constexpr qint64 MaxDroppedTableBytes = qint64(16) << 20;
+
 signals:
     // n unrounded as text, each time the table gives one.
     void ExponentFound(const QString& N);
+    // The table's texts changed: an edit, a paste, an undo.
+    void TextsChanged();
 
 protected:
     void changeEvent(QEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void AddRow();
     void RemoveRow();
+    void DropTable(const QMimeData& Data);
     void ClearResults();
 
     // The last fit, for the summary; none while the page has no results.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -113,8 +114,10 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     Layout->addLayout(Left, 0);
     Layout->addWidget(Plot, 1);
 
-    for (QLineEdit* Edit : {EditN, EditHours, EditCapacity, EditLoad, EditVolts})
+    for (QLineEdit* Edit : {EditN, EditHours, EditCapacity, EditLoad, EditVolts}) {
         connect(Edit, &QLineEdit::textChanged, this, &TLoadPage::Recompute);
+        connect(Edit, &QLineEdit::textChanged, this, &TLoadPage::TextsChanged);
+    }
     // Typing makes n the user's own: it stays until another source is chosen.
     connect(EditN, &QLineEdit::textEdited, this, [this](const QString& Text) {
         Found[static_cast<std::size_t>(Voltmere::TExponentSource::Typed)] = Text;
@@ -125,6 +128,8 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     });
     connect(NSource, &QComboBox::currentIndexChanged, this, &TLoadPage::SourceChosen);
     connect(LoadUnit, &QComboBox::currentIndexChanged, this, &TLoadPage::Recompute);
+    for (QComboBox* Choice : {NSource, LoadUnit})
+        connect(Choice, &QComboBox::currentIndexChanged, this, &TLoadPage::TextsChanged);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
     // The page passes the focus it is given on to its first field.
     setFocusProxy(EditN);
@@ -134,6 +139,54 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
 Voltmere::TExponentSource TLoadPage::ChosenSource() const
 {
     return static_cast<Voltmere::TExponentSource>(std::clamp(NSource->currentIndex(), 0, static_cast<int>(Voltmere::TExponentSource::Typed)));
+}
+
+Voltmere::TLoadTexts TLoadPage::LoadTexts() const
+{
+    return {TextOf(EditHours), TextOf(EditCapacity), TextOf(EditLoad), LoadUnit->currentIndex() == Watts,
+            TextOf(EditVolts)};
+}
+
+std::string TLoadPage::TypedN() const
+{
+    if (ChosenSource() == Voltmere::TExponentSource::Typed)
+        return TextOf(EditN);
+    return Found[static_cast<std::size_t>(Voltmere::TExponentSource::Typed)].toStdString();
+}
+
+void TLoadPage::SetTexts(const Voltmere::TLoadTexts& Load, const std::string& N)
+{
+    Found = {};
+    Found[static_cast<std::size_t>(Voltmere::TExponentSource::Typed)] = ToQString(N);
+    const std::array<std::pair<QLineEdit*, const std::string*>, 5> Writes = {{
+        {EditN, &N},
+        {EditHours, &Load.Hours},
+        {EditCapacity, &Load.Capacity},
+        {EditLoad, &Load.Load},
+        {EditVolts, &Load.Volts},
+    }};
+    for (const auto& [Edit, Text] : Writes) {
+        const QSignalBlocker Quiet(Edit);
+        WriteField(Edit, *Text);
+    }
+    for (const auto& [Choice, Index] : {std::pair{NSource, static_cast<int>(Voltmere::TExponentSource::Typed)},
+                                        std::pair{LoadUnit, Load.Watts ? int(Watts) : 0}}) {
+        const QSignalBlocker Quiet(Choice);
+        Choice->setCurrentIndex(Index);
+    }
+    Recompute();
+    emit TextsChanged();
+}
+
+void TLoadPage::ChooseSource(Voltmere::TExponentSource Source)
+{
+    {
+        const QSignalBlocker Quiet(NSource);
+        NSource->setCurrentIndex(static_cast<int>(Source));
+    }
+    WriteField(EditN, Found[static_cast<std::size_t>(Source)].toStdString());
+    Recompute();
+    emit TextsChanged();
 }
 
 void TLoadPage::TakeExponent(const QString& N, Voltmere::TExponentSource Source)

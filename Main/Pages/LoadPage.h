@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
+#include "Common/Battery/BatteryFile.h"
 #include "Common/Pages/PageResults.h"
 
 class QComboBox;
@@ -50,10 +52,26 @@ public:
     void TakeExponent(const QString& N, Voltmere::TExponentSource Source);
     void Recompute();
 
+    // The inputs as a battery file holds them, and back: the rating and the
+    // load; the n typed (the field's text while "Typed" is chosen, the last
+    // one typed otherwise); where n comes from.
+    Voltmere::TLoadTexts LoadTexts() const;
+    std::string TypedN() const;
+    Voltmere::TExponentSource ChosenSource() const;
+    // A battery's inputs, with "Typed" chosen and the n from the other
+    // pages forgotten: they give theirs again once filled.
+    void SetTexts(const Voltmere::TLoadTexts& Load, const std::string& TypedN);
+    // n from Source, its last one written into the field whether it is
+    // empty or not.
+    void ChooseSource(Voltmere::TExponentSource Source);
+
+signals:
+    // An input changed: a field's text, the unit, n's source.
+    void TextsChanged();
+
 private:
     void ClearResults();
     void SourceChosen();
-    Voltmere::TExponentSource ChosenSource() const;
 
     QString SummaryText;
     // The last n each page gave, and the last n typed.

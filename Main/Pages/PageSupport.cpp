@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QSettings>
 
 #include "Common/Pages/Contrast.h"
 
@@ -199,4 +200,10 @@ void CopyText(const QString& Text)
     Clipboard->setText(Text, QClipboard::Clipboard);
     if (Clipboard->supportsSelection())
         Clipboard->setText(Text, QClipboard::Selection);
+}
+
+void KeepFileDialogsFromWriting()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }

@@ -96,3 +96,10 @@ bool IsMarked(const QLineEdit* Edit);
 
 // Puts Text on the clipboard, and on the selection where the system has one.
 void CopyText(const QString& Text);
+
+// Called before each file dialog. Qt's file dialog keeps its last folder
+// and history in the user's QtProject.conf when it closes, and cannot be
+// told not to; the program keeps no setting but its list of recent battery
+// files (Main/RecentFiles.h), so the user-scope settings point at a path no
+// file can be made under.
+void KeepFileDialogsFromWriting();

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScatterSeries>
-#include <QSettings>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -296,12 +295,7 @@ QString TPlot::SaveSvg(const QString& Path)
 // the user names.
 void TPlot::Export(bool Svg)
 {
-    // Qt's file dialog keeps its last folder and history in the user's
-    // QtProject.conf when it closes, and cannot be told not to. The program
-    // keeps no settings, so the user-scope settings point at a path no file
-    // can be made under.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    KeepFileDialogsFromWriting();
     const QString Filter = Svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)");
     QString Start;
     while (true) {

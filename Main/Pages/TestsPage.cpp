@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <array>
@@ -79,12 +80,35 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     Layout->addLayout(Left, 0);
     Layout->addWidget(Plot, 1);
 
-    for (QLineEdit* Edit : {EditI1, EditT1, EditI2, EditT2})
+    for (QLineEdit* Edit : {EditI1, EditT1, EditI2, EditT2}) {
         connect(Edit, &QLineEdit::textChanged, this, &TTestsPage::Recompute);
+        connect(Edit, &QLineEdit::textChanged, this, &TTestsPage::TextsChanged);
+    }
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
     // The page passes the focus it is given on to its first field.
     setFocusProxy(EditI1);
     Recompute();
+}
+
+std::array<Voltmere::TTestTexts, 2> TTestsPage::Texts() const
+{
+    return {{{TextOf(EditI1), TextOf(EditT1)}, {TextOf(EditI2), TextOf(EditT2)}}};
+}
+
+void TTestsPage::SetTexts(const std::array<Voltmere::TTestTexts, 2>& Tests)
+{
+    const std::array<std::pair<QLineEdit*, const std::string*>, 4> Writes = {{
+        {EditI1, &Tests[0].Amperes},
+        {EditT1, &Tests[0].Hours},
+        {EditI2, &Tests[1].Amperes},
+        {EditT2, &Tests[1].Hours},
+    }};
+    for (const auto& [Edit, Text] : Writes) {
+        const QSignalBlocker Quiet(Edit);
+        WriteField(Edit, *Text);
+    }
+    Recompute();
+    emit TextsChanged();
 }
 
 void TTestsPage::Recompute()

@@ -7,8 +7,10 @@
 
 #include <QWidget>
 
+#include <array>
 #include <string>
 
+#include "Common/Battery/BatteryFile.h"
 #include "Common/Calculator/Equation.h"
 
 class QLabel;
@@ -39,9 +41,17 @@ public:
 
     void Recompute();
 
+    // The four fields' texts, as a battery file holds them, and back. The
+    // texts go in all at once, and the page recomputes once: n is never
+    // worked out from one battery's first test and another's second.
+    std::array<Voltmere::TTestTexts, 2> Texts() const;
+    void SetTexts(const std::array<Voltmere::TTestTexts, 2>& Tests);
+
 signals:
     // n unrounded as text, each time the tests give one.
     void ExponentFound(const QString& N);
+    // A field's text changed, typed or set.
+    void TextsChanged();
 
 private:
     Voltmere::TEquationTexts EquationTexts() const;

@@ -70,12 +70,14 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
     TestsTab = new TLazyPage([this] {
         auto* Page = new TTestsPage;
         connect(Page, &TTestsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromTests); });
+        connect(Page, &TTestsPage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
     DatasheetTab = new TLazyPage([this] {
         auto* Page = new TDatasheetPage;
         connect(Page, &TDatasheetPage::ExponentFound, this,
                 [this](const QString& N) { ExponentFound(N, FromDatasheet); });
+        connect(Page, &TDatasheetPage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
     LoadTab = new TLazyPage([this] {
@@ -89,6 +91,7 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
                     Page->TakeExponent(Found[static_cast<std::size_t>(Source)],
                                        static_cast<Voltmere::TExponentSource>(Source));
         }
+        connect(Page, &TLoadPage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
     LogsTab = new TLazyPage([this] {
@@ -193,4 +196,57 @@ void TWorkbench::ExponentFound(const QString& N, int Source)
     LastSource = Source;
     if (LoadTab->IsBuilt())
         Load()->TakeExponent(N, static_cast<Voltmere::TExponentSource>(Source));
+}
+
+namespace {
+
+Voltmere::TLawChoice LawOfSource(Voltmere::TExponentSource Source, const std::string& TypedN)
+{
+    switch (Source) {
+    case Voltmere::TExponentSource::Tests: return Voltmere::TLawChoice::Tests;
+    case Voltmere::TExponentSource::Datasheet: return Voltmere::TLawChoice::Datasheet;
+    // The logs are read again from their files, not kept in a battery file
+    // yet: the file names no law for them.
+    case Voltmere::TExponentSource::Logs: return Voltmere::TLawChoice::None;
+    case Voltmere::TExponentSource::Typed: break;
+    }
+    return QString::fromStdString(TypedN).trimmed().isEmpty() ? Voltmere::TLawChoice::None
+                                                               : Voltmere::TLawChoice::Exponent;
+}
+
+} // namespace
+
+Voltmere::TBatteryPages TWorkbench::Texts()
+{
+    Voltmere::TBatteryPages Pages;
+    if (TestsTab->IsBuilt())
+        Pages.Tests = Tests()->Texts();
+    if (DatasheetTab->IsBuilt())
+        Pages.Datasheet = Datasheet()->Rows();
+    if (LoadTab->IsBuilt()) {
+        Pages.Load = Load()->LoadTexts();
+        Pages.TypedN = Load()->TypedN();
+        Pages.Law = LawOfSource(Load()->ChosenSource(), Pages.TypedN);
+    } else if (LastSource >= 0) {
+        Pages.Law = LawOfSource(static_cast<Voltmere::TExponentSource>(LastSource), {});
+    }
+    return Pages;
+}
+
+void TWorkbench::SetTexts(const Voltmere::TBatteryPages& Pages)
+{
+    // The load page first, forgetting the n the other pages gave: as they
+    // are filled they give their n again, or none.
+    Found = {};
+    LastSource = -1;
+    Load()->SetTexts(Pages.Load, Pages.TypedN);
+    Tests()->SetTexts(Pages.Tests);
+    Datasheet()->SetRows(Pages.Datasheet);
+    switch (Pages.Law) {
+    case Voltmere::TLawChoice::Tests: Load()->ChooseSource(Voltmere::TExponentSource::Tests); break;
+    case Voltmere::TLawChoice::Datasheet: Load()->ChooseSource(Voltmere::TExponentSource::Datasheet); break;
+    case Voltmere::TLawChoice::Exponent: Load()->ChooseSource(Voltmere::TExponentSource::Typed); break;
+    case Voltmere::TLawChoice::None:
+    case Voltmere::TLawChoice::Other: break;
+    }
 }

@@ -19,6 +19,8 @@
 #include <array>
 #include <functional>
 
+#include "Common/Battery/BatteryFile.h"
+
 class QTabWidget;
 class TDatasheetPage;
 class TLoadPage;
@@ -65,6 +67,20 @@ public:
 
     // The window's size a page asks for, within the screen.
     QSize RoomFor(int Index) const;
+
+    // What the pages hold, as a battery file keeps it: a page not built yet
+    // holds nothing; the law is n's source on the load page (one typed only
+    // when there is an n typed), or the one it will take when built. Name,
+    // notes, voltage and chemistry are no page's and are left empty.
+    Voltmere::TBatteryPages Texts();
+    // Every page built and filled from Pages, n's source set to the law
+    // chosen; with none chosen, the load page takes n as it does from a
+    // user's typing.
+    void SetTexts(const Voltmere::TBatteryPages& Pages);
+
+signals:
+    // An input on a page changed.
+    void TextsChanged();
 
 private:
     void ExponentFound(const QString& N, int Source);

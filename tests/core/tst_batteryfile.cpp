@@ -105,6 +105,8 @@ private slots:
     void ThePagesGiveTheFilesN();
     void WritesTableValuesWithTheirDigits_data();
     void WritesTableValuesWithTheirDigits();
+    void SamePagesAreWhatAFileHolds_data();
+    void SamePagesAreWhatAFileHolds();
 };
 
 void TBatteryFileTest::WritesTheWorkedBattery()
@@ -598,6 +600,56 @@ void TBatteryFileTest::WritesTableValuesWithTheirDigits()
     QVERIFY(Value);
     QCOMPARE(Q(ShortestText(*Value)), Written);
     QVERIFY(*ReadQuantity(ShortestText(*Value)) == *Value);
+}
+
+void TBatteryFileTest::SamePagesAreWhatAFileHolds_data()
+{
+    QTest::addColumn<TBatteryPages>("Changed");
+    QTest::addColumn<bool>("Same");
+    TBatteryPages P = Worked();
+    QTest::newRow("nothing changed") << P << true;
+    P.Datasheet.push_back({});
+    QTest::newRow("an empty row added at the end") << P << true;
+    P.Datasheet.push_back({" ", "\t"});
+    QTest::newRow("and a row of blanks after it") << P << true;
+    P = Worked();
+    P.Datasheet.insert(P.Datasheet.begin() + 1, TRatingTexts{});
+    QTest::newRow("an empty row between two ratings") << P << false;
+    P = Worked();
+    P.Datasheet.back() = {};
+    QTest::newRow("the last rating emptied") << P << false;
+    P = Worked();
+    P.Datasheet[2].Capacity = "180.0";
+    QTest::newRow("a capacity retyped with another digit") << P << false;
+    P = Worked();
+    P.Tests[1].Hours = "";
+    QTest::newRow("a test's hours cleared") << P << false;
+    P = Worked();
+    P.TypedN = "";
+    QTest::newRow("the typed n cleared") << P << false;
+    P = Worked();
+    P.Load.Watts = false;
+    QTest::newRow("the load in amperes instead of watts") << P << false;
+    P = Worked();
+    P.Load.Volts = "24";
+    QTest::newRow("another voltage") << P << false;
+    P = Worked();
+    P.Law = TLawChoice::Tests;
+    QTest::newRow("another law") << P << false;
+    P = Worked();
+    P.Notes = "Replaced 2025.";
+    QTest::newRow("other notes") << P << false;
+}
+
+void TBatteryFileTest::SamePagesAreWhatAFileHolds()
+{
+    QFETCH(TBatteryPages, Changed);
+    QFETCH(bool, Same);
+    QCOMPARE(SamePages(Worked(), Changed), Same);
+    QCOMPARE(SamePages(Changed, Worked()), Same);
+    // Where the pages are the same, so are the files made from them.
+    if (Same)
+        QCOMPARE(Q(Saved(Changed)), Q(Saved(Worked())));
 }
 
 QTEST_GUILESS_MAIN(TBatteryFileTest)

@@ -2,7 +2,8 @@
 # The program writes nothing: a short use of the window under strace, and the
 # trace shows no file opened or made for writing and no socket but the local
 # ones the program is allowed. Platform libraries' caches are excluded by
-# path below, each named with what it is.
+# path below, each named with what it is. Then a battery opened, changed and
+# saved: the battery file and the recent list are all that is written.
 # Usage: nothing-written.sh PROGRAM WORKDIR
 set -eu
 Program=$1
@@ -109,3 +110,79 @@ done <"$Work/left"
 [ $Found -eq 0 ] && Pass "home and runtime directory left empty"
 
 [ $Found -eq 0 ] || Fail "the program wrote something (see above; trace in $Trace)"
+
+# A battery opened from the command line, a current changed, Ctrl+S, Esc.
+# What may be written: the battery (through a temporary file beside it,
+# named or unnamed, renamed or linked over it) and the recent list in the
+# settings folder (with QSettings' lock and temporary files there).
+Bank="$Work/bank.voltmere"
+cat >"$Bank" <<'BATTERY'
+{
+  "format": "voltmere-battery",
+  "version": 1,
+  "law": "tests",
+  "tests": [{"amperes": 10, "hours": 9.5}, {"amperes": 2, "hours": 60}]
+}
+BATTERY
+Settings="$XDG_CONFIG_HOME/Voltmere"
+SaveTrace="$Work/trace-save"
+rm -f "$SaveTrace"
+strace -f -qq -e trace=%file,%network -o "$SaveTrace" "$Program" "$Bank" 2>>"$Work/voltmere.log" &
+Traced=$!
+Started="$Traced $Started"
+BankTitle="bank.voltmere — Voltmere"
+Main=$(WindowNamed "bank\.voltmere — Voltmere") || Fail "no window titled \"$BankTitle\" under strace"
+xdotool windowfocus --sync "$Main"
+# The battery's law is its tests: their page shows, the first current in focus.
+Expect "the first test's current" "10" "$(FieldText)"
+Keys ctrl+a; Type 12
+Expect "the window's title once changed" "bank.voltmere* — Voltmere" "$(xdotool getwindowname "$Main")"
+Keys ctrl+s
+Expect "the window's title once saved" "$BankTitle" "$(xdotool getwindowname "$Main")"
+grep -q '"amperes": 12' "$Bank" || Fail "the saved battery does not hold the current typed: $(cat "$Bank")"
+Pass "the battery holds the current typed"
+Keys Escape
+Status=0
+wait "$Traced" || Status=$?
+Expect "the traced program ends with status" "0" "$Status"
+[ -s "$SaveTrace" ] || Fail "strace wrote no trace of the save"
+
+# The paths a save may write: the battery, its folder (where an unnamed
+# temporary file is made), a temporary file beside it; the settings folder
+# and what is in it; an open descriptor's name, through which an unnamed
+# file is linked where it goes (the target is checked as its own path).
+Saving() {
+    case $1 in
+        "$Bank" | "$Bank".* | "$Work" | "$Work"/.bank.voltmere*) return 0 ;;
+        "$XDG_CONFIG_HOME" | "$Settings" | "$Settings"/*) return 0 ;;
+        /proc/self/fd/[0-9]*) return 0 ;;
+    esac
+    Excluded "$1"
+}
+# Every path a line names.
+Paths() { printf '%s\n' "$1" | grep -oE '"[^"]*"' | sed 's/^"//; s/"$//'; }
+
+grep -E '^[0-9]+ +(open|openat|openat2|creat)\(' "$SaveTrace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' \
+    | grep -vE '\) += -1 ' >"$Work/save-writes" || true
+grep -E '^[0-9]+ +(mkdir|mkdirat|rename|renameat|renameat2|link|linkat|symlink|symlinkat|unlink|unlinkat|rmdir|chmod|fchmodat|chown|lchown|fchownat|truncate|mknod|mknodat|utime|utimes|utimensat|futimesat|setxattr|lsetxattr|removexattr|lremovexattr)\(' "$SaveTrace" \
+    | grep -E '\) += 0$' >>"$Work/save-writes" || true
+while IFS= read -r Line; do
+    for Path in $(Paths "$Line"); do
+        Saving "$Path" || Report "$Line"
+    done
+done <"$Work/save-writes"
+grep -qE "\"$Bank\"" "$Work/save-writes" || Fail "the trace shows no write of the battery"
+grep -qE "\"$Settings/Voltmere.conf\"" "$Work/save-writes" || Fail "the trace shows no write of the recent list"
+[ $Found -eq 0 ] && Pass "a save writes the battery and the recent list, nothing else"
+find "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1 >"$Work/left" || true
+while IFS= read -r Path; do
+    case $Path in
+        "$XDG_CONFIG_HOME" | "$Settings" | "$Settings/Voltmere.conf") ;;
+        *) Excluded "$Path" || Report "left behind: $Path" ;;
+    esac
+done <"$Work/left"
+Left=$(cd "$Work" && ls -A | grep -E '^\.?bank\.voltmere.' || true)
+[ -z "$Left" ] || Report "left beside the battery: $Left"
+grep -q "bank.voltmere" "$Settings/Voltmere.conf" || Report "the recent list does not name the battery"
+[ $Found -eq 0 ] && Pass "left behind: the battery and the settings file with the recent list"
+[ $Found -eq 0 ] || Fail "a save wrote something else (see above; trace in $SaveTrace)"

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "Common/Calculator/NumberText.h"
@@ -56,6 +57,9 @@ public:
     }
     // A modal window the test itself shows on purpose.
     QPointer<QWidget> Expected;
+    // Answers a modal window the test expects the program to show (a
+    // question, a file dialog) as a user would; true when it did.
+    std::function<bool(QWidget* Modal)> Answer;
     QStringList Unexpected;
 
 private:
@@ -63,6 +67,8 @@ private:
     {
         QWidget* Modal = QApplication::activeModalWidget();
         if (Modal == nullptr || Modal == Expected)
+            return;
+        if (Answer && Answer(Modal))
             return;
         auto* Box = qobject_cast<QMessageBox*>(Modal);
         Unexpected << (Modal->windowTitle() + QStringLiteral(": ") + (Box ? Box->text() : QString()));

@@ -1,0 +1,346 @@
+#include "Main/BatteryFileActions.h"
+#include "Main/FieldText.h"
+#include "Main/Pages/PageSupport.h"
+#include "Main/Pages/Workbench.h"
+#include "Main/RecentFiles.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "Platform/Gui/FailureReport.h"
+
+using Voltmere::Guarded;
+using Voltmere::TFailure;
+
+namespace {
+
+QString Suffix()
+{
+    return ToQString(Voltmere::BatteryExtension.substr(1));
+}
+
+QString Filter()
+{
+    return QStringLiteral("Battery files (*.%1)").arg(Suffix());
+}
+
+[[noreturn]] void Fail(const char* What, const QString& File, const std::string& Why)
+{
+    throw TFailure(std::string(What) + " " + File.toStdString() + ": " + Why);
+}
+
+// The file's text, or one byte more than a battery may hold: enough for
+// the core to refuse it, however large the file.
+std::string ReadBounded(const char* What, const QString& File)
+{
+    QFile In(File);
+    if (!In.open(QIODevice::ReadOnly))
+        Fail(What, File, In.errorString().toStdString());
+    const QByteArray Bytes = In.read(static_cast<qint64>(Voltmere::MaxBatteryFileBytes) + 1);
+    if (In.error() != QFileDevice::NoError)
+        Fail(What, File, In.errorString().toStdString());
+    return Bytes.toStdString();
+}
+
+// A file a save may replace: none, or a battery. Anything else would be
+// lost, and is left alone.
+void CheckReplaceable(const QString& File)
+{
+    const QFileInfo Info(File);
+    if (!Info.exists())
+        return;
+    if (Info.isDir())
+        Fail("Could not save", File, std::strerror(EISDIR));
+    if (!Info.isFile())
+        Fail("Could not save", File, "not a regular file");
+    const std::string Text = ReadBounded("Could not save", File);
+    try {
+        Voltmere::ReadBatteryDocument(Text);
+    } catch (const TFailure& Failure) {
+        Fail("Could not save", File, std::string("it holds no battery, and would be lost (") + Failure.what() + ")");
+    }
+}
+
+// A file's name as a menu shows it: a "&" is no mnemonic.
+QString MenuText(QString Text)
+{
+    return Text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNotebook, TWorkbench* TheWorkbench)
+    : QObject(TheWindow), Window(TheWindow), Notebook(TheNotebook), Workbench(TheWorkbench),
+      OwnTitle(TheWindow->windowTitle())
+{
+    OpenAction = new QAction(QStringLiteral("&Open…"), this);
+    SaveAction = new QAction(QStringLiteral("&Save"), this);
+    SaveAsAction = new QAction(QStringLiteral("Save &As…"), this);
+    // Spelled out rather than the desktop's standard keys, which a theme
+    // may leave empty (Save As has none on some).
+    OpenAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    SaveAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    SaveAsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    connect(OpenAction, &QAction::triggered, this, &TBatteryFileActions::ChooseAndOpen);
+    connect(SaveAction, &QAction::triggered, this, [this] { Save(); });
+    connect(SaveAsAction, &QAction::triggered, this, [this] { ChooseAndSave(); });
+
+    auto* Menu = new QMenu(Window);
+    Menu->setObjectName(QStringLiteral("FileMenu"));
+    Menu->addAction(OpenAction);
+    RecentMenu = Menu->addMenu(QStringLiteral("Open &Recent"));
+    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    RecentMenu->setToolTipsVisible(true);
+    Menu->addSeparator();
+    Menu->addAction(SaveAction);
+    Menu->addAction(SaveAsAction);
+    connect(Menu, &QMenu::aboutToShow, this, &TBatteryFileActions::FillRecentMenu);
+
+    FileButton = new QToolButton(Notebook);
+    FileButton->setObjectName(QStringLiteral("FileButton"));
+    FileButton->setText(QStringLiteral("&File"));
+    FileButton->setAccessibleName(QStringLiteral("File: open, save or reopen a battery"));
+    FileButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FileButton->setAutoRaise(true);
+    FileButton->setPopupMode(QToolButton::InstantPopup);
+    FileButton->setMenu(Menu);
+    // The keys are the button's: they work where it shows, on the
+    // workbench pages.
+    FileButton->addActions({OpenAction, SaveAction, SaveAsAction});
+    Notebook->setCornerWidget(FileButton, Qt::TopRightCorner);
+    const auto ShowOnWorkbench = [this](int Index) { FileButton->setVisible(Index > 0); };
+    connect(Notebook, &QTabWidget::currentChanged, this, ShowOnWorkbench);
+    ShowOnWorkbench(Notebook->currentIndex());
+
+    connect(Workbench, &TWorkbench::TextsChanged, this, &TBatteryFileActions::Recheck);
+}
+
+QString TBatteryFileActions::DroppedFile(const QMimeData& Data)
+{
+    const QList<QUrl> Urls = Data.urls();
+    return Urls.size() == 1 && Urls.front().isLocalFile() ? Urls.front().toLocalFile() : QString();
+}
+
+bool TBatteryFileActions::Open(const QString& File)
+{
+    bool Opened = false;
+    Guarded(Window, [&] {
+        const std::string Text = ReadBounded("Could not open", File);
+        Voltmere::TBatteryDocument Read;
+        try {
+            Read = Voltmere::ReadBatteryDocument(Text);
+        } catch (const TFailure& Failure) {
+            Fail("Could not open", File, Failure.what());
+        }
+        Fill(std::move(Read), File);
+        Opened = true;
+    });
+    return Opened;
+}
+
+void TBatteryFileActions::Fill(Voltmere::TBatteryDocument Read, const QString& File)
+{
+    Filling = true;
+    Workbench->SetTexts(Voltmere::PagesOf(Read));
+    Filling = false;
+    Document = std::move(Read);
+    LawAtOpen = Workbench->Texts().Law;
+    Path = QFileInfo(File).absoluteFilePath();
+    Saved = Current();
+    Modified = false;
+    ShowTitle();
+    AddRecentFile(Path);
+    // Opened over the first page, the battery shows on its law's page.
+    if (Notebook->currentIndex() == 0) {
+        QWidget* Page = Workbench->LoadTab;
+        if (Saved.Law == Voltmere::TLawChoice::Tests)
+            Page = Workbench->TestsTab;
+        else if (Saved.Law == Voltmere::TLawChoice::Datasheet)
+            Page = Workbench->DatasheetTab;
+        Notebook->setCurrentWidget(Page);
+    }
+}
+
+bool TBatteryFileActions::Save()
+{
+    return Path.isEmpty() ? ChooseAndSave() : SaveAs(Path);
+}
+
+bool TBatteryFileActions::SaveAs(const QString& File)
+{
+    bool Written = false;
+    Guarded(Window, [&] {
+        Write(File);
+        Written = true;
+    });
+    return Written;
+}
+
+void TBatteryFileActions::Write(const QString& File)
+{
+    CheckReplaceable(File);
+    const Voltmere::TBatteryPages Pages = Current();
+    Voltmere::TBatteryDocument Out = Document;
+    Voltmere::TakePages(Out, Pages);
+    std::string Text;
+    try {
+        Text = Voltmere::WriteBatteryDocument(Out);
+    } catch (const TFailure& Failure) {
+        Fail("Could not save", File, Failure.what());
+    }
+    // Past a file size limit a write fails with EFBIG instead of ending the
+    // program; the old file stays as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Written beside the old file and renamed over it: a failed save never
+    // leaves half a battery in its place. Unbuffered, so every write's
+    // failure is seen where it happens, with its reason: QSaveFile's own
+    // buffer, flushed in commit(), would lose a failed flush (QTBUG-75077)
+    // and rename half a file over the old one.
+    QSaveFile Target(File);
+    if (!Target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail("Could not save", File, Target.errorString().toStdString());
+    for (std::size_t Done = 0; Done < Text.size();) {
+        const qint64 Wrote = Target.write(Text.data() + Done, static_cast<qint64>(Text.size() - Done));
+        if (Wrote <= 0) {
+            const std::string Why = Target.errorString().toStdString();
+            Target.cancelWriting();
+            Fail("Could not save", File, Why);
+        }
+        Done += static_cast<std::size_t>(Wrote);
+    }
+    if (!Target.commit())
+        Fail("Could not save", File, Target.errorString().toStdString());
+    Document = std::move(Out);
+    Path = QFileInfo(File).absoluteFilePath();
+    Saved = Pages;
+    Modified = false;
+    ShowTitle();
+    AddRecentFile(Path);
+}
+
+void TBatteryFileActions::OpenAsked(const QString& File)
+{
+    if (AskToSave())
+        Open(File);
+}
+
+bool TBatteryFileActions::MayClose()
+{
+    return AskToSave();
+}
+
+// True when the caller may go on: nothing unsaved, saved now, or let go.
+bool TBatteryFileActions::AskToSave()
+{
+    if (!Modified)
+        return true;
+    QMessageBox Box(QMessageBox::Warning, QString::fromLatin1(Voltmere::ApplicationTitle),
+                    QStringLiteral("Save the changes to %1?").arg(QFileInfo(Path).fileName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Window);
+    Box.setObjectName(QStringLiteral("SaveChanges"));
+    Box.setTextFormat(Qt::PlainText);
+    Box.setInformativeText(QStringLiteral("Your changes to the battery are lost if you do not save them."));
+    Box.setDefaultButton(QMessageBox::Save);
+    Box.setEscapeButton(QMessageBox::Cancel);
+    switch (Box.exec()) {
+    case QMessageBox::Save: return Save();
+    case QMessageBox::Discard: return true;
+    default: return false;
+    }
+}
+
+void TBatteryFileActions::ChooseAndOpen()
+{
+    if (!AskToSave())
+        return;
+    KeepFileDialogsFromWriting();
+    const QString File = QFileDialog::getOpenFileName(Window, QStringLiteral("Open battery"), QFileInfo(Path).path(),
+                                                      Filter() + QStringLiteral(";;All files (*)"));
+    if (!File.isEmpty())
+        Open(File);
+}
+
+bool TBatteryFileActions::ChooseAndSave()
+{
+    KeepFileDialogsFromWriting();
+    QFileDialog Dialog(Window, QStringLiteral("Save battery as"), Path, Filter());
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without it gets the suffix, and is asked about if a
+    // file of that name is there.
+    Dialog.setDefaultSuffix(Suffix());
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    return SaveAs(Dialog.selectedFiles().front());
+}
+
+// The pages' texts with what no page shows, as a save would write them.
+Voltmere::TBatteryPages TBatteryFileActions::Current()
+{
+    Voltmere::TBatteryPages Pages = Workbench->Texts();
+    Pages.Name = Document.Name;
+    Pages.Notes = Document.Notes;
+    Pages.NominalVolts = Document.NominalVolts;
+    Pages.Chemistry = Document.Chemistry;
+    if (Voltmere::LawChoiceOf(Document.Law) == Voltmere::TLawChoice::Other && Pages.Law == LawAtOpen)
+        Pages.Law = Voltmere::TLawChoice::Other;
+    return Pages;
+}
+
+void TBatteryFileActions::Recheck()
+{
+    if (Filling || Path.isEmpty())
+        return;
+    const bool Now = !Voltmere::SamePages(Current(), Saved);
+    if (Now == Modified)
+        return;
+    Modified = Now;
+    Window->setWindowModified(Modified);
+}
+
+void TBatteryFileActions::ShowTitle()
+{
+    if (Path.isEmpty()) {
+        Window->setWindowFilePath(QString());
+        Window->setWindowTitle(OwnTitle);
+        return;
+    }
+    // "[*]" in the title marks changes not saved; one in the file's name is
+    // written twice to stand for itself.
+    QString Name = QFileInfo(Path).fileName();
+    Name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    Window->setWindowTitle(Name + QStringLiteral("[*] — ") + QString::fromLatin1(Voltmere::ApplicationTitle));
+    Window->setWindowFilePath(Path);
+    Window->setWindowModified(Modified);
+}
+
+void TBatteryFileActions::FillRecentMenu()
+{
+    RecentMenu->clear();
+    const QStringList Files = RecentFiles();
+    QStringList Names;
+    for (const QString& File : Files)
+        Names << QFileInfo(File).fileName();
+    for (qsizetype I = 0; I < Files.size(); ++I) {
+        // Two files of one name are told apart by their folders.
+        const QString Shown = Names.count(Names[I]) > 1 ? Files[I] : Names[I];
+        QAction* Entry = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(MenuText(Shown)));
+        Entry->setToolTip(Files[I]);
+        const QString File = Files[I];
+        connect(Entry, &QAction::triggered, this, [this, File] { OpenAsked(File); });
+    }
+    RecentMenu->setEnabled(!Files.isEmpty());
+}

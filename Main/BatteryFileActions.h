@@ -1,0 +1,87 @@
+#pragma once
+// The workbench kept in a battery file: Open, Save, Save As and the recent
+// files, from "&File" in the notebook's corner (Ctrl+O, Ctrl+S, Ctrl+Shift+S),
+// which shows on the workbench pages only: the first page stays as it is.
+// From a file to the pages and back:
+//   the file is read (one byte past the largest battery at most) and the
+//   core reads the document, refusing a damaged one with its reason; only
+//   then are the pages filled (PagesOf, TWorkbench::SetTexts);
+//   the document read is kept here, so what the pages do not show (name,
+//   notes, a later version's members) is written back where it stood;
+//   a save puts the pages' texts into it (TakePages), writes it through
+//   QSaveFile, and never replaces a file that holds no battery.
+// The title names the file open and marks changes not saved: the pages'
+// texts not the same as when it was opened or saved (the core's
+// SamePages). The first page's calculator keeps nothing, so its fields never
+// count. Without a file the window keeps its own title and asks nothing on
+// closing, as it did before it kept files. Failures end in the window's
+// default error report.
+
+#include <QObject>
+#include <QString>
+
+#include "Common/Battery/BatteryFile.h"
+
+class QAction;
+class QMenu;
+class QMimeData;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TWorkbench;
+
+class TBatteryFileActions : public QObject {
+    Q_OBJECT
+
+public:
+    TBatteryFileActions(QWidget* Window, QTabWidget* Notebook, TWorkbench* Workbench);
+
+    QToolButton* FileButton = nullptr;
+    QAction* OpenAction = nullptr;
+    QAction* SaveAction = nullptr;
+    QAction* SaveAsAction = nullptr;
+    QMenu* RecentMenu = nullptr;
+
+    // The file open, absolute; empty when none is.
+    QString FilePath() const { return Path; }
+    bool IsModified() const { return Modified; }
+
+    // Each reports its failure and says whether it was done. Open asks
+    // nothing about changes not saved; OpenAsked does, first.
+    bool Open(const QString& File);
+    bool Save();
+    bool SaveAs(const QString& File);
+    // A file from outside the menu: a drop, the command line, a later start.
+    void OpenAsked(const QString& File);
+    // Whether the window may close: nothing unsaved, or the user saved it
+    // or let it go.
+    bool MayClose();
+
+    // The one local file a drop on the window carries, or empty.
+    static QString DroppedFile(const QMimeData& Data);
+
+private:
+    bool AskToSave();
+    void ChooseAndOpen();
+    bool ChooseAndSave();
+    void Fill(Voltmere::TBatteryDocument Read, const QString& File);
+    void Write(const QString& File);
+    Voltmere::TBatteryPages Current();
+    void Recheck();
+    void ShowTitle();
+    void FillRecentMenu();
+
+    QWidget* Window;
+    QTabWidget* Notebook;
+    TWorkbench* Workbench;
+    QString OwnTitle;
+    QString Path;
+    Voltmere::TBatteryDocument Document;
+    // The pages as last opened or saved.
+    Voltmere::TBatteryPages Saved;
+    // The law the load page took for a file that names one this version
+    // does not know; while the page keeps to it, a save keeps the file's.
+    Voltmere::TLawChoice LawAtOpen = Voltmere::TLawChoice::None;
+    bool Modified = false;
+    bool Filling = false;
+};

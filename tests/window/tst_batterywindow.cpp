@@ -1,0 +1,754 @@
+// The workbench kept in a battery file, through the window: every page's
+// texts and the n they give come back in a fresh window; a file peukert
+// --save wrote opens with the n the tool reports; a damaged file is refused
+// with its reason and changes nothing; a failed save leaves the old file
+// byte for byte; a newer file's members survive a save; changes not saved
+// are asked about; a dropped battery opens and a dropped table is pasted;
+// the recent list is the one thing written, and only by an open or a save.
+
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QUrl>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "Common/Battery/BatteryFile.h"
+#include "Common/Battery/Json.h"
+#include "Main/BatteryFileActions.h"
+#include "Main/Pages/DatasheetPage.h"
+#include "Main/Pages/LoadPage.h"
+#include "Main/Pages/RatingsModel.h"
+#include "Main/Pages/TestsPage.h"
+#include "Main/Pages/Workbench.h"
+#include "Main/RecentFiles.h"
+#include "Platform/Failure.h"
+#include "PageFixture.h"
+#include "WindowFixture.h"
+
+namespace {
+
+constexpr int TestsIndex = 1, DatasheetIndex = 2, LoadIndex = 3, LogsIndex = 4;
+
+QByteArray Contents(const QString& Path)
+{
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(unreadable)");
+}
+
+bool Put(const QString& Path, const QByteArray& Bytes)
+{
+    QFile File(Path);
+    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
+}
+
+// The core's reason for refusing Bytes, or "read".
+QString CoreReason(const QByteArray& Bytes)
+{
+    try {
+        Voltmere::ReadBatteryDocument(Bytes.toStdString());
+        return QStringLiteral("read");
+    } catch (const Voltmere::TFailure& Failure) {
+        return QString::fromStdString(Failure.what());
+    }
+}
+
+// A battery as a user would leave it: both tests, four ratings, a rating
+// and a load.
+const QByteArray Bank = "{\n  \"format\": \"voltmere-battery\",\n  \"version\": 1,\n  \"law\": \"tests\",\n"
+                        "  \"tests\": [{\"amperes\": 10, \"hours\": 9.5}, {\"amperes\": 2, \"hours\": 60}],\n"
+                        "  \"datasheet\": [{\"hours\": 1, \"capacity\": 60}, {\"hours\": 5, \"capacity\": 85},\n"
+                        "    {\"hours\": 10, \"capacity\": 92}, {\"hours\": 20, \"capacity\": 100}],\n"
+                        "  \"atLoad\": {\"hours\": 20, \"capacity\": 100, \"load\": 5, \"unit\": \"A\"}\n}\n";
+
+// Every input of the pages as its widget shows it, one line a field, so a
+// difference shows where it lies.
+QStringList Shown(TWorkbench* W)
+{
+    TTestsPage* Tests = W->Tests();
+    TDatasheetPage* Sheet = W->Datasheet();
+    TLoadPage* Load = W->Load();
+    QStringList Lines;
+    for (QLineEdit* Edit : {Tests->EditI1, Tests->EditT1, Tests->EditI2, Tests->EditT2})
+        Lines << Edit->objectName() + "=" + Edit->text();
+    for (int Row = 0; Row < Sheet->Model->rowCount(); ++Row)
+        Lines << QStringLiteral("row %1=%2|%3").arg(Row).arg(Sheet->CellText(Row, 0), Sheet->CellText(Row, 1));
+    for (QLineEdit* Edit : {Load->EditN, Load->EditHours, Load->EditCapacity, Load->EditLoad, Load->EditVolts})
+        Lines << Edit->objectName() + "=" + Edit->text();
+    Lines << "NSource=" + Load->NSource->currentText() << "LoadUnit=" + Load->LoadUnit->currentText();
+    return Lines;
+}
+
+// A message as the window's box shows it, with the box's full stop.
+QString Boxed(const QString& Message)
+{
+    return QString::fromStdString(Voltmere::ReportText(Message.toStdString()));
+}
+
+// A drop on Target, as a user's drag ends there: entered, moved, dropped.
+bool Drop(QWidget* Target, QMimeData& Data)
+{
+    const QPointF At(Target->width() / 2.0, Target->height() / 2.0);
+    QDragEnterEvent Enter(At.toPoint(), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &Enter);
+    if (!Enter.isAccepted())
+        return false;
+    QDropEvent Dropped(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &Dropped);
+    return Dropped.isAccepted();
+}
+
+// A file size limit for this process while it lives, so a write past it
+// fails as on a full disk.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &Before);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit = Before;
+        Limit.rlim_cur = Bytes;
+        Set = setrlimit(RLIMIT_FSIZE, &Limit) == 0;
+    }
+    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &Before); }
+    bool Set = false;
+
+private:
+    rlimit Before{};
+};
+
+} // namespace
+
+class TstBatteryWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TWindowFixture> F;
+    std::unique_ptr<QTemporaryDir> Dir;
+    // The user's settings folder, a temporary one for each test.
+    std::unique_ptr<QTemporaryDir> Config;
+    // What the question about changes not saved said, each time.
+    QStringList Asked;
+
+    TBatteryFileActions* Actions() { return Control<TBatteryFileActions>(*F->Main, "BatteryFile"); }
+    QString InDir(const QString& Name) const { return Dir->filePath(Name); }
+
+    // Answers the question about changes not saved with Button, and
+    // counts it.
+    void AnswerSaveChanges(QMessageBox::StandardButton Button)
+    {
+        F->Guard.Answer = [this, Button](QWidget* Modal) {
+            auto* Box = qobject_cast<QMessageBox*>(Modal);
+            if (Box == nullptr || Box->objectName() != QLatin1String("SaveChanges"))
+                return false;
+            Asked << Box->text();
+            Box->button(Button)->click();
+            return true;
+        };
+    }
+
+    // A window with Bank open, its first test's current then changed.
+    void OpenBankAndChangeIt(const QString& Path)
+    {
+        QVERIFY(Put(Path, Bank));
+        QVERIFY(Actions()->Open(Path));
+        F->TabbedNotebook1->setCurrentIndex(TestsIndex);
+        TypeInto(F->Workbench->Tests()->EditI1, QStringLiteral("12"));
+        QVERIFY(Actions()->IsModified());
+    }
+
+private slots:
+    void init()
+    {
+        Dir = std::make_unique<QTemporaryDir>();
+        Config = std::make_unique<QTemporaryDir>();
+        QVERIFY(Dir->isValid() && Config->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config->path()));
+        Asked.clear();
+        F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+    }
+    void cleanup()
+    {
+        if (F)
+            CloseWindow(F);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Every page's inputs, saved and opened in a fresh window: the same
+    // texts (a decimal comma written as the file writes it, "9,5" as 9.5),
+    // the same n source, the same n.
+    void roundTripsEveryPage_data()
+    {
+        QTest::addColumn<int>("Source");
+        QTest::addColumn<QString>("N");
+        QTest::addColumn<QString>("Law");
+        // n as the tests and the datasheet page give it: 10 A for 9.5 h and
+        // 2 A for 60 h, and the four ratings 1 h 60 Ah ... 20 h 100 Ah
+        // (the published 1.15 and 1.21, to four digits).
+        QTest::newRow("n from the tests") << int(Voltmere::TExponentSource::Tests) << "1.1452" << "tests";
+        QTest::newRow("n from the datasheet") << int(Voltmere::TExponentSource::Datasheet) << "1.2076" << "datasheet";
+        QTest::newRow("n typed") << int(Voltmere::TExponentSource::Typed) << "1.3" << "exponent";
+    }
+    void roundTripsEveryPage()
+    {
+        QFETCH(int, Source);
+        QFETCH(QString, N);
+        QFETCH(QString, Law);
+        TWorkbench* W = F->Workbench;
+        F->TabbedNotebook1->setCurrentIndex(TestsIndex);
+        TTestsPage* Tests = W->Tests();
+        TypeInto(Tests->EditI1, QStringLiteral("10"));
+        TypeInto(Tests->EditT1, QStringLiteral("9,5"));
+        TypeInto(Tests->EditI2, QStringLiteral("2"));
+        TypeInto(Tests->EditT2, QStringLiteral("60"));
+        F->TabbedNotebook1->setCurrentIndex(DatasheetIndex);
+        W->Datasheet()->PasteText(QStringLiteral("Hours\tAh\n1\t60\n5\t85\n10\t92\n20\t100\n"));
+        F->TabbedNotebook1->setCurrentIndex(LoadIndex);
+        TLoadPage* Load = W->Load();
+        TypeInto(Load->EditN, QStringLiteral("1.3"));
+        TypeInto(Load->EditHours, QStringLiteral("20"));
+        TypeInto(Load->EditCapacity, QStringLiteral("100"));
+        TypeInto(Load->EditLoad, QStringLiteral("60"));
+        Load->LoadUnit->setCurrentIndex(1);
+        TypeInto(Load->EditVolts, QStringLiteral("12"));
+        Load->NSource->setCurrentIndex(Source);
+        QCOMPARE(Load->EditN->text(), N);
+
+        const QString Path = InDir(QStringLiteral("bank.voltmere"));
+        QVERIFY(Actions()->SaveAs(Path));
+        QVERIFY(F->Reports.isEmpty());
+        const Voltmere::TJson Written = Voltmere::ReadJson(Contents(Path).toStdString());
+        QCOMPARE(QString::fromStdString(Written.Find("law")->Text()), Law);
+        QCOMPARE(QString::fromStdString(Written.Find("exponent")->Text()), QStringLiteral("1.3"));
+
+        CloseWindow(F);
+        F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+        QVERIFY(Actions()->Open(Path));
+        QVERIFY(F->Reports.isEmpty());
+        const QStringList Expected = {
+            "EditI1=10", "EditT1=9.5", "EditI2=2", "EditT2=60",
+            "row 0=1|60", "row 1=5|85", "row 2=10|92", "row 3=20|100",
+            "EditN=" + N, "EditHours=20", "EditCapacity=100", "EditLoad=60", "EditVolts=12",
+            "NSource=" + F->Workbench->Load()->NSource->itemText(Source), "LoadUnit=W",
+        };
+        QCOMPARE(Shown(F->Workbench), Expected);
+        // Opened, nothing changed since.
+        QVERIFY(!Actions()->IsModified());
+        QVERIFY(!F->Main->isWindowModified());
+    }
+
+    // The tool's --save and the window read one format: the window shows,
+    // on its load page, the n the tool reported when it saved the file.
+    void opensWhatPeukertSaved_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QString>("Reported");
+        QTest::addColumn<QString>("N");
+        QTest::addColumn<int>("Source");
+        QTest::addColumn<QString>("Load");
+        // The figures the tool's golden cases publish for these values.
+        QTest::newRow("--fit") << QStringList{"--fit", "20", "226", "10", "214", "5", "180", "1", "127.7"} << "1.25" << "1.25"
+                               << int(Voltmere::TExponentSource::Datasheet) << "";
+        QTest::newRow("--tests") << QStringList{"--tests", "10", "9.5", "2", "60"} << "1.15" << "1.15"
+                                 << int(Voltmere::TExponentSource::Tests) << "";
+        QTest::newRow("--exponent with a load in watts")
+            << QStringList{"--exponent", "1,2", "20", "100", "--load", "240W", "--volts", "12"} << "n = 1.20" << "1.20"
+            << int(Voltmere::TExponentSource::Typed) << "240 W at 12 V";
+    }
+    void opensWhatPeukertSaved()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QString, Reported);
+        QFETCH(QString, N);
+        QFETCH(int, Source);
+        QFETCH(QString, Load);
+        const QString Path = InDir(QStringLiteral("saved.voltmere"));
+        QProcess Tool;
+        Tool.start(QStringLiteral(PEUKERT_EXECUTABLE), Arguments + QStringList{"--save", Path});
+        QVERIFY(Tool.waitForFinished(30000));
+        QCOMPARE(Tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(Tool.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0), Reported);
+
+        QVERIFY(Actions()->Open(Path));
+        QVERIFY(F->Reports.isEmpty());
+        TLoadPage* Page = F->Workbench->Load();
+        QCOMPARE(Page->NSource->currentIndex(), Source);
+        bool Number = false;
+        const double Shown = Page->EditN->text().toDouble(&Number);
+        QVERIFY2(Number, qPrintable(Page->EditN->text()));
+        QCOMPARE(QString::number(Shown, 'f', 2), N);
+        if (!Load.isEmpty())
+            QCOMPARE(Page->EditLoad->text() + " " + Page->LoadUnit->currentText() + " at " + Page->EditVolts->text()
+                         + " V",
+                     Load);
+        // Opened over the first page, the battery shows on its law's page.
+        const int LawPage[] = {TestsIndex, DatasheetIndex, LogsIndex, LoadIndex}; // by TExponentSource
+        QCOMPARE(F->TabbedNotebook1->currentIndex(), LawPage[Source]);
+    }
+
+    // A battery opened over another keeps nothing of the first: not its
+    // rows, not the n its tests gave, not a step to undo.
+    void openingOverAnotherKeepsNothingOfIt()
+    {
+        const QString First = InDir(QStringLiteral("first.voltmere"));
+        QVERIFY(Put(First, Bank));
+        QVERIFY(Actions()->Open(First));
+        TLoadPage* Load = F->Workbench->Load();
+        QCOMPARE(Load->EditN->text(), QStringLiteral("1.1452"));
+        F->TabbedNotebook1->setCurrentIndex(DatasheetIndex);
+        F->Workbench->Datasheet()->PasteText(QStringLiteral("2\t70\n"));
+        QCOMPARE(F->Workbench->Datasheet()->Undo->count(), 1);
+
+        // Only the first test, and two ratings: the tests give no n.
+        const QString Second = InDir(QStringLiteral("second.voltmere"));
+        QVERIFY(Put(Second, "{\"format\": \"voltmere-battery\", \"version\": 1, \"law\": \"tests\",\n"
+                            " \"tests\": [{\"amperes\": 3, \"hours\": 30}],\n"
+                            " \"datasheet\": [{\"hours\": 20, \"capacity\": 226}, {\"hours\": 10, \"capacity\": 214}]}\n"));
+        AnswerSaveChanges(QMessageBox::Discard);
+        F->Main->OpenFile(Second);
+        QCOMPARE(Asked.size(), 1);
+        const QStringList Expected = {
+            "EditI1=3", "EditT1=30", "EditI2=", "EditT2=",
+            "row 0=20|226", "row 1=10|214", "row 2=|", "row 3=|",
+            "EditN=", "EditHours=", "EditCapacity=", "EditLoad=", "EditVolts=",
+            "NSource=From discharge tests", "LoadUnit=A",
+        };
+        QCOMPARE(Shown(F->Workbench), Expected);
+        QCOMPARE(F->Workbench->Datasheet()->Undo->count(), 0);
+        QVERIFY(!Actions()->IsModified());
+        QCOMPARE(F->Main->windowTitle(), QStringLiteral("second.voltmere[*] — Voltmere"));
+    }
+
+    // A file the window cannot take is refused with the reason, the core's
+    // for a damaged one, and the pages, the file open and the title stay
+    // as they were.
+    void damagedFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("Bytes");
+        QTest::addColumn<QString>("Reason");
+        QTest::newRow("cut short") << Bank.left(Bank.size() / 2) << "";
+        QTest::newRow("a value of the wrong kind")
+            << QByteArray("{\"format\": \"voltmere-battery\", \"version\": 1, \"tests\": [{\"amperes\": true}]}")
+            << "";
+        QTest::newRow("not JSON") << QByteArray("Hours,Ah\n20,226\n") << "";
+        QTest::newRow("another kind of document") << QByteArray("{\"format\": \"plot\", \"version\": 1}\n") << "";
+        QByteArray Large = Bank;
+        Large.append(QByteArray(qsizetype(Voltmere::MaxBatteryFileBytes) + 1 - Large.size(), ' '));
+        QTest::newRow("one byte larger than a battery may be")
+            << Large << "larger than 4 MiB, more than a battery file holds.";
+        QTest::newRow("no such file") << QByteArray() << "No such file or directory";
+    }
+    void damagedFileChangesNothing()
+    {
+        QFETCH(QByteArray, Bytes);
+        QFETCH(QString, Reason);
+        const QString Good = InDir(QStringLiteral("good.voltmere"));
+        QVERIFY(Put(Good, Bank));
+        QVERIFY(Actions()->Open(Good));
+        const QStringList Before = Shown(F->Workbench);
+        const QString Title = F->Main->windowTitle();
+
+        const QString Damaged = InDir(QStringLiteral("damaged.voltmere"));
+        if (!Bytes.isEmpty())
+            QVERIFY(Put(Damaged, Bytes));
+        if (Reason.isEmpty())
+            Reason = CoreReason(Bytes);
+        QVERIFY(Reason != QLatin1String("read"));
+        QVERIFY(!Actions()->Open(Damaged));
+        QCOMPARE(F->Reports.size(), 1);
+        QCOMPARE(F->Reports[0].Text, Boxed("Could not open " + Damaged + ": " + Reason));
+        QCOMPARE(F->Reports[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Shown(F->Workbench), Before);
+        QCOMPARE(Actions()->FilePath(), Good);
+        QCOMPARE(F->Main->windowTitle(), Title);
+        QVERIFY(!Actions()->IsModified());
+        QCOMPARE(RecentFiles(), QStringList{Good});
+    }
+
+    // A save that cannot be made says why and leaves every file as it was:
+    // the battery open (its bytes, its title, its changes still to save)
+    // and whatever stood where the save was to go.
+    void failedSaveLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QString>("Target");
+        QTest::addColumn<QString>("Reason");
+        // The tests run as root, where a folder's permissions stop nothing:
+        // the faults are made of what stands at the path instead.
+        QTest::newRow("the file open, past a file size limit") << "bank.voltmere" << "File too large";
+        QTest::newRow("a folder where the file would go") << "folder" << "Is a directory";
+        QTest::newRow("a folder that is a regular file") << "plain/bank.voltmere" << "Not a directory";
+        QTest::newRow("a file that holds no battery")
+            << "table.csv" << "it holds no battery, and would be lost (" + CoreReason("Hours,Ah\n20,226\n") + ")";
+    }
+    void failedSaveLeavesTheOldFile()
+    {
+        QFETCH(QString, Target);
+        QFETCH(QString, Reason);
+        const QString Path = InDir(QStringLiteral("bank.voltmere"));
+        OpenBankAndChangeIt(Path);
+        QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("folder")));
+        QVERIFY(Put(InDir(QStringLiteral("plain")), "a file, not a folder\n"));
+        QVERIFY(Put(InDir(QStringLiteral("table.csv")), "Hours,Ah\n20,226\n"));
+        const QString To = InDir(Target);
+
+        bool Saved = true;
+        if (Target == QLatin1String("bank.voltmere")) {
+            // Room for less than the battery: the new text fails half-written.
+            TFileSizeLimit Limit(64);
+            QVERIFY(Limit.Set);
+            Saved = Actions()->Save();
+        } else {
+            Saved = Actions()->SaveAs(To);
+        }
+        QVERIFY(!Saved);
+        QCOMPARE(F->Reports.size(), 1);
+        const QString Prefix = "Could not save " + To + ": ";
+        QVERIFY2(F->Reports[0].Text.startsWith(Prefix), qPrintable(F->Reports[0].Text));
+        if (Reason.isEmpty())
+            QVERIFY(F->Reports[0].Text.size() > Prefix.size() + 1);
+        else
+            QCOMPARE(F->Reports[0].Text, Boxed(Prefix + Reason));
+
+        QCOMPARE(Contents(Path), Bank);
+        QCOMPARE(Contents(InDir(QStringLiteral("plain"))), QByteArray("a file, not a folder\n"));
+        QCOMPARE(Contents(InDir(QStringLiteral("table.csv"))), QByteArray("Hours,Ah\n20,226\n"));
+        QCOMPARE(QDir(InDir(QStringLiteral("folder"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+        // Nothing left beside them: no temporary file.
+        QCOMPARE(QDir(Dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 (QStringList{"bank.voltmere", "folder", "plain", "table.csv"}));
+        QCOMPARE(Actions()->FilePath(), Path);
+        QVERIFY(Actions()->IsModified());
+        QCOMPARE(F->Main->windowTitle(), QStringLiteral("bank.voltmere[*] — Voltmere"));
+        QVERIFY(F->Main->isWindowModified());
+    }
+
+    // A later version's file keeps what this version does not know through
+    // a save from the window: members at the top, in a row, in atLoad, the
+    // other pages' sections, and the name and notes no page shows.
+    void newerFilesMembersSurviveASave()
+    {
+        const QByteArray Newer =
+            "{\n  \"format\": \"voltmere-battery\",\n  \"version\": 2,\n  \"name\": \"House bank\",\n"
+            "  \"notes\": \"Four 6 V blocks.\",\n  \"nominalVolts\": 12,\n  \"chemistry\": \"AGM\",\n"
+            "  \"law\": \"datasheet\",\n"
+            "  \"tests\": [{\"amperes\": 10, \"hours\": 9.5, \"temperature\": 25}, {\"amperes\": 2, \"hours\": 60}],\n"
+            "  \"datasheet\": [{\"hours\": 20, \"capacity\": 226, \"source\": \"page 3\"},\n"
+            "    {\"hours\": 10, \"capacity\": 214}, {\"hours\": 5, \"capacity\": 180}],\n"
+            "  \"atLoad\": {\"hours\": 20, \"capacity\": 100, \"load\": 5, \"unit\": \"A\", \"cutoff\": 10.5},\n"
+            "  \"logs\": [{\"path\": \"a.csv\", \"rows\": 3600}],\n"
+            "  \"history\": [{\"saved\": \"2031-04-01\"}]\n}\n";
+        const QString Path = InDir(QStringLiteral("newer.voltmere"));
+        QVERIFY(Put(Path, Newer));
+        QVERIFY(Actions()->Open(Path));
+        F->TabbedNotebook1->setCurrentIndex(LoadIndex);
+        TypeInto(F->Workbench->Load()->EditLoad, QStringLiteral("6"));
+        QVERIFY(Actions()->IsModified());
+        QVERIFY(Actions()->Save());
+        QVERIFY(F->Reports.isEmpty());
+
+        const Voltmere::TJson Before = Voltmere::ReadJson(Newer.toStdString());
+        const Voltmere::TJson After = Voltmere::ReadJson(Contents(Path).toStdString());
+        const auto Text = [](const Voltmere::TJson& Value) { return QString::fromStdString(Value.Text()); };
+        for (const char* Kept : {"version", "name", "notes", "nominalVolts", "chemistry", "law", "logs", "history"}) {
+            QVERIFY2(After.Find(Kept) != nullptr, Kept);
+            QVERIFY2(*After.Find(Kept) == *Before.Find(Kept), Kept);
+        }
+        QCOMPARE(Text(*After.Find("tests")->Items()[0].Find("temperature")), QStringLiteral("25"));
+        QCOMPARE(Text(*After.Find("datasheet")->Items()[0].Find("source")), QStringLiteral("page 3"));
+        QCOMPARE(Text(*After.Find("atLoad")->Find("cutoff")), QStringLiteral("10.5"));
+        QCOMPARE(Text(*After.Find("atLoad")->Find("load")), QStringLiteral("6"));
+        // The members stand where they stood, "history" still last.
+        QCOMPARE(QString::fromStdString(After.Members().back().Name), QStringLiteral("history"));
+    }
+
+    // A law this version does not know stays the file's while the load
+    // page keeps the source it took on opening; choosing one replaces it.
+    void unknownLawKeptUntilAnotherIsChosen()
+    {
+        QByteArray Other = Bank;
+        Other.replace("\"law\": \"tests\"", "\"law\": \"profile\"");
+        const QString Path = InDir(QStringLiteral("other.voltmere"));
+        QVERIFY(Put(Path, Other));
+        QVERIFY(Actions()->Open(Path));
+        TLoadPage* Load = F->Workbench->Load();
+        TypeInto(Load->EditHours, QStringLiteral("10"));
+        QVERIFY(Actions()->Save());
+        QVERIFY(Contents(Path).contains("\"law\": \"profile\""));
+        Load->NSource->setCurrentIndex(int(Voltmere::TExponentSource::Datasheet));
+        QVERIFY(Actions()->IsModified());
+        QVERIFY(Actions()->Save());
+        QVERIFY(Contents(Path).contains("\"law\": \"datasheet\""));
+    }
+
+    // The title: the first page's own while no file is open; the file's
+    // name and the program's once one is, marked while changes are not
+    // saved. The first page's fields never count as a change.
+    void titleNamesTheFileAndMarksChanges()
+    {
+        QCOMPARE(F->Main->windowTitle(), QStringLiteral("Calculate Peukert's Exponent"));
+        const QString Path = InDir(QStringLiteral("bank.voltmere"));
+        QVERIFY(Put(Path, Bank));
+        QVERIFY(Actions()->Open(Path));
+        QCOMPARE(F->Main->windowTitle(), QStringLiteral("bank.voltmere[*] — Voltmere"));
+        QCOMPARE(F->Main->windowFilePath(), Path);
+        QVERIFY(!F->Main->isWindowModified());
+
+        F->TabbedNotebook1->setCurrentIndex(0);
+        F->Focus(F->Edit1);
+        F->TypeAndTab(QStringLiteral("5"));
+        QCOMPARE(F->Label3->text(), QStringLiteral("C5 rating :"));
+        QVERIFY(!F->Main->isWindowModified());
+
+        F->TabbedNotebook1->setCurrentIndex(DatasheetIndex);
+        TDatasheetPage* Sheet = F->Workbench->Datasheet();
+        Sheet->Model->setData(Sheet->Model->index(0, 1), QStringLiteral("61"), Qt::EditRole);
+        QVERIFY(F->Main->isWindowModified());
+        // Undone, the pages are as saved again.
+        Sheet->Undo->undo();
+        QVERIFY(!F->Main->isWindowModified());
+        // A blank row added at the end is nothing a file would hold.
+        Control<QPushButton>(*Sheet, "AddButton")->click();
+        QVERIFY(!F->Main->isWindowModified());
+        Sheet->Model->setData(Sheet->Model->index(4, 0), QStringLiteral("40"), Qt::EditRole);
+        QVERIFY(F->Main->isWindowModified());
+        QVERIFY(Actions()->Save());
+        QVERIFY(!F->Main->isWindowModified());
+    }
+
+    // Closing, or opening another battery, with changes not saved asks
+    // first: Save writes them and goes on, Discard goes on without them,
+    // Cancel keeps the window and its changes.
+    void changesNotSavedAreAskedAbout_data()
+    {
+        QTest::addColumn<int>("Answer");
+        QTest::addColumn<bool>("Closing");
+        QTest::addColumn<bool>("GoesOn");
+        QTest::addColumn<QString>("Written");
+        QTest::newRow("closing: Save") << int(QMessageBox::Save) << true << true << "12";
+        QTest::newRow("closing: Discard") << int(QMessageBox::Discard) << true << true << "10";
+        QTest::newRow("closing: Cancel") << int(QMessageBox::Cancel) << true << false << "10";
+        QTest::newRow("a file handed over: Save") << int(QMessageBox::Save) << false << true << "12";
+        QTest::newRow("a file handed over: Discard") << int(QMessageBox::Discard) << false << true << "10";
+        QTest::newRow("a file handed over: Cancel") << int(QMessageBox::Cancel) << false << false << "10";
+    }
+    void changesNotSavedAreAskedAbout()
+    {
+        QFETCH(int, Answer);
+        QFETCH(bool, Closing);
+        QFETCH(bool, GoesOn);
+        QFETCH(QString, Written);
+        const QString Path = InDir(QStringLiteral("bank.voltmere"));
+        OpenBankAndChangeIt(Path);
+        const QString Next = InDir(QStringLiteral("next.voltmere"));
+        QByteArray NextBank = Bank;
+        QVERIFY(Put(Next, NextBank.replace("\"amperes\": 10", "\"amperes\": 7")));
+        AnswerSaveChanges(QMessageBox::StandardButton(Answer));
+
+        if (Closing)
+            QCOMPARE(F->Main->close(), GoesOn);
+        else
+            F->Main->OpenFile(Next);
+        QCOMPARE(Asked, QStringList{"Save the changes to bank.voltmere?"});
+        QVERIFY(F->Reports.isEmpty());
+        const Voltmere::TJson Saved = Voltmere::ReadJson(Contents(Path).toStdString());
+        QCOMPARE(QString::fromStdString(Saved.Find("tests")->Items()[0].Find("amperes")->Text()), Written);
+        if (Closing) {
+            QCOMPARE(F->Main->isVisible(), !GoesOn);
+        } else {
+            QCOMPARE(Actions()->FilePath(), GoesOn ? Next : Path);
+            QCOMPARE(F->Workbench->Tests()->EditI1->text(), GoesOn ? QStringLiteral("7") : QStringLiteral("12"));
+        }
+        // Let go, the changes are still not saved: the window is gone, or
+        // holds the next battery.
+        QCOMPARE(Actions()->IsModified(), Answer == QMessageBox::Cancel || (Closing && Answer == QMessageBox::Discard));
+    }
+
+    // Nothing changed, nothing asked: the window closes at once, Esc too.
+    void unchangedBatteryClosesWithoutAsking()
+    {
+        const QString Path = InDir(QStringLiteral("bank.voltmere"));
+        QVERIFY(Put(Path, Bank));
+        QVERIFY(Actions()->Open(Path));
+        AnswerSaveChanges(QMessageBox::Cancel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!F->Main->isVisible());
+        QVERIFY(Asked.isEmpty());
+    }
+
+    // The keys work on the workbench pages, where "File" shows; on the
+    // first page, which has no file actions, they do nothing.
+    void keysSaveOnTheWorkbenchOnly()
+    {
+        const QString Path = InDir(QStringLiteral("bank.voltmere"));
+        OpenBankAndChangeIt(Path);
+        QToolButton* File = Control<QToolButton>(*F->Main, "FileButton");
+        QVERIFY(File->isVisible());
+        F->TabbedNotebook1->setCurrentIndex(0);
+        QVERIFY(!File->isVisible());
+        F->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(F->Edit1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Contents(Path), Bank);
+        QVERIFY(Actions()->IsModified());
+
+        F->TabbedNotebook1->setCurrentIndex(TestsIndex);
+        QTRY_VERIFY(QApplication::focusWidget() && F->Workbench->TestsTab->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!Actions()->IsModified());
+        QVERIFY(Contents(Path).contains("\"amperes\": 12"));
+    }
+
+    // "File" takes no room from the first page: the row of tabs is the one
+    // the notebook has without it.
+    void fileButtonLeavesTheFirstPageAlone()
+    {
+        QTabWidget* Notebook = F->TabbedNotebook1;
+        QTabBar* Tabs = Notebook->tabBar();
+        QToolButton* File = Control<QToolButton>(*F->Main, "FileButton");
+        QCOMPARE(Notebook->cornerWidget(Qt::TopRightCorner), static_cast<QWidget*>(File));
+        QVERIFY(!File->isVisible());
+        const QRect With = Tabs->geometry();
+        const QRect Page = Notebook->currentWidget()->geometry();
+        Notebook->setCornerWidget(nullptr, Qt::TopRightCorner);
+        QCOMPARE(Tabs->geometry(), With);
+        QCOMPARE(Notebook->currentWidget()->geometry(), Page);
+        Notebook->setCornerWidget(File, Qt::TopRightCorner);
+        // On a workbench page it stands in the row of tabs, clear of them.
+        Notebook->setCurrentIndex(LoadIndex);
+        QTRY_VERIFY(File->isVisible());
+        const QRect Button(File->mapTo(Notebook, QPoint(0, 0)), File->size());
+        QVERIFY(Button.bottom() < Notebook->currentWidget()->mapTo(Notebook, QPoint(0, 0)).y());
+        for (int I = 0; I < Tabs->count(); ++I)
+            QVERIFY(!QRect(Tabs->mapTo(Notebook, Tabs->tabRect(I).topLeft()), Tabs->tabRect(I).size()).intersects(Button));
+    }
+
+    // Save with no file open asks where, and a name typed without the
+    // suffix gets it.
+    void saveWithoutAFileAsksWhere()
+    {
+        const QString Typed = InDir(QStringLiteral("house bank"));
+        F->Guard.Answer = [Typed](QWidget* Modal) {
+            auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+            if (Dialog == nullptr)
+                return false;
+            Dialog->selectFile(Typed);
+            QMetaObject::invokeMethod(Dialog, "accept");
+            return true;
+        };
+        F->TabbedNotebook1->setCurrentIndex(TestsIndex);
+        TypeInto(F->Workbench->Tests()->EditI1, QStringLiteral("10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        const QString Path = Typed + QStringLiteral(".voltmere");
+        QTRY_COMPARE(Actions()->FilePath(), Path);
+        QVERIFY(Contents(Path).contains("\"amperes\": 10"));
+        QCOMPARE(F->Main->windowTitle(), QStringLiteral("house bank.voltmere[*] — Voltmere"));
+    }
+
+    // A battery file dropped on the window opens, once the drop is over.
+    void droppedBatteryOpens()
+    {
+        const QString Path = InDir(QStringLiteral("bank.voltmere"));
+        QVERIFY(Put(Path, Bank));
+        QMimeData Data;
+        Data.setUrls({QUrl::fromLocalFile(Path)});
+        QVERIFY(Drop(F->Main.get(), Data));
+        QTRY_COMPARE(Actions()->FilePath(), Path);
+        QCOMPARE(F->Workbench->Tests()->EditT1->text(), QStringLiteral("9.5"));
+        QVERIFY(F->Reports.isEmpty());
+        // Two files at once, or text, are no battery to open.
+        QMimeData Two;
+        Two.setUrls({QUrl::fromLocalFile(Path), QUrl::fromLocalFile(Path)});
+        QVERIFY(!Drop(F->Main.get(), Two));
+        QMimeData Text;
+        Text.setText(QStringLiteral("20\t226\n"));
+        QVERIFY(!Drop(F->Main.get(), Text));
+    }
+
+    // A table dropped on the datasheet page goes in as a paste: one step to
+    // undo, and the page says what it did. A battery file dropped there is
+    // left to the window.
+    void droppedTableIsPasted_data()
+    {
+        QTest::addColumn<QString>("Format");
+        QTest::addColumn<QByteArray>("Table");
+        QTest::newRow("a spreadsheet's CSV") << "text/csv" << QByteArray("Hours,Ah\n1,60\n5,85\n10,92\n20,100\n");
+        QTest::newRow("plain text, tabs") << "text/plain" << QByteArray("1\t60\n5\t85\n10\t92\n20\t100\n");
+        QTest::newRow("a CSV file") << "file" << QByteArray("Hours;Ah\n1;60\n5;85\n10;92\n20;100\n");
+    }
+    void droppedTableIsPasted()
+    {
+        QFETCH(QString, Format);
+        QFETCH(QByteArray, Table);
+        F->TabbedNotebook1->setCurrentIndex(DatasheetIndex);
+        TDatasheetPage* Sheet = F->Workbench->Datasheet();
+        QMimeData Data;
+        if (Format == QLatin1String("file")) {
+            const QString Path = InDir(QStringLiteral("ratings.csv"));
+            QVERIFY(Put(Path, Table));
+            Data.setUrls({QUrl::fromLocalFile(Path)});
+        } else {
+            Data.setData(Format, Table);
+        }
+        QVERIFY(Drop(Sheet, Data));
+        QCOMPARE(Sheet->CellText(3, 0) + "|" + Sheet->CellText(3, 1), QStringLiteral("20|100"));
+        QCOMPARE(Sheet->ResultN->text(), QStringLiteral("1.21"));
+        QCOMPARE(Sheet->Undo->count(), 1);
+        QVERIFY(!Control<QLabel>(*Sheet, "PasteNote")->text().isEmpty());
+        Sheet->Undo->undo();
+        QCOMPARE(Sheet->CellText(3, 0), QString());
+
+        QMimeData Battery;
+        Battery.setUrls({QUrl::fromLocalFile(InDir(QStringLiteral("bank.voltmere")))});
+        QVERIFY(!TDatasheetPage::CarriesTable(Battery));
+    }
+
+    // The recent list: written by an open or a save only, the latest first,
+    // six at most; its entries open their files.
+    void recentListKeepsTheLatestSix()
+    {
+        const QString Settings = RecentFilesSettings();
+        QVERIFY(Settings.startsWith(Config->path() + "/"));
+        // A use of the window that opens and saves nothing writes nothing.
+        F->TabbedNotebook1->setCurrentIndex(TestsIndex);
+        TypeInto(F->Workbench->Tests()->EditI1, QStringLiteral("10"));
+        QVERIFY(QDir(Config->path()).isEmpty());
+
+        QStringList Paths;
+        for (int I = 1; I <= 7; ++I) {
+            Paths << InDir(QStringLiteral("bank%1.voltmere").arg(I));
+            QVERIFY(Put(Paths.back(), Bank));
+            QVERIFY(Actions()->Open(Paths.back()));
+        }
+        QVERIFY(Actions()->SaveAs(Paths[3]));
+        QCOMPARE(RecentFiles(), (QStringList{Paths[3], Paths[6], Paths[5], Paths[4], Paths[2], Paths[1]}));
+        QVERIFY(QFile::exists(Settings));
+
+        auto* Menu = Control<QMenu>(*F->Main, "FileMenu");
+        emit Menu->aboutToShow();
+        const QList<QAction*> Entries = Actions()->RecentMenu->actions();
+        QCOMPARE(Entries.size(), 6);
+        QCOMPARE(Entries[0]->text(), QStringLiteral("&1 bank4.voltmere"));
+        QCOMPARE(Entries[5]->text(), QStringLiteral("&6 bank2.voltmere"));
+        QCOMPARE(Entries[1]->toolTip(), Paths[6]);
+        Entries[4]->trigger();
+        QCOMPARE(Actions()->FilePath(), Paths[2]);
+        QCOMPARE(RecentFiles().front(), Paths[2]);
+    }
+};
+
+QTEST_MAIN(TstBatteryWindow)
+#include "tst_batterywindow.moc"
