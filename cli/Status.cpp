@@ -31,7 +31,10 @@ int EmitReport(const std::function<std::string()>& Report)
     try {
         Out.Text() = Report();
     } catch (const TFailure& Failure) {
-        std::fprintf(stderr, "%s\n", ShortenQuoted(ReportText(Failure.what())).c_str());
+        // An empty message: the failure has been said already, where its
+        // details were known (a profile's file, its bad rows named).
+        if (*Failure.what() != '\0')
+            std::fprintf(stderr, "%s\n", ShortenQuoted(ReportText(Failure.what())).c_str());
         return ExitFailure;
     }
     return Finish(Out, 0);

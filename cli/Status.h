@@ -21,7 +21,8 @@ int Finish(TOutput& Out, int Status);
 // Writes Report() to standard output. A failure of the core while making it
 // is the one place a single-shot mode's failure ends: its message on
 // standard error, as the window shows it, nothing on standard output, and
-// ExitFailure.
+// ExitFailure. A failure with an empty message has been said on standard
+// error already, by the use that raised it.
 int EmitReport(const std::function<std::string()>& Report);
 // Message with the usage lines on standard error; ExitUsage.
 int UsageError(const std::string& Message);

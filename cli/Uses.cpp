@@ -1,5 +1,7 @@
 #include "Uses.h"
 
+#include "ProfileUse.h"
+
 #include "Common/Text/Quantity.h"
 
 #include <optional>
@@ -25,8 +27,12 @@ std::string ReadUses(const TOptions& Options, TLawUses& Uses)
     }
     if (Uses.Watts && !Uses.Volts)
         return "a load in watts needs --volts, the battery's nominal voltage";
-    if (Uses.Volts && !Uses.Watts)
+    // --volts is also the nominal voltage of a bank a profile or an audit is put to.
+    const bool Profile = Options.HasProfile || Options.HasAudit;
+    if (Uses.Volts && !Uses.Watts && !Profile)
         return "--volts goes with a load in watts, as in --load 600W --volts 12";
+    if (const std::string Problem = ReadProfileUse(Options, Uses); !Problem.empty())
+        return Problem;
     if (Options.HasRate) {
         const std::optional<long double> Hours = ReadQuantity(Options.Rate);
         if (!Hours)
