@@ -258,6 +258,7 @@ TAuditTable ReadAuditText(std::string_view Text)
         }
         if (!WattsText.empty() && !AmpsText.empty()) {
             Texts.Problem = "the load is given in watts and in amps; give one";
+            Texts.Load = WattsText;
         } else if (!WattsText.empty()) {
             Texts.Load = WattsText;
         } else if (!AmpsText.empty()) {
@@ -365,10 +366,11 @@ TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts)
         const double Amperes = Load.Watts ? Load.Value / Volts : Load.Value;
         const long long Start = Load.StartHours ? Rounded(*Load.StartHours * 3600) : Cursor;
         const long long Length = Rounded(Load.Hours * 3600);
-        if (!Load.StartHours)
+        const bool Cycling = Load.PeriodMinutes > 0;
+        if (!Load.StartHours && !Cycling)
             InOrder += Load.Hours;
         long long On = 0;
-        if (Load.PeriodMinutes > 0) {
+        if (Cycling) {
             const long long Period = std::max<long long>(1, Rounded(Load.PeriodMinutes * 60));
             const long long OnEach = Rounded(Load.OnMinutes * 60);
             for (long long At = 0; At < Length; At += Period)
@@ -376,7 +378,9 @@ TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts)
         } else {
             On = Grid.Add(Start, Length, Amperes);
         }
-        Cursor = (Start + Length) % DaySeconds;
+        // A cycling load runs beside the others, as a fridge does, and keeps no place in the order.
+        if (!Cycling)
+            Cursor = (Start + Length) % DaySeconds;
         Day.Amperes.push_back(Amperes);
         Day.OnHours.push_back(static_cast<double>(On) / 3600);
     }
@@ -412,7 +416,8 @@ std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAu
         const double From = L.StartHours ? *L.StartHours : Start;
         Line += ", " + QuantityText(L.Hours, 2) + " h from " + ClockText(From) + ": " + QuantityText(Day.OnHours[I], 2)
               + " h on, " + QuantityText(Amperes * Day.OnHours[I], 2) + " Ah a day";
-        Start = std::fmod(From + L.Hours, 24.0);
+        if (L.PeriodMinutes <= 0)
+            Start = std::fmod(From + L.Hours, 24.0);
         Lines.push_back(std::move(Line));
     }
     return Lines;

@@ -4,7 +4,9 @@
 // load (a fridge) is on so many minutes in each period of so many minutes.
 // Loads run through the day as blocks one after another in the order given,
 // from midnight, or from a start time of their own; a block that runs past
-// midnight goes on into the morning, since the day repeats. Watts become
+// midnight goes on into the morning, since the day repeats. A cycling load
+// runs beside the others (from its start, or where the blocks have got to)
+// and keeps no place in the order: it is on at the start of each period. Watts become
 // amperes at the bank's nominal voltage.
 //
 //   texts (a CSV file, a pasted table, the window's table)

@@ -130,8 +130,15 @@ void TProfileSampler::Finish(TProfileRead& Read)
         Read.Refusal = "a load profile needs two samples at different times at least";
         return;
     }
-    // The last sample holds for the interval before it.
-    Builder.Add(LastInterval, PendingValue);
+    // The last sample holds for the interval before it, or to the end of
+    // its day where that would run past it: a day logged each second from
+    // 00:00:00 to 23:59:59 and a day written as a few changes of load
+    // ending at 23:59:59 are both one day.
+    double Hold = LastInterval;
+    const double Days = std::ceil(PendingSeconds / 86400);
+    if (Days * 86400 < PendingSeconds + Hold)
+        Hold = Days * 86400 - PendingSeconds;
+    Builder.Add(Hold, PendingValue);
     Read.Profile = Builder.Finish();
     const double Period = Read.Profile.PeriodSeconds;
     if (!(Period <= MostProfileSeconds)) {
@@ -139,8 +146,10 @@ void TProfileSampler::Finish(TProfileRead& Read)
         Read.Profile = TProfile{};
         return;
     }
-    const double Mean = Period / static_cast<double>(Intervals + 1);
-    if (Longest >= NotableGapSeconds && Longest >= NotableGapTimes * Mean)
+    // Against the mean of the other intervals: one gap of an hour in a log
+    // of seconds is notable, the hours between a few changes of load are not.
+    const double Others = (Period - Longest) / static_cast<double>(Intervals);
+    if (Longest >= NotableGapSeconds && Longest >= NotableGapTimes * Others)
         Read.Notes.push_back("the longest gap between samples is " + DurationText(Longest) + ", after line "
                              + std::to_string(LongestLine) + "; the load before it is taken to hold through it");
     for (std::string& Note : ProfileNotes(Read.Profile))
@@ -169,8 +178,8 @@ void Conclude(TSampleReader& Reader, TProfileSampler& Sampler, TProfileRead& Rea
         return;
     }
     Sampler.Finish(Read);
-    if (!Read.Refusal.empty())
-        return;
+    // A file most of whose rows do not read is said as such, before what
+    // the few that did read lack.
     if (Read.ProblemCount > 0
         && static_cast<double>(Read.ProblemCount) > MostRowsUnread * static_cast<double>(Read.DataRows)) {
         Read.Refusal = "most rows cannot be read (" + std::to_string(Read.ProblemCount) + " of "

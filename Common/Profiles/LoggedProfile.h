@@ -8,9 +8,10 @@
 //   bytes -> TSampleReader -> TProfileSampler -> TProfileBuilder -> TProfile
 //
 // Each sample's current holds until the next sample's time, as a monitor
-// counts it; the last sample holds for the interval before it, so a day
-// logged each second from 00:00:00 to 23:59:59 is a period of 24 h. The
-// period repeats. A duplicate time replaces the sample before it. A sample
+// counts it; the last sample holds for the interval before it, or to the
+// end of its day where that would run past it, so a day logged each second
+// from 00:00:00 to 23:59:59, or written as a few changes of load with a
+// last row at 23:59:59, is a period of 24 h. The period repeats. A duplicate time replaces the sample before it. A sample
 // without a current (an empty cell) is a problem named by its line, and the
 // current before it holds on. Charging (a negative current, after the
 // reader has turned a file that logs discharge as negative) counts as no
