@@ -2,6 +2,7 @@
 
 #include "Common/Text/Quantity.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Voltmere {
@@ -41,6 +42,12 @@ void TProfileBuilder::Add(double Seconds, double Value)
 void TProfileBuilder::Store()
 {
     const double Value = GroupCount == 1 || Profile.Halvings == 0 ? GroupValue : GroupValueSeconds / GroupSeconds;
+    // Grown by hand, so the arrays never hold room for more than the limit.
+    if (Profile.Values.size() == Profile.Values.capacity()) {
+        const std::size_t Room = std::min(std::max<std::size_t>(2 * Profile.Values.capacity(), 1024), Limit + 1);
+        Profile.Seconds.reserve(Room);
+        Profile.Values.reserve(Room);
+    }
     Profile.Seconds.push_back(static_cast<float>(GroupSeconds));
     Profile.Values.push_back(static_cast<float>(Value));
     GroupCount = 0;
