@@ -1,6 +1,7 @@
 #include "Main/Pages/Workbench.h"
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
+#include "Main/Pages/ProfilePage.h"
 #include "Main/Pages/TestsPage.h"
 
 #include <QApplication>
@@ -73,6 +74,16 @@ TWorkbench::TWorkbench(QTabWidget* Notebook) : QObject(Notebook)
     Notebook->addTab(TestsTab, QStringLiteral("With discharge &tests"));
     Notebook->addTab(DatasheetTab, QStringLiteral("From a &datasheet"));
     Notebook->addTab(LoadTab, QStringLiteral("At a &load"));
+    ProfileTab = new TLazyPage([this] {
+        auto* Page = new TProfilePage;
+        if (!LastN.isEmpty())
+            Page->TakeExponent(LastN, LastSource);
+        return Page;
+    });
+    // A short caption, as the tab bar is full; the whole name for the tooltip and screen readers.
+    const int ProfileIndex = Notebook->addTab(ProfileTab, QStringLiteral("Da&y"));
+    Notebook->setTabToolTip(ProfileIndex, QStringLiteral("Over a day's load"));
+    ProfileTab->setAccessibleName(QStringLiteral("Over a day's load"));
     // Four titles overflow the design width, and the tab bar brings arrows to
     // scroll it. They are for the mouse: the keys have Ctrl+Tab, the arrows on
     // the focused tab and the titles' mnemonics, and the first page's ring of
@@ -96,10 +107,17 @@ TLoadPage* TWorkbench::Load()
     return static_cast<TLoadPage*>(LoadTab->Content());
 }
 
+TProfilePage* TWorkbench::Profile()
+{
+    return static_cast<TProfilePage*>(ProfileTab->Content());
+}
+
 void TWorkbench::ExponentFound(const QString& N, const QString& Source)
 {
     LastN = N;
     LastSource = Source;
     if (LoadTab->IsBuilt())
         Load()->TakeExponent(N, Source);
+    if (ProfileTab->IsBuilt())
+        Profile()->TakeExponent(N, Source);
 }

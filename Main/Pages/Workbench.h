@@ -1,8 +1,9 @@
 #pragma once
 // The workbench pages after the first: "With discharge tests", "From a
-// datasheet", "At a load". Each is built the first time it is shown, so the
+// datasheet", "At a load", "Over a day's load". Each is built the first time it is shown, so the
 // window opens as fast as with the first page alone; an exponent found on
-// the tests or the datasheet page is handed to the load page, built or not.
+// the tests or the datasheet page is handed to the load and the day's load
+// pages, built or not.
 
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +13,7 @@
 class QTabWidget;
 class TDatasheetPage;
 class TLoadPage;
+class TProfilePage;
 class TTestsPage;
 
 // A notebook page that builds its content when first shown, inside a scroll
@@ -44,11 +46,13 @@ public:
     TLazyPage* TestsTab = nullptr;
     TLazyPage* DatasheetTab = nullptr;
     TLazyPage* LoadTab = nullptr;
+    TLazyPage* ProfileTab = nullptr; // "Over a day's load"
 
     // Each page, built on the first call if it was not shown yet.
     TTestsPage* Tests();
     TDatasheetPage* Datasheet();
     TLoadPage* Load();
+    TProfilePage* Profile();
 
 private:
     void ExponentFound(const QString& N, const QString& Source);

@@ -95,3 +95,9 @@ show("a day: 2 A, 50 A for an hour from 18:00: per sample", monitor_runtime(day,
 show("  through the mean current", mean_runtime(day, 1.2, 20, 200))
 show("  linear", linear_runtime(day, 1.2, 20, 200))
 show("  C20 for 2 days to 50 %", c20_needed(day, 1.2, 2, 0.5))
+fridge = [(1800, 20.0), (1800, 0.0)]
+show("a fridge of 20 A on 30 min in every 60, n 1.25, 20 h 100 Ah: per sample", monitor_runtime(fridge, 1.25, 20, 100))
+show("  through the mean current", mean_runtime(fridge, 1.25, 20, 100))
+show("  linear", linear_runtime(fridge, 1.25, 20, 100))
+show("  C20 for 2 days to 50 %", c20_needed(fridge, 1.25, 2, 0.5))
+show("100 W at 12 V all day: per sample", monitor_runtime([(60, 100 / 12)], 1.25, 20, 100))

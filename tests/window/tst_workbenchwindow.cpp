@@ -13,6 +13,7 @@
 
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
+#include "Main/Pages/ProfilePage.h"
 #include "Main/Pages/Plot.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
@@ -37,17 +38,20 @@ private slots:
     void pagesFollowTheFirstAndWaitToBeShown()
     {
         QTabWidget* Notebook = F->Main->TabbedNotebook1;
-        QCOMPARE(Notebook->count(), 4);
+        QCOMPARE(Notebook->count(), 5);
         QCOMPARE(Notebook->currentIndex(), 0);
         QCOMPARE(F->Main->size(), QSize(322, 409));
         const QStringList Titles = {QStringLiteral("With 'C-ratings'"), QStringLiteral("With discharge &tests"),
-                                    QStringLiteral("From a &datasheet"), QStringLiteral("At a &load")};
+                                    QStringLiteral("From a &datasheet"), QStringLiteral("At a &load"),
+                                    QStringLiteral("Da&y")};
         for (int I = 0; I < Titles.size(); ++I)
             QCOMPARE(Notebook->tabText(I), Titles[I]);
         TWorkbench* Workbench = F->Main->Workbench;
         QVERIFY(!Workbench->TestsTab->IsBuilt());
         QVERIFY(!Workbench->DatasheetTab->IsBuilt());
         QVERIFY(!Workbench->LoadTab->IsBuilt());
+        QVERIFY(!Workbench->ProfileTab->IsBuilt());
+        QCOMPARE(Notebook->tabToolTip(4), QStringLiteral("Over a day's load"));
     }
 
     void mnemonicShowsThePageWithTheFocusInItsFirstField_data()
@@ -58,6 +62,7 @@ private slots:
         QTest::newRow("Alt+T, discharge tests") << 't' << 1 << "EditI1";
         QTest::newRow("Alt+D, datasheet") << 'd' << 2 << "Table";
         QTest::newRow("Alt+L, load") << 'l' << 3 << "EditN";
+        QTest::newRow("Alt+Y, a day's load") << 'y' << 4 << "AuditTable";
     }
     void mnemonicShowsThePageWithTheFocusInItsFirstField()
     {
@@ -94,6 +99,23 @@ private slots:
         Tests->EditT2->setText(QStringLiteral("60"));
         QCOMPARE(Load->EditN->text(), QStringLiteral("1.1452"));
         QCOMPARE(Load->NSource->text(), QStringLiteral("from the discharge tests"));
+    }
+
+    // The day's load page takes the exponent as the load page does.
+    void exponentGoesToTheDayPage()
+    {
+        TWorkbench* W = F->Main->Workbench;
+        W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
+        QVERIFY(!W->ProfileTab->IsBuilt());
+        TProfilePage* Day = W->Profile();
+        QCOMPARE(Day->EditN->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Day->NSource->text(), QStringLiteral("from the datasheet"));
+        TTestsPage* Tests = W->Tests();
+        Tests->EditI1->setText(QStringLiteral("10"));
+        Tests->EditT1->setText(QStringLiteral("9.5"));
+        Tests->EditI2->setText(QStringLiteral("2"));
+        Tests->EditT2->setText(QStringLiteral("60"));
+        QCOMPARE(Day->EditN->text(), QStringLiteral("1.1452"));
     }
 
     void notebookGrowsWithTheWindow_data()
