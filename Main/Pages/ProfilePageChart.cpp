@@ -60,7 +60,8 @@ TDayChart::TDayChart(QWidget* Parent) : QWidget(Parent)
     PercentAxis->setRange(0, 100);
     Chart->addAxis(HoursAxis, Qt::AlignBottom);
     Chart->addAxis(PercentAxis, Qt::AlignLeft);
-    for (QLineSeries* Series : {Floor, Linear, MeanCurrent, PerSample}) {
+    // The legend in the order of the results.
+    for (QLineSeries* Series : {PerSample, MeanCurrent, Linear, Floor}) {
         Chart->addSeries(Series);
         Series->attachAxis(HoursAxis);
         Series->attachAxis(PercentAxis);
