@@ -1,7 +1,8 @@
 // Load profiles: the replay of a profile of 10 million samples against a
 // plain C loop doing the same sum (profile_loop.c), side by side in one
 // process; the three runtimes of that profile (one pass, and part of a
-// second for the last period); the bank for a day sampled each second (the
+// second for the last period: short, and nearly whole in the late case);
+// the bank for a day sampled each second (the
 // sizing), its state of charge for a plot, and an audit spread over a day.
 //
 // Targets: the runtimes of 10 million samples under 0.5 s on one core, the
@@ -12,6 +13,7 @@
 #include "Common/Profiles/Audit.h"
 #include "Common/Profiles/Replay.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -85,6 +87,20 @@ void BM_ProfileRuntimes10M(benchmark::State& State)
         benchmark::DoNotOptimize(ProfileRuntimes(P, Bank));
 }
 BENCHMARK(BM_ProfileRuntimes10M)->Unit(benchmark::kMillisecond);
+
+// The worst case: a bank that runs out near the end of the 10 million
+// seconds, so the last period's walk is nearly a second whole pass.
+void BM_ProfileRuntimes10MLate(benchmark::State& State)
+{
+    const TProfile& P = TenMillion();
+    TBank Bank = MakeBank();
+    Bank.DepthPercent = 100;
+    // (20 / C)^n * sum v^n dt = 72000 s / 0.95: empty at 95 % of the profile.
+    Bank.Law.Capacity = 20 * std::pow(PowerSum(P, 1.25) * 0.95 / 72000, 1 / 1.25);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ProfileRuntimes(P, Bank));
+}
+BENCHMARK(BM_ProfileRuntimes10MLate)->Unit(benchmark::kMillisecond);
 
 void BM_SizeBankDayOfSeconds(benchmark::State& State)
 {

@@ -15,11 +15,20 @@ namespace {
 constexpr long double SecondsPerHour = 3600;
 constexpr long double SecondsPerDay = 86400;
 
-// v^N, with N = 1 spared the call: the linear method and a law of n = 1
-// replay at the speed of a plain sum.
-inline double Power(double Value, double N)
+// v^N for each step of a pass; N = 1 is spared the call, so the linear
+// method and a law of n = 1 replay at the speed of a plain sum. The choice
+// is made once a pass, not once a step.
+struct TRaise {
+    double N;
+    double operator()(double Value) const { return std::pow(Value, N); }
+};
+struct TKeep {
+    double operator()(double Value) const { return Value; }
+};
+template <class TPass>
+auto WithPower(double N, TPass&& Pass)
 {
-    return N == 1 ? Value : std::pow(Value, N);
+    return N == 1 ? Pass(TKeep{}) : Pass(TRaise{N});
 }
 
 // The period, the plain sum and the sum of powers over the stored steps,
@@ -31,16 +40,19 @@ struct TSums {
 
 TSums SumsOf(const TProfile& Profile, double N)
 {
-    TSums Sums;
-    const std::size_t Count = Profile.Values.size();
-    const float* S = Profile.Seconds.data();
-    const float* V = Profile.Values.data();
-    for (std::size_t I = 0; I < Count; ++I) {
-        const double Seconds = S[I], Value = V[I];
-        Sums.Period += Seconds;
-        Sums.Plain += Value * Seconds;
-        Sums.Powers += Power(Value, N) * Seconds;
-    }
+    TSums Sums = WithPower(N, [&](auto Raise) {
+        TSums Out;
+        const std::size_t Count = Profile.Values.size();
+        const float* S = Profile.Seconds.data();
+        const float* V = Profile.Values.data();
+        for (std::size_t I = 0; I < Count; ++I) {
+            const double Seconds = S[I], Value = V[I];
+            Out.Period += Seconds;
+            Out.Plain += Value * Seconds;
+            Out.Powers += Raise(Value) * Seconds;
+        }
+        return Out;
+    });
     if (!std::isfinite(Sums.Powers) || !std::isfinite(Sums.Plain))
         RaiseOverflow();
     return Sums;
@@ -51,6 +63,7 @@ TSums SumsOf(const TProfile& Profile, double N)
 void SumsAt(const TProfile& Profile, double N, std::span<const double> Phases, std::span<double> Powers,
             std::span<double> Plain)
 {
+    WithPower(N, [&](auto Raise) {
     const std::size_t Count = Profile.Values.size();
     std::size_t I = 0;
     double Start = 0, Sum = 0, PlainSum = 0;
@@ -58,20 +71,22 @@ void SumsAt(const TProfile& Profile, double N, std::span<const double> Phases, s
         const double Phase = Phases[Q];
         while (I < Count && Start + Profile.Seconds[I] <= Phase) {
             const double Seconds = Profile.Seconds[I], Value = Profile.Values[I];
-            Sum += Power(Value, N) * Seconds;
+            Sum += Raise(Value) * Seconds;
             PlainSum += Value * Seconds;
             Start += Seconds;
             ++I;
         }
         const double Part = std::max(0.0, Phase - Start);
         if (I < Count && Part > 0) {
-            Powers[Q] = Sum + Power(Profile.Values[I], N) * Part;
+            Powers[Q] = Sum + Raise(Profile.Values[I]) * Part;
             Plain[Q] = PlainSum + Profile.Values[I] * Part;
         } else {
             Powers[Q] = Sum;
             Plain[Q] = PlainSum;
         }
     }
+    return 0;
+    });
 }
 
 // The sum of v^N * dt over Seconds of the repeating profile.
@@ -147,34 +162,43 @@ long double TemperatureFactor(const TTemperature& T)
 
 double PowerSum(const TProfile& Profile, double N)
 {
-    const std::size_t Count = Profile.Values.size();
-    const float* S = Profile.Seconds.data();
-    const float* V = Profile.Values.data();
-    double Sum = 0;
-    for (std::size_t I = 0; I < Count; ++I)
-        Sum += Power(V[I], N) * S[I];
-    return Sum;
+    return WithPower(N, [&](auto Raise) {
+        const std::size_t Count = Profile.Values.size();
+        const float* S = Profile.Seconds.data();
+        const float* V = Profile.Values.data();
+        double Sum = 0;
+        for (std::size_t I = 0; I < Count; ++I)
+            Sum += Raise(V[I]) * S[I];
+        return Sum;
+    });
 }
 
 double TimeToReach(const TProfile& Profile, double N, double Target)
 {
     const std::size_t Count = Profile.Values.size();
+    std::size_t I = 0;
     double Start = 0, Sum = 0;
-    for (std::size_t I = 0; I < Count; ++I) {
-        const double Seconds = Profile.Seconds[I];
-        const double Rate = Power(Profile.Values[I], N);
-        const double Step = Rate * Seconds;
-        if (Step > 0 && Sum + Step >= Target)
-            return Start + std::clamp((Target - Sum) / Rate, 0.0, Seconds);
-        Sum += Step;
-        Start += Seconds;
-    }
+    // The step where the running sum reaches the target, and how far into it.
+    const double Into = WithPower(N, [&](auto Raise) {
+        for (; I < Count; ++I) {
+            const double Seconds = Profile.Seconds[I];
+            const double Rate = Raise(Profile.Values[I]);
+            const double Step = Rate * Seconds;
+            if (Step > 0 && Sum + Step >= Target)
+                return std::clamp((Target - Sum) / Rate, 0.0, Seconds);
+            Sum += Step;
+            Start += Seconds;
+        }
+        return -1.0;
+    });
+    if (Into >= 0)
+        return Start + Into;
     // Only the rounding of the sums can bring the walk here: the end of the
     // last step that draws is where the target lies.
-    for (std::size_t I = Count; I-- > 0;) {
-        if (Profile.Values[I] > 0)
+    for (std::size_t J = Count; J-- > 0;) {
+        if (Profile.Values[J] > 0)
             return Start;
-        Start -= Profile.Seconds[I];
+        Start -= Profile.Seconds[J];
     }
     return Start;
 }
