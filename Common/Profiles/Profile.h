@@ -54,8 +54,8 @@ struct TProfile {
 
 class TProfileBuilder {
 public:
-    // A day sampled each second is 86,400 steps; this is 48 such days, 32 MB.
-    static constexpr std::size_t MaxSteps = std::size_t(1) << 22;
+    // A day sampled each second is 86,400 steps; this is 24 such days, 16 MB.
+    static constexpr std::size_t MaxSteps = std::size_t(1) << 21;
 
     // Limit: the steps kept at most (tests give a small one).
     explicit TProfileBuilder(TProfileUnit Unit = TProfileUnit::Amperes, std::size_t Limit = MaxSteps);
