@@ -68,7 +68,7 @@ constexpr TOptionSpec Specs[] = {
      "With --logs: cut every log where its voltage under load first reaches V (default: the highest of the "
      "logs' own end voltages)."},
     {"columns", required_argument, OptColumns, "MAP",
-     "With --logs: the columns of a file whose header does not say, in order: time=s,current=A,voltage=V,"
+     "With --logs or --profile: the columns of a file whose header does not say, in order: time=s,current=A,voltage=V,"
      "charge=Ah (units s, min, h, hh:mm:ss, V, mV, A, mA, W, Ah, mAh, Wh, C; 'skip' for a column)."},
     {"rest-voltage", required_argument, OptRestVoltage, "V",
      "With --logs: a full battery's rest voltage; a log that rested below it before the load is warned of."},
@@ -362,8 +362,8 @@ std::string UsageText()
            "       peukert --logs [--end-voltage V] [--columns MAP] [--explain] [USES] FILE...\n"
            "       peukert --csv [--header | --no-header] [FILE]\n"
            "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n"
-           "       [--profile FILE | --audit FILE] [--volts U] [--dod P] [--days D [--battery-c20 C]]\n"
-           "       [--temperature T [--temp-coeff K] [--temp-ref R]]\n";
+           "       [--profile FILE | --audit FILE] [--volts U] [--dod P] [--days D]\n"
+           "       [--battery-c20 C] [--temperature T [--temp-coeff K] [--temp-ref R]]\n";
 }
 
 std::string HelpText()
@@ -436,7 +436,7 @@ std::string HelpText()
             "  peukert --exponent 1.25 20 100 --profile day.csv\n"
             "                                            runtime on a logged day's load\n"
             "  peukert --exponent 1.25 20 100 --audit loads.csv --volts 12 --days 3\n"
-            "                                            the C20 for three days of an energy audit\n"
+            "                                            C20 to last 3 days on an audit\n"
             "  peukert --csv ratings.csv                 rows t1,C1,t2,C2\n"
             "\n"
             "Exit status: 0 done, 1 a calculation or a CSV record failed, a log or a profile\n"
