@@ -77,6 +77,7 @@ private slots:
     void SizesTheBank();
     void StateOfChargeFallsToTheRuntimes();
     void MemoryStaysBounded();
+    void StopsWhenTold();
     void ReadsHostileProfiles_data();
     void ReadsHostileProfiles();
     void ReadsAuditRows_data();
@@ -272,6 +273,24 @@ void TProfilesTest::MemoryStaysBounded()
     QVERIFY(Near(double(ProfileRuntimes(Merged, Bank).Linear.Hours), double(ProfileRuntimes(Whole, Bank).Linear.Hours),
                  0.01));
     QVERIFY(Texts(ProfileNotes(Merged)).contains(QStringLiteral("merged 16 at a time")));
+}
+
+void TProfilesTest::StopsWhenTold()
+{
+    // The window's Cancel: the reading stops at the next piece and gives no profile.
+    const std::string Text = "time,current\n0,20\n1,0\n";
+    std::size_t At = 0, Calls = 0;
+    const TProfileRead Read = ReadProfile(
+        [&](char* Buffer, std::size_t Size) -> long {
+            const std::size_t Take = std::min<std::size_t>({Size, 8, Text.size() - At});
+            Text.copy(Buffer, Take, At);
+            At += Take;
+            return static_cast<long>(Take);
+        },
+        {}, [&](std::uint64_t) { return ++Calls < 2; });
+    QCOMPARE(Calls, std::size_t(2));
+    QCOMPARE(QString::fromStdString(Read.Refusal), QStringLiteral("not read to its end"));
+    QVERIFY(Read.Profile.Empty());
 }
 
 void TProfilesTest::ReadsHostileProfiles_data()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +166,22 @@ private slots:
         Page->SourceAudit->setChecked(true);
         QCOMPARE(Page->Problems->text(),
                  QStringLiteral("Type a load at least: its name, its power in W or current in A, and its hours a day."));
+    }
+
+    void readsAFileDroppedOnThePage()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        QMimeData Data;
+        Data.setUrls({QUrl::fromLocalFile(WriteFile(QStringLiteral("dropped.csv"), "time,current\n0,8\n60,8\n"))});
+        const QPoint At = Page->rect().center();
+        QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Page.get(), &Enter);
+        QVERIFY(Enter.isAccepted());
+        QDropEvent Drop(QPointF(At), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Page.get(), &Drop);
+        QVERIFY(Page->SourceLogged->isChecked());
+        QTRY_COMPARE(Page->ResultPerSample->text(), QStringLiteral("11.11 h = 0.46 days"));
+        QVERIFY(Page->FileLabel->text().startsWith(QStringLiteral("dropped.csv: ")));
     }
 
     void aTypedExponentIsKeptAndTheComputedOneOffered()
