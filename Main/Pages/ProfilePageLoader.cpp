@@ -52,8 +52,17 @@ void TProfileLoader::Load(const QString& Path)
         });
         Pending.Name = Name;
     });
-    // Queued to this object's thread: the result is taken on the window's thread.
-    connect(Worker, &QThread::finished, this, &TProfileLoader::Finished, Qt::QueuedConnection);
+    // Queued to this object's thread: the result is taken on the window's
+    // thread. A reading stopped for a newer one may still have its end in
+    // the queue: its number tells it from the reading under way.
+    const unsigned Reading = ++Readings;
+    connect(
+        Worker, &QThread::finished, this,
+        [this, Reading] {
+            if (Reading == Readings)
+                Finished();
+        },
+        Qt::QueuedConnection);
     Poll->start();
     emit Progressed(0);
     Worker->start();

@@ -45,5 +45,6 @@ private:
     std::atomic<std::uint64_t> Bytes{0};
     std::atomic<bool> Cancelled{false};
     std::uint64_t Size = 0;
+    unsigned Readings = 0; // the readings started
     Voltmere::TProfileRead Pending, Read;
 };
