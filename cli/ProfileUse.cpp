@@ -168,11 +168,8 @@ std::string ReadProfileUse(const TOptions& Options, TLawUses& Uses)
                 !Problem.empty())
                 return Problem;
         // A coefficient that leaves nothing is the user's values, said before any file is read.
-        try {
-            TemperatureFactor(T);
-        } catch (const TFailure& Failure) {
-            return Failure.what();
-        }
+        if (std::string Problem = TemperatureProblem(T); !Problem.empty())
+            return Problem;
         Request->Temperature = T;
         Uses.MonitorCoefficient = T.PercentPerDegree;
     }

@@ -62,6 +62,11 @@ TDayReading ReadDayTexts(const TDayTexts& T)
         Temperature.Celsius = *R.Temperature.Value;
         Temperature.PercentPerDegree = R.Coefficient.Value.value_or(Temperature.PercentPerDegree);
         Temperature.ReferenceCelsius = R.Reference.Value.value_or(Temperature.ReferenceCelsius);
+        if (std::string Problem = TemperatureProblem(Temperature); !Problem.empty()) {
+            R.Coefficient.Problem = Problem;
+            R.Status = Problem;
+            return R;
+        }
         Bank.Temperature = Temperature;
     }
     R.Ask.Days = R.Days.Value;

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "Common/Law/Law.h"
@@ -49,6 +50,9 @@ struct TTemperature {
 // the reference, 0.95 ten degrees below it at 0.5 %/°C. Fails when nothing
 // would be left.
 long double TemperatureFactor(const TTemperature& Temperature);
+// Why the temperature leaves the battery nothing, or empty when it does not:
+// a front end refuses such values where they enter.
+std::string TemperatureProblem(const TTemperature& Temperature);
 
 struct TBank {
     TLaw Law;
