@@ -120,8 +120,12 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
     // The keys are the button's: they work where it shows, on the
     // workbench pages.
     FileButton->addActions({OpenAction, SaveAction, SaveAsAction});
-    Notebook->setCornerWidget(FileButton, Qt::TopRightCorner);
-    const auto ShowOnWorkbench = [this](int Index) { FileButton->setVisible(Index > 0); };
+    // In the corner of the row of tabs on the workbench pages only: on the
+    // first page the row keeps its whole width for the tabs.
+    const auto ShowOnWorkbench = [this](int Index) {
+        Notebook->setCornerWidget(Index > 0 ? FileButton : nullptr, Qt::TopRightCorner);
+        FileButton->setVisible(Index > 0);
+    };
     connect(Notebook, &QTabWidget::currentChanged, this, ShowOnWorkbench);
     ShowOnWorkbench(Notebook->currentIndex());
 

@@ -4,6 +4,7 @@
 #include "Uses.h"
 
 #include "Common/Law/Report.h"
+#include "Common/Text/Quantity.h"
 
 #include "Common/Calculator/Equation.h"
 #include "Common/Calculator/NumberText.h"
@@ -135,9 +136,17 @@ int RunTwoRatings(const TOptions& Options)
             const TLaw Law = Ratings.Law();
             if (Uses.RateHours)
                 Text += RateLines(Law, *Uses.RateHours, Options.Explain);
-            if (Uses.Monitor)
+            if (Uses.Monitor) {
                 Text += MonitorLines(Law, Options.Explain);
+                if (Uses.MonitorCoefficient)
+                    Text += "Monitor temperature coefficient = " + QuantityText(*Uses.MonitorCoefficient, 3)
+                          + " %/°C\n";
+            }
         }
+        // A profile's runtime first, the number a script wants; its steps last.
+        if (Uses.Profile)
+            Text = Options.Explain ? Text + Uses.Profile(Ratings.Law(), true)
+                                   : Uses.Profile(Ratings.Law(), false) + Text;
         return Text;
     });
 }

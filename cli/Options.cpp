@@ -28,7 +28,15 @@ enum : int {
     OptLogs,
     OptEndVoltage,
     OptRestVoltage,
-    OptColumns
+    OptColumns,
+    OptProfile,
+    OptAudit,
+    OptDepth,
+    OptDays,
+    OptTemperature,
+    OptCoefficient,
+    OptReference,
+    OptBatteryC20
 };
 
 struct TOptionSpec {
@@ -72,7 +80,7 @@ constexpr TOptionSpec Specs[] = {
      "With --logs: cut every log where its voltage under load first reaches V (default: the highest of the "
      "logs' own end voltages)."},
     {"columns", required_argument, OptColumns, "MAP",
-     "With --logs: the columns of a file whose header does not say, in order: time=s,current=A,voltage=V,"
+     "With --logs or --profile: the columns of a file whose header does not say, in order: time=s,current=A,voltage=V,"
      "charge=Ah (units s, min, h, hh:mm:ss, V, mV, A, mA, W, Ah, mAh, Wh, C; 'skip' for a column)."},
     {"rest-voltage", required_argument, OptRestVoltage, "V",
      "With --logs: a full battery's rest voltage; a log that rested below it before the load is warned of."},
@@ -86,6 +94,28 @@ constexpr TOptionSpec Specs[] = {
     {"monitor", no_argument, OptMonitor, nullptr,
      "Also show what to enter into a battery monitor: n on the 0.01 step within 1.00-1.50, and the capacity "
      "at the 20-hour rate."},
+    {"profile", required_argument, OptProfile, "FILE",
+     "Also show how long the battery lasts on a load profile logged in FILE ('-' for standard input): times "
+     "and currents (A, mA) or powers (W, with a voltage column or --volts), read as --logs reads a log. Three "
+     "methods side by side: per sample (a monitor's way), through the mean current, and linear. The profile "
+     "repeats."},
+    {"audit", required_argument, OptAudit, "FILE",
+     "The same for an energy audit in FILE: a first line naming the columns, as name,watts,hours or "
+     "name,amps,hours (also start hh:mm, and on,period in minutes for a cycling load), a load a line, watts "
+     "at --volts. The day repeats."},
+    {"dod", required_argument, OptDepth, "P",
+     "With a profile: the depth of discharge the runtime runs to, in % (default 100)."},
+    {"days", required_argument, OptDays, "D",
+     "With a profile: the C20 capacity the bank needs to last D days to the depth of discharge."},
+    {"battery-c20", required_argument, OptBatteryC20, "C",
+     "With --days: how many batteries of C ampere-hours at the 20-hour rate that makes in parallel."},
+    {"temperature", required_argument, OptTemperature, "T",
+     "With a profile: the battery's temperature in degrees Celsius; below the reference the capacity falls "
+     "by the coefficient for each degree."},
+    {"temp-coeff", required_argument, OptCoefficient, "K",
+     "With --temperature: the capacity's temperature coefficient in %/degree (default 0.5)."},
+    {"temp-ref", required_argument, OptReference, "R",
+     "With --temperature: the temperature the capacity is rated at (default 20)."},
     {"csv", no_argument, OptCsv, nullptr,
      "Read rows t1,C1,t2,C2 from FILE, or standard input when FILE is missing or '-', and write each "
      "back normalised, with the currents and the exponent (or the failure) after the fourth column.", TMode::Csv},
@@ -155,6 +185,38 @@ std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector
         Options.HasColumns = true;
         Options.Columns = Argument;
         break;
+    case OptProfile:
+        Options.HasProfile = true;
+        Options.Profile = Argument;
+        break;
+    case OptAudit:
+        Options.HasAudit = true;
+        Options.Audit = Argument;
+        break;
+    case OptDepth:
+        Options.HasDepth = true;
+        Options.Depth = Argument;
+        break;
+    case OptDays:
+        Options.HasDays = true;
+        Options.Days = Argument;
+        break;
+    case OptTemperature:
+        Options.HasTemperature = true;
+        Options.Temperature = Argument;
+        break;
+    case OptCoefficient:
+        Options.HasCoefficient = true;
+        Options.Coefficient = Argument;
+        break;
+    case OptReference:
+        Options.HasReference = true;
+        Options.Reference = Argument;
+        break;
+    case OptBatteryC20:
+        Options.HasBatteryC20 = true;
+        Options.BatteryC20 = Argument;
+        break;
     case OptHeader:
     case OptNoHeader: {
         const THeaderChoice Choice = Code == OptHeader ? THeaderChoice::Header : THeaderChoice::NoHeader;
@@ -193,6 +255,22 @@ std::string OneOf(const std::vector<std::string>& Names)
     return Text;
 }
 
+// The options of a load profile that cannot go together; empty when all is well.
+std::string CheckProfile(const TOptions& Options)
+{
+    if (Options.HasProfile && Options.HasAudit)
+        return "--profile and --audit exclude each other";
+    const bool Bank = Options.HasDepth || Options.HasDays || Options.HasTemperature || Options.HasCoefficient
+                   || Options.HasReference || Options.HasBatteryC20;
+    if (Bank && !Options.HasProfile && !Options.HasAudit)
+        return "--dod, --days, --battery-c20, --temperature, --temp-coeff and --temp-ref go with --profile or --audit";
+    if ((Options.HasCoefficient || Options.HasReference) && !Options.HasTemperature)
+        return "--temp-coeff and --temp-ref go with --temperature";
+    if (Options.HasBatteryC20 && !Options.HasDays)
+        return "--battery-c20 goes with --days: the batteries are counted for the days to last";
+    return {};
+}
+
 // What the selected mode cannot take; empty when all is well.
 std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
 {
@@ -207,8 +285,12 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
         return "--header and --no-header go with --csv";
     if (Options.HasSave && (Options.Mode == TMode::Calculate || Options.Mode == TMode::Csv || Options.Mode == TMode::Logs))
         return "--save goes with --tests, --fit, --fit-csv, --exponent or --battery";
-    if ((Options.HasEndVoltage || Options.HasRestVoltage || Options.HasColumns) && Options.Mode != TMode::Logs)
+    if ((Options.HasEndVoltage || Options.HasRestVoltage) && Options.Mode != TMode::Logs)
         return "--end-voltage, --rest-voltage and --columns go with --logs";
+    if (Options.HasColumns && Options.Mode != TMode::Logs && !Options.HasProfile)
+        return "--columns goes with --logs or --profile";
+    if (const std::string Problem = CheckProfile(Options); !Problem.empty())
+        return Problem;
     const std::size_t Count = Options.Values.size();
     const std::string Got = "but got " + std::to_string(Count);
     switch (Options.Mode) {
@@ -217,6 +299,8 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
             return "--csv cannot be combined with --explain or --load";
         if (Options.HasVolts || Options.HasRate || Options.Monitor)
             return "--csv cannot be combined with --volts, --rate or --monitor";
+        if (Options.HasProfile || Options.HasAudit)
+            return "--csv cannot be combined with --profile or --audit";
         if (Count > 1)
             return "--csv reads one FILE at most";
         return {};
@@ -330,6 +414,8 @@ std::string UsageText()
            "       peukert --logs [--end-voltage V] [--columns MAP] [--explain] [USES] FILE...\n"
            "       peukert --csv [--header | --no-header] [FILE]\n"
            "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n"
+           "       [--profile FILE | --audit FILE] [--volts U] [--dod P] [--days D]\n"
+           "       [--battery-c20 C] [--temperature T [--temp-coeff K] [--temp-ref R]]\n"
            "SAVE:  --save FILE after --tests, --fit, --fit-csv, --exponent or --battery\n";
 }
 
@@ -433,10 +519,14 @@ std::string HelpText()
             "                                            runtime at 600 W on 12 V\n"
             "  peukert --logs 5A.csv 10A.csv 20A.csv     n from three discharge logs\n"
             "  peukert --logs 5A.csv 10A.csv 20A.csv     n from three discharge logs\n"
+            "  peukert --exponent 1.25 20 100 --profile day.csv\n"
+            "                                            runtime on a logged day's load\n"
+            "  peukert --exponent 1.25 20 100 --audit loads.csv --volts 12 --days 3\n"
+            "                                            C20 to last 3 days on an audit\n"
             "  peukert --csv ratings.csv                 rows t1,C1,t2,C2\n"
             "\n"
-            "Exit status: 0 done, 1 a calculation or a CSV record failed, a log was refused\n"
-            "or the output could not be written, 2 a usage error.\n";
+            "Exit status: 0 done, 1 a calculation or a CSV record failed, a log or a profile\n"
+            "was refused or the output could not be written, 2 a usage error.\n";
     return Text;
 }
 

@@ -42,6 +42,24 @@ struct TOptions {
     std::string RestVoltage; // --logs: a full battery's rest voltage
     bool HasColumns = false;
     std::string Columns; // --logs: the map of the columns
+    // A load profile put to the law: a logged one or an energy audit, and
+    // the bank's values (ProfileUse.h reads them).
+    bool HasProfile = false;
+    std::string Profile; // FILE, or '-'
+    bool HasAudit = false;
+    std::string Audit;
+    bool HasDepth = false;
+    std::string Depth; // %
+    bool HasDays = false;
+    std::string Days;
+    bool HasTemperature = false;
+    std::string Temperature; // °C
+    bool HasCoefficient = false;
+    std::string Coefficient; // %/°C
+    bool HasReference = false;
+    std::string Reference; // °C
+    bool HasBatteryC20 = false;
+    std::string BatteryC20; // Ah
     std::vector<std::string> Values; // the arguments that are no options, in order
 };
 

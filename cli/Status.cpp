@@ -42,7 +42,10 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
     try {
         Out.Text() = Report();
     } catch (const TFailure& Failure) {
-        WriteError(ShortenQuoted(ReportText(Failure.what())) + "\n");
+        // An empty message: the failure has been said already, where its
+        // details were known (a profile's file, its bad rows named).
+        if (*Failure.what() != '\0')
+            WriteError(ShortenQuoted(ReportText(Failure.what())) + "\n");
         return ExitFailure;
     }
     if (BeforeWriting && !BeforeWriting())

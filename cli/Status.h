@@ -21,9 +21,10 @@ int Finish(TOutput& Out, int Status);
 // Writes Report() to standard output. A failure of the core while making it
 // is the one place a single-shot mode's failure ends: its message on
 // standard error, as the window shows it, nothing on standard output, and
-// ExitFailure. Once the report is made, BeforeWriting (when given: --save's
-// step) runs; when it fails it has said why, nothing is printed, and the
-// status is ExitFailure.
+// ExitFailure; a failure with an empty message has been said on standard
+// error already, by the use that raised it. Once the report is made,
+// BeforeWriting (when given: --save's step) runs; when it fails it has said
+// why, nothing is printed, and the status is ExitFailure.
 int EmitReport(const std::function<std::string()>& Report, const std::function<bool()>& BeforeWriting = {});
 // Message with the usage lines on standard error; ExitUsage.
 int UsageError(const std::string& Message);

@@ -1,6 +1,8 @@
 #include "Uses.h"
 
 #include "Common/Law/Law.h"
+#include "ProfileUse.h"
+
 #include "Common/Text/Quantity.h"
 
 #include <optional>
@@ -26,13 +28,17 @@ std::string ReadUses(const TOptions& Options, TLawUses& Uses)
     }
     if (Uses.Watts && !Uses.Volts)
         return "a load in watts needs --volts, the battery's nominal voltage";
-    if (Uses.Volts && !Uses.Watts)
+    // --volts is also the nominal voltage of a bank a profile or an audit is put to.
+    const bool Profile = Options.HasProfile || Options.HasAudit;
+    if (Uses.Volts && !Uses.Watts && !Profile)
         return "--volts goes with a load in watts, as in --load 600W --volts 12";
     if (Uses.Watts) {
         const long double Amperes = *Uses.Watts / *Uses.Volts;
         if (!InRangeWithinRounding(TQuantityKind::Amperes, Amperes))
             return DerivedOutOfRange("the current of the load (P / U)", Amperes, TQuantityKind::Amperes);
     }
+    if (const std::string Problem = ReadProfileUse(Options, Uses); !Problem.empty())
+        return Problem;
     if (Options.HasRate) {
         TQuantityReading Hours = ReadQuantity("--rate", Options.Rate, TQuantityKind::Hours);
         if (!Hours.Value)

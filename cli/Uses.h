@@ -1,6 +1,7 @@
 #pragma once
 // The uses of a law as the command line asks for them (--load, --volts,
-// --rate, --monitor), read once for every mode.
+// --rate, --monitor, and a load profile: ProfileUse.h), read once for every
+// mode.
 
 #include "Options.h"
 

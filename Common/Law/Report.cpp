@@ -282,8 +282,13 @@ std::string UsesText(std::string ModeReport, const TLaw& Law, const TLawUses& Us
     }
     if (Uses.RateHours)
         Lines += RateLines(Law, *Uses.RateHours, Explain);
-    if (Uses.Monitor)
+    if (Uses.Monitor) {
         Lines += MonitorText(Law, Monitor, Explain);
+        if (Uses.MonitorCoefficient)
+            Lines += "Monitor temperature coefficient = " + Given(*Uses.MonitorCoefficient) + " %/°C\n";
+    }
+    if (Uses.Profile)
+        Lines = Explain ? Lines + Uses.Profile(Law, true) : Uses.Profile(Law, false) + Lines;
     return Lines;
 }
 

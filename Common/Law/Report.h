@@ -14,6 +14,7 @@
 #include "Common/Law/Monitor.h"
 #include "Common/Text/Quantity.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,8 +60,16 @@ struct TLawUses {
     std::optional<long double> Volts;
     std::optional<long double> RateHours;
     bool Monitor = false;
+    // A use another part of the core works out on the same law, a load
+    // profile's (Common/Profiles): its lines for the law and Explain.
+    // Without Explain they come first, before n, since the runtime is then
+    // the number a script wants; with Explain after the other uses.
+    std::function<std::string(const TLaw& Law, bool Explain)> Profile;
+    // The temperature coefficient a monitor takes, in %/°C, shown with its
+    // settings when they are asked for.
+    std::optional<long double> MonitorCoefficient;
 
-    bool Any() const { return Amperes || Watts || RateHours || Monitor; }
+    bool Any() const { return Amperes || Watts || RateHours || Monitor || Profile; }
 };
 
 // A mode's report followed by the lines of each use: load, rate, monitor,

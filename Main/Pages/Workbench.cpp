@@ -2,12 +2,14 @@
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/LogsPage.h"
+#include "Main/Pages/ProfilePage.h"
 #include "Main/Pages/TestsPage.h"
 
 #include <algorithm>
 
 #include <QApplication>
 #include <QPoint>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -63,6 +65,31 @@ constexpr int FromTests = static_cast<int>(Voltmere::TExponentSource::Tests);
 constexpr int FromDatasheet = static_cast<int>(Voltmere::TExponentSource::Datasheet);
 constexpr int FromLogs = static_cast<int>(Voltmere::TExponentSource::Logs);
 
+// The row of tabs with less room on either side of each title, so that the
+// first page's caption and the five workbench pages' stand whole within the
+// first page's width; everything else is drawn by the window's own style.
+class TCompactTabsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        const int Base = QProxyStyle::pixelMetric(Metric, Option, Widget);
+        return Metric == PM_TabBarTabHSpace ? std::max(Base / 2, 8) : Base;
+    }
+};
+
+// Where an n came from, as the day's page says it: "from the datasheet".
+QString SourceWords(int Source)
+{
+    switch (static_cast<Voltmere::TExponentSource>(Source)) {
+    case Voltmere::TExponentSource::Tests: return QStringLiteral("the discharge tests");
+    case Voltmere::TExponentSource::Datasheet: return QStringLiteral("the datasheet");
+    case Voltmere::TExponentSource::Logs: return QStringLiteral("the discharge logs");
+    case Voltmere::TExponentSource::Typed: break;
+    }
+    return QStringLiteral("the load page");
+}
+
 } // namespace
 
 TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
@@ -99,15 +126,28 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
         connect(Page, &TLogsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromLogs); });
         return Page;
     });
-    // Short titles, so all the tabs stand within the first page's width.
+    ProfileTab = new TLazyPage([this] {
+        auto* Page = new TProfilePage;
+        if (LastSource >= 0)
+            Page->TakeExponent(Found[static_cast<std::size_t>(LastSource)], SourceWords(LastSource));
+        return Page;
+    });
+    ProfileTab->setAccessibleName(QStringLiteral("Over a day's load"));
+    // Short titles and compact tabs, so all the tabs stand within the first
+    // page's width.
+    auto* TabsStyle = new TCompactTabsStyle(QApplication::style()->name());
+    TabsStyle->setParent(Notebook->tabBar());
+    Notebook->tabBar()->setStyle(TabsStyle);
     Notebook->addTab(TestsTab, QStringLiteral("&Tests"));
     Notebook->addTab(DatasheetTab, QStringLiteral("&Datasheet"));
     Notebook->addTab(LoadTab, QStringLiteral("&Load"));
     Notebook->addTab(LogsTab, QStringLiteral("Lo&gs"));
+    Notebook->addTab(ProfileTab, QStringLiteral("Da&y"));
     Notebook->setTabToolTip(1, QStringLiteral("With discharge tests"));
     Notebook->setTabToolTip(2, QStringLiteral("From a datasheet"));
     Notebook->setTabToolTip(3, QStringLiteral("At a load"));
     Notebook->setTabToolTip(4, QStringLiteral("From discharge logs"));
+    Notebook->setTabToolTip(5, QStringLiteral("Over a day's load"));
     // Should a larger font still overflow the row of tabs, its scroll arrows
     // are for the mouse: the keys have Ctrl+Tab and the titles' mnemonics,
     // and the first page's ring of the Tab key stays as it was.
@@ -185,6 +225,11 @@ TLoadPage* TWorkbench::Load()
     return static_cast<TLoadPage*>(LoadTab->Content());
 }
 
+TProfilePage* TWorkbench::Profile()
+{
+    return static_cast<TProfilePage*>(ProfileTab->Content());
+}
+
 TLogsPage* TWorkbench::Logs()
 {
     return static_cast<TLogsPage*>(LogsTab->Content());
@@ -196,6 +241,8 @@ void TWorkbench::ExponentFound(const QString& N, int Source)
     LastSource = Source;
     if (LoadTab->IsBuilt())
         Load()->TakeExponent(N, static_cast<Voltmere::TExponentSource>(Source));
+    if (ProfileTab->IsBuilt())
+        Profile()->TakeExponent(N, SourceWords(Source));
 }
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 // The workbench pages after the first: "Tests" (two discharge tests),
-// "Datasheet", "Load", "Logs" (from discharge logs). Each is built the first
-// time it is shown, so the window opens as fast as with the first page
-// alone; an exponent found on the tests, the datasheet or the logs page is
-// handed to the load page, built or not.
+// "Datasheet", "Load", "Logs" (from discharge logs) and "Day" (over a day's
+// load). Each is built the first time it is shown, so the window opens as
+// fast as with the first page alone; an exponent found on the tests, the
+// datasheet or the logs page is handed to the load and the day's load pages,
+// built or not.
 //
 // The window's size is the first page's; a workbench page asks for the
 // room it needs (its layout's preferred size, within the screen) when the
@@ -25,6 +26,7 @@ class QTabWidget;
 class TDatasheetPage;
 class TLoadPage;
 class TLogsPage;
+class TProfilePage;
 class TTestsPage;
 
 // A notebook page that builds its content when first shown, inside a scroll
@@ -58,12 +60,14 @@ public:
     TLazyPage* DatasheetTab = nullptr;
     TLazyPage* LoadTab = nullptr;
     TLazyPage* LogsTab = nullptr;
+    TLazyPage* ProfileTab = nullptr; // "Over a day's load"
 
     // Each page, built on the first call if it was not shown yet.
     TTestsPage* Tests();
     TDatasheetPage* Datasheet();
     TLoadPage* Load();
     TLogsPage* Logs();
+    TProfilePage* Profile();
 
     // The window's size a page asks for, within the screen.
     QSize RoomFor(int Index) const;

@@ -619,14 +619,12 @@ private slots:
         QTabWidget* Notebook = F->TabbedNotebook1;
         QTabBar* Tabs = Notebook->tabBar();
         QToolButton* File = Control<QToolButton>(*F->Main, "FileButton");
-        QCOMPARE(Notebook->cornerWidget(Qt::TopRightCorner), static_cast<QWidget*>(File));
+        // On the first page the corner is empty: the row of tabs has the
+        // notebook's whole width, and the page its place.
+        QVERIFY(Notebook->cornerWidget(Qt::TopRightCorner) == nullptr);
         QVERIFY(!File->isVisible());
-        const QRect With = Tabs->geometry();
-        const QRect Page = Notebook->currentWidget()->geometry();
-        Notebook->setCornerWidget(nullptr, Qt::TopRightCorner);
-        QCOMPARE(Tabs->geometry(), With);
-        QCOMPARE(Notebook->currentWidget()->geometry(), Page);
-        Notebook->setCornerWidget(File, Qt::TopRightCorner);
+        QCOMPARE(Tabs->geometry().left(), 0);
+        QVERIFY(Tabs->geometry().right() < Notebook->width());
         // On a workbench page it stands in the row of tabs, clear of them.
         Notebook->setCurrentIndex(LoadIndex);
         QTRY_VERIFY(File->isVisible());

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(Main.pos(), QPoint(Area.x() + (Area.width() - 330) / 2, Area.y() + (Area.height() - 436) / 2));
         QVERIFY(Main.windowIcon().availableSizes().contains(QSize(32, 32)));
         // The first page, then the workbench pages (tst_workbenchwindow).
-        QCOMPARE(F->TabbedNotebook1->count(), 5);
+        QCOMPARE(F->TabbedNotebook1->count(), 6);
         QCOMPARE(F->TabbedNotebook1->tabText(0), QStringLiteral("With 'C-ratings'"));
     }
 

@@ -88,13 +88,13 @@ private slots:
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 
-    // All five titles stand in the row of tabs at the first page's size:
+    // All six titles stand in the row of tabs at the first page's size:
     // no scroll arrows, every tab whole inside the notebook.
     void tabsFitTheFirstPagesWidth()
     {
         QCOMPARE(F->Main->size(), QSize(322, 409));
         QTabBar* Tabs = F->TabbedNotebook1->tabBar();
-        QCOMPARE(Tabs->count(), 5);
+        QCOMPARE(Tabs->count(), 6);
         for (QToolButton* Arrow : Tabs->findChildren<QToolButton*>())
             QVERIFY(!Arrow->isVisible());
         for (int I = 0; I < Tabs->count(); ++I) {

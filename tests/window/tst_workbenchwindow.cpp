@@ -14,6 +14,7 @@
 
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
+#include "Main/Pages/ProfilePage.h"
 #include "Main/Pages/Plot.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
@@ -39,11 +40,12 @@ private slots:
     void pagesFollowTheFirstAndWaitToBeShown()
     {
         QTabWidget* Notebook = F->TabbedNotebook1;
-        QCOMPARE(Notebook->count(), 5);
+        QCOMPARE(Notebook->count(), 6);
         QCOMPARE(Notebook->currentIndex(), 0);
         QCOMPARE(F->Main->size(), QSize(322, 409));
         const QStringList Titles = {QStringLiteral("With 'C-ratings'"), QStringLiteral("&Tests"),
-                                    QStringLiteral("&Datasheet"), QStringLiteral("&Load"), QStringLiteral("Lo&gs")};
+                                    QStringLiteral("&Datasheet"), QStringLiteral("&Load"), QStringLiteral("Lo&gs"),
+                                    QStringLiteral("Da&y")};
         for (int I = 0; I < Titles.size(); ++I)
             QCOMPARE(Notebook->tabText(I), Titles[I]);
         TWorkbench* Workbench = F->Workbench;
@@ -51,6 +53,8 @@ private slots:
         QVERIFY(!Workbench->DatasheetTab->IsBuilt());
         QVERIFY(!Workbench->LoadTab->IsBuilt());
         QVERIFY(!Workbench->LogsTab->IsBuilt());
+        QVERIFY(!Workbench->ProfileTab->IsBuilt());
+        QCOMPARE(Notebook->tabToolTip(5), QStringLiteral("Over a day's load"));
     }
 
     void mnemonicShowsThePageWithTheFocusInItsFirstField_data()
@@ -62,6 +66,7 @@ private slots:
         QTest::newRow("Alt+D, datasheet") << 'd' << 2 << "Table";
         QTest::newRow("Alt+L, load") << 'l' << 3 << "EditN";
         QTest::newRow("Alt+G, logs") << 'g' << 4 << "AddButton";
+        QTest::newRow("Alt+Y, a day's load") << 'y' << 5 << "AuditTable";
     }
     void mnemonicShowsThePageWithTheFocusInItsFirstField()
     {
@@ -100,6 +105,23 @@ private slots:
         QCOMPARE(Load->EditN->text(), QStringLiteral("1.2076"));
         Load->NSource->setCurrentIndex(int(Voltmere::TExponentSource::Tests));
         QCOMPARE(Load->EditN->text(), QStringLiteral("1.1452"));
+    }
+
+    // The day's load page takes the exponent as the load page does.
+    void exponentGoesToTheDayPage()
+    {
+        TWorkbench* W = F->Workbench;
+        W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
+        QVERIFY(!W->ProfileTab->IsBuilt());
+        TProfilePage* Day = W->Profile();
+        QCOMPARE(Day->EditN->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Day->NSource->text(), QStringLiteral("from the datasheet"));
+        TTestsPage* Tests = W->Tests();
+        Tests->EditI1->setText(QStringLiteral("10"));
+        Tests->EditT1->setText(QStringLiteral("9.5"));
+        Tests->EditI2->setText(QStringLiteral("2"));
+        Tests->EditT2->setText(QStringLiteral("60"));
+        QCOMPARE(Day->EditN->text(), QStringLiteral("1.1452"));
     }
 
     void notebookGrowsWithTheWindow_data()

@@ -1,0 +1,426 @@
+#include "Common/Profiles/Audit.h"
+
+#include "Common/Logs/LogFields.h"
+#include "Common/Logs/LogLayout.h"
+#include "Common/Text/Quantity.h"
+#include "Platform/Characters.h"
+#include "Platform/Failure.h"
+
+#include <array>
+#include <cmath>
+
+namespace Voltmere {
+
+namespace {
+
+constexpr long long DaySeconds = 86400;
+
+std::string Quoted(std::string_view Text)
+{
+    return "'" + EchoText(Trimmed(Text, CellSpaces)) + "'";
+}
+
+std::string Lower(std::string_view Text)
+{
+    std::string Out;
+    for (const char C : Text)
+        Out += (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+    return Out;
+}
+
+// A number with "." or "," as its mark; false when the text is none.
+bool ReadNumber(std::string_view Text, double& Value)
+{
+    return ReadLogNumber(Text, '.', Value);
+}
+
+// The load's value and unit: "60", "60 W", "1,2kW", "5 A", "500 mA".
+std::string ReadLoadCell(std::string_view Text, char Unit, double& Value, bool& Watts)
+{
+    const std::string_view Cell = Trimmed(Text, CellSpaces);
+    if (Cell.empty())
+        return "the load is empty";
+    std::size_t End = Cell.size();
+    while (End > 0 && ((Cell[End - 1] >= 'a' && Cell[End - 1] <= 'z') || (Cell[End - 1] >= 'A' && Cell[End - 1] <= 'Z')))
+        --End;
+    const std::string Suffix = Lower(Cell.substr(End));
+    double Scale = 1;
+    Watts = Unit != 'A';
+    if (Suffix == "w") {
+        Watts = true;
+    } else if (Suffix == "kw") {
+        Watts = true;
+        Scale = 1000;
+    } else if (Suffix == "a") {
+        Watts = false;
+    } else if (Suffix == "ma") {
+        Watts = false;
+        Scale = 0.001;
+    } else if (!Suffix.empty()) {
+        return "the load " + Quoted(Cell) + " is not a power in W or a current in A";
+    }
+    if (!ReadNumber(Cell.substr(0, End), Value))
+        return "the load " + Quoted(Cell) + " is not a number";
+    Value *= Scale;
+    const double Most = Watts ? MostAuditWatts : MostAuditAmperes;
+    if (!(Value >= 0 && Value <= Most))
+        return "the load " + Quoted(Cell) + " is out of range: a load is from 0 to " + QuantityText(Most, 0)
+             + (Watts ? " W" : " A");
+    return {};
+}
+
+// A value in Low..High from a cell; Name leads the problem.
+std::string ReadInRange(std::string_view Text, const char* Name, double Low, double High, const std::string& Range,
+                        double& Value)
+{
+    if (!ReadNumber(Text, Value))
+        return std::string(Name) + " " + Quoted(Text) + " is not a number";
+    if (!(Value >= Low && Value <= High))
+        return std::string(Name) + " " + Quoted(Text) + " is out of range: " + Range;
+    return {};
+}
+
+bool Blank(std::string_view Text)
+{
+    return IsBlank(Text, CellSpaces);
+}
+
+} // namespace
+
+std::vector<std::string> TAuditRowReading::Problems() const
+{
+    std::vector<std::string> All;
+    for (const std::string* P : {&RowProblem, &LoadProblem, &HoursProblem, &StartProblem, &OnProblem, &PeriodProblem})
+        if (!P->empty())
+            All.push_back(*P);
+    return All;
+}
+
+TAuditRowReading ReadAuditRow(const TAuditRowTexts& Row)
+{
+    TAuditRowReading R;
+    if (Row.Problem.empty() && Blank(Row.Name) && Blank(Row.Load) && Blank(Row.Hours) && Blank(Row.Start)
+        && Blank(Row.On) && Blank(Row.Period)) {
+        R.Empty = true;
+        return R;
+    }
+    TAuditLoad Load;
+    Load.Name = std::string(Trimmed(Row.Name, CellSpaces));
+    R.RowProblem = Row.Problem;
+    R.LoadProblem = ReadLoadCell(Row.Load, Row.Unit, Load.Value, Load.Watts);
+
+    const bool Cycling = !Blank(Row.On) || !Blank(Row.Period);
+    if (Cycling) {
+        if (Blank(Row.On) || Blank(Row.Period)) {
+            (Blank(Row.On) ? R.OnProblem : R.PeriodProblem)
+                = "a cycling load needs its minutes on and its period in minutes";
+        } else {
+            R.PeriodProblem = ReadInRange(Row.Period, "the period", 1, MostCycleMinutes,
+                                          "a period is from 1 to 1440 minutes", Load.PeriodMinutes);
+            const double Period = R.PeriodProblem.empty() ? Load.PeriodMinutes : MostCycleMinutes;
+            R.OnProblem = ReadInRange(Row.On, "minutes on", 0, Period,
+                                      "a load is on from 0 to " + QuantityText(Period, 2)
+                                          + " minutes of its period",
+                                      Load.OnMinutes);
+        }
+    }
+    if (Blank(Row.Hours)) {
+        if (!Cycling)
+            R.HoursProblem = "the hours a day are empty";
+    } else {
+        R.HoursProblem
+            = ReadInRange(Row.Hours, "hours", 0, 24, "a load runs from 0 to 24 hours a day", Load.Hours);
+    }
+    if (!Blank(Row.Start)) {
+        TTimeText Time;
+        if (!ReadTimeText(Row.Start, '.', 3600, false, Time)
+            || !(Time.Form == TTimeForm::Number || Time.Form == TTimeForm::Clock)) {
+            R.StartProblem = "the start " + Quoted(Row.Start) + " is not a time of day (hh:mm, or hours)";
+        } else if (!(Time.Seconds >= 0 && Time.Seconds <= DaySeconds)) {
+            R.StartProblem = "the start " + Quoted(Row.Start) + " is out of range: a load starts from 00:00 to 24:00";
+        } else {
+            Load.StartHours = std::fmod(Time.Seconds, double(DaySeconds)) / 3600;
+        }
+    }
+    if (R.Problems().empty())
+        R.Load = std::move(Load);
+    return R;
+}
+
+namespace {
+
+enum class TAuditColumn : unsigned char { None, Name, Watts, Amps, Load, Hours, Start, On, Period };
+
+// A header cell: its words without a unit in parentheses, lower case.
+TAuditColumn ColumnOf(std::string_view Cell)
+{
+    std::string Name = Lower(Trimmed(Cell, CellSpaces));
+    if (const std::size_t Open = Name.find('('); Open != std::string::npos) {
+        const std::string Unit = Name.substr(Open);
+        Name = std::string(Trimmed(Name.substr(0, Open), CellSpaces));
+        if (Name == "load" || Name == "power" || Name == "current") {
+            if (Unit == "(w)")
+                return TAuditColumn::Watts;
+            if (Unit == "(a)")
+                return TAuditColumn::Amps;
+        }
+    }
+    static constexpr std::pair<const char*, TAuditColumn> Names[] = {
+        {"name", TAuditColumn::Name},       {"item", TAuditColumn::Name},        {"appliance", TAuditColumn::Name},
+        {"device", TAuditColumn::Name},     {"load name", TAuditColumn::Name},   {"watts", TAuditColumn::Watts},
+        {"watt", TAuditColumn::Watts},      {"w", TAuditColumn::Watts},          {"power", TAuditColumn::Watts},
+        {"amps", TAuditColumn::Amps},       {"amp", TAuditColumn::Amps},         {"amperes", TAuditColumn::Amps},
+        {"a", TAuditColumn::Amps},          {"current", TAuditColumn::Amps},     {"load", TAuditColumn::Load},
+        {"hours", TAuditColumn::Hours},     {"h", TAuditColumn::Hours},          {"hrs", TAuditColumn::Hours},
+        {"hours a day", TAuditColumn::Hours}, {"hours/day", TAuditColumn::Hours}, {"hours per day", TAuditColumn::Hours},
+        {"h/day", TAuditColumn::Hours},     {"start", TAuditColumn::Start},      {"starts", TAuditColumn::Start},
+        {"from", TAuditColumn::Start},      {"start time", TAuditColumn::Start}, {"on", TAuditColumn::On},
+        {"minutes on", TAuditColumn::On},   {"min on", TAuditColumn::On},        {"on minutes", TAuditColumn::On},
+        {"period", TAuditColumn::Period},   {"cycle", TAuditColumn::Period},     {"every", TAuditColumn::Period},
+        {"period minutes", TAuditColumn::Period},
+    };
+    for (const auto& [Text, Column] : Names)
+        if (Name == Text)
+            return Column;
+    return TAuditColumn::None;
+}
+
+} // namespace
+
+TAuditTable ReadAuditText(std::string_view Text)
+{
+    TAuditTable Table;
+    if (Text.size() > MostAuditBytes) {
+        Table.Refusal = "the audit is larger than 1 MiB; an audit holds " + std::to_string(MostAuditLoads)
+                      + " loads at most";
+        return Table;
+    }
+    if (Text.starts_with("\xEF\xBB\xBF"))
+        Text.remove_prefix(3);
+    std::vector<TAuditColumn> Columns;
+    char Separator = ',';
+    std::vector<std::string_view> Fields;
+    std::vector<std::string> Store;
+    std::uint64_t Line = 0;
+    while (!Text.empty()) {
+        const std::size_t Break = Text.find('\n');
+        std::string_view Row = Text.substr(0, Break);
+        Text = Break == std::string_view::npos ? std::string_view() : Text.substr(Break + 1);
+        ++Line;
+        if (!Row.empty() && Row.back() == '\r')
+            Row.remove_suffix(1);
+        if (IsBlank(Row, PastedSpaces))
+            continue;
+        if (Columns.empty()) {
+            Separator = Row.find('\t') != std::string_view::npos ? '\t' : Row.find(';') != std::string_view::npos ? ';' : ',';
+            SplitFields(Row, Separator, Fields, Store);
+            bool Loads = false;
+            std::array<int, 9> Seen{};
+            for (const std::string_view Cell : Fields) {
+                TAuditColumn Column = ColumnOf(Cell);
+                // A name the second time is a column to leave alone.
+                if (Column != TAuditColumn::None && Seen[static_cast<std::size_t>(Column)]++ > 0)
+                    Column = TAuditColumn::None;
+                Columns.push_back(Column);
+                Loads = Loads || Column == TAuditColumn::Watts || Column == TAuditColumn::Amps
+                     || Column == TAuditColumn::Load;
+            }
+            if (!Loads) {
+                Table.Refusal = "line " + std::to_string(Line)
+                              + " names no column of watts or amps: an audit's first line names its columns, "
+                                "as name,watts,hours or name,amps,hours";
+                return Table;
+            }
+            continue;
+        }
+        if (Table.Rows.size() >= MostAuditLoads) {
+            Table.Refusal = "the audit holds more than " + std::to_string(MostAuditLoads) + " loads";
+            Table.Rows.clear();
+            return Table;
+        }
+        SplitFields(Row, Separator, Fields, Store);
+        TAuditRowTexts Texts;
+        Texts.Line = Line;
+        std::string WattsText, AmpsText;
+        for (std::size_t I = 0; I < Fields.size() && I < Columns.size(); ++I) {
+            const std::string Cell(Trimmed(Fields[I], CellSpaces));
+            switch (Columns[I]) {
+            case TAuditColumn::Name: Texts.Name = Cell; break;
+            case TAuditColumn::Watts: WattsText = Cell; break;
+            case TAuditColumn::Amps: AmpsText = Cell; break;
+            case TAuditColumn::Load: Texts.Load = Cell; break;
+            case TAuditColumn::Hours: Texts.Hours = Cell; break;
+            case TAuditColumn::Start: Texts.Start = Cell; break;
+            case TAuditColumn::On: Texts.On = Cell; break;
+            case TAuditColumn::Period: Texts.Period = Cell; break;
+            default: break;
+            }
+        }
+        if (!WattsText.empty() && !AmpsText.empty()) {
+            Texts.Problem = "the load is given in watts and in amps; give one";
+            Texts.Load = WattsText;
+        } else if (!WattsText.empty()) {
+            Texts.Load = WattsText;
+        } else if (!AmpsText.empty()) {
+            Texts.Load = AmpsText;
+            Texts.Unit = 'A';
+        }
+        if (Fields.size() > Columns.size())
+            Texts.Problem = Texts.Problem.empty() ? std::to_string(Fields.size()) + " cells, but the first line names "
+                                                        + std::to_string(Columns.size())
+                                                  : Texts.Problem;
+        Table.Rows.push_back(std::move(Texts));
+    }
+    if (Columns.empty())
+        Table.Refusal = "the audit is empty";
+    return Table;
+}
+
+TAudit ReadAudit(std::string_view Text)
+{
+    TAudit Audit;
+    const TAuditTable Table = ReadAuditText(Text);
+    Audit.Refusal = Table.Refusal;
+    for (const TAuditRowTexts& Row : Table.Rows) {
+        const TAuditRowReading Read = ReadAuditRow(Row);
+        for (const std::string& Problem : Read.Problems())
+            Audit.Problems.push_back("line " + std::to_string(Row.Line) + ": " + Problem);
+        if (Read.Load)
+            Audit.Loads.push_back(*Read.Load);
+    }
+    if (Audit.Refusal.empty() && Audit.Problems.empty() && Audit.Loads.empty())
+        Audit.Refusal = "the audit names no load";
+    return Audit;
+}
+
+bool AuditNeedsVolts(std::span<const TAuditLoad> Loads)
+{
+    for (const TAuditLoad& Load : Loads)
+        if (Load.Watts)
+            return true;
+    return false;
+}
+
+namespace {
+
+// The day in whole seconds, each load's current added where it runs and
+// taken off where it stops.
+class TDayGrid {
+public:
+    TDayGrid() : Changes(DaySeconds + 1, 0.0) {}
+
+    // Amperes from Start for Length seconds, round the clock; the seconds added.
+    long long Add(long long Start, long long Length, double Amperes)
+    {
+        if (Length <= 0)
+            return 0;
+        Start %= DaySeconds;
+        Length = std::min(Length, DaySeconds);
+        const long long End = Start + Length;
+        Changes[static_cast<std::size_t>(Start)] += Amperes;
+        if (End <= DaySeconds) {
+            Changes[static_cast<std::size_t>(End)] -= Amperes;
+        } else {
+            Changes[DaySeconds] -= Amperes;
+            Changes[0] += Amperes;
+            Changes[static_cast<std::size_t>(End - DaySeconds)] -= Amperes;
+        }
+        return Length;
+    }
+
+    TProfile Profile() const
+    {
+        TProfileBuilder Builder;
+        double Running = 0, Scale = 0;
+        for (long long S = 0; S < DaySeconds; ++S) {
+            Running += Changes[static_cast<std::size_t>(S)];
+            Scale = std::max(Scale, std::fabs(Running));
+            // What the additions and subtractions leave of a load switched off is rounding, not a current.
+            const double Amperes = std::fabs(Running) <= 1e-9 * std::max(Scale, 1.0) ? 0 : Running;
+            Builder.CountSample();
+            Builder.Add(1, Amperes);
+        }
+        return Builder.Finish();
+    }
+
+private:
+    std::vector<double> Changes;
+};
+
+long long Rounded(double Seconds)
+{
+    return static_cast<long long>(std::llround(Seconds));
+}
+
+} // namespace
+
+TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts)
+{
+    if (AuditNeedsVolts(Loads) && !(Volts > 0))
+        throw TFailure(std::string("a load in watts needs the bank's nominal voltage"));
+    TAuditDay Day;
+    TDayGrid Grid;
+    long long Cursor = 0;
+    double InOrder = 0;
+    for (const TAuditLoad& Load : Loads) {
+        const double Amperes = Load.Watts ? Load.Value / Volts : Load.Value;
+        const long long Start = Load.StartHours ? Rounded(*Load.StartHours * 3600) : Cursor;
+        const long long Length = Rounded(Load.Hours * 3600);
+        const bool Cycling = Load.PeriodMinutes > 0;
+        if (!Load.StartHours && !Cycling)
+            InOrder += Load.Hours;
+        long long On = 0;
+        if (Cycling) {
+            const long long Period = std::max<long long>(1, Rounded(Load.PeriodMinutes * 60));
+            const long long OnEach = Rounded(Load.OnMinutes * 60);
+            for (long long At = 0; At < Length; At += Period)
+                On += Grid.Add(Start + At, std::min(OnEach, Length - At), Amperes);
+        } else {
+            On = Grid.Add(Start, Length, Amperes);
+        }
+        // A cycling load runs beside the others, as a fridge does, and keeps no place in the order.
+        if (!Cycling)
+            Cursor = (Start + Length) % DaySeconds;
+        Day.Amperes.push_back(Amperes);
+        Day.OnHours.push_back(static_cast<double>(On) / 3600);
+    }
+    Day.Profile = Grid.Profile();
+    if (InOrder > 24)
+        Day.Notes.push_back("the loads placed one after another take " + QuantityText(InOrder, 2)
+                            + " h, more than a day: those after midnight run on over the first ones");
+    return Day;
+}
+
+std::string ClockText(double Hours)
+{
+    long long Minutes = std::llround(Hours * 60) % (24 * 60);
+    if (Minutes < 0)
+        Minutes += 24 * 60;
+    const long long H = Minutes / 60, M = Minutes % 60;
+    return (H < 10 ? "0" : "") + std::to_string(H) + ":" + (M < 10 ? "0" : "") + std::to_string(M);
+}
+
+std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAuditDay& Day)
+{
+    std::vector<std::string> Lines;
+    double Start = 0;
+    for (std::size_t I = 0; I < Loads.size() && I < Day.Amperes.size(); ++I) {
+        const TAuditLoad& L = Loads[I];
+        const double Amperes = Day.Amperes[I];
+        std::string Line = (L.Name.empty() ? "load " + std::to_string(I + 1) : EchoText(L.Name)) + ": ";
+        Line += QuantityText(Amperes, 3) + " A";
+        if (L.Watts)
+            Line += " (" + QuantityText(L.Value, 2) + " W)";
+        if (L.PeriodMinutes > 0)
+            Line += ", on " + QuantityText(L.OnMinutes, 2) + " min in " + QuantityText(L.PeriodMinutes, 2);
+        const double From = L.StartHours ? *L.StartHours : Start;
+        Line += ", " + QuantityText(L.Hours, 2) + " h from " + ClockText(From) + ": " + QuantityText(Day.OnHours[I], 2)
+              + " h on, " + QuantityText(Amperes * Day.OnHours[I], 2) + " Ah a day";
+        if (L.PeriodMinutes <= 0)
+            Start = std::fmod(From + L.Hours, 24.0);
+        Lines.push_back(std::move(Line));
+    }
+    return Lines;
+}
+
+} // namespace Voltmere

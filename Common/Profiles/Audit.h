@@ -1,0 +1,106 @@
+#pragma once
+// An energy audit, the way installers write one: each load with a name, its
+// power in W or its current in A, and the hours a day it runs; a cycling
+// load (a fridge) is on so many minutes in each period of so many minutes.
+// Loads run through the day as blocks one after another in the order given,
+// from midnight, or from a start time of their own; a block that runs past
+// midnight goes on into the morning, since the day repeats. A cycling load
+// runs beside the others (from its start, or where the blocks have got to)
+// and keeps no place in the order: it is on at the start of each period. Watts become
+// amperes at the bank's nominal voltage.
+//
+//   texts (a CSV file, a pasted table, the window's table)
+//     -> ReadAuditText: rows of texts -> ReadAuditRow: a load each, or the
+//        cells' problems -> AuditDay: the day as a profile of one-second steps
+//
+// The file: a first line naming the columns, then a load a line; "," ";" or
+// tab between cells, "." or "," as the decimal mark, quoted cells.
+//   name            name, load, item, appliance
+//   watts | amps    W or A; or "load" with the unit in each cell ("60 W", "5 A";
+//                   a bare number there is watts)
+//   hours           hours a day (for a cycling load: the hours it cycles; 24 when empty)
+//   start           hh:mm, or hours from midnight; empty: after the load before
+//   on, period      minutes on in each period of minutes, for a cycling load
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Common/Profiles/Profile.h"
+
+namespace Voltmere {
+
+inline constexpr double MostAuditWatts = 100000;
+inline constexpr double MostAuditAmperes = 10000;
+inline constexpr double MostCycleMinutes = 1440;
+inline constexpr std::size_t MostAuditLoads = 1000;
+inline constexpr std::size_t MostAuditBytes = std::size_t(1) << 20;
+
+struct TAuditLoad {
+    std::string Name;
+    double Value = 0;                 // W or A, as given
+    bool Watts = true;
+    double Hours = 24;                // a day: steady, or cycling through
+    std::optional<double> StartHours; // from midnight; none: after the load before
+    double OnMinutes = 0, PeriodMinutes = 0; // a cycling load when PeriodMinutes > 0
+};
+
+// A row as typed. Load holds its unit ("60 W", "5 A", "500 mA", "1.2 kW");
+// a bare number is in Unit, 'W' or 'A'.
+struct TAuditRowTexts {
+    std::string Name, Load, Hours, Start, On, Period;
+    char Unit = 'W';
+    std::uint64_t Line = 0;  // of the file, for messages; 0 for the window's table
+    std::string Problem;     // found while splitting the line (cells in both units, ...)
+};
+
+// Each cell's problem, in the cell's own words: "hours '25' is out of
+// range: a load runs from 0 to 24 hours a day".
+struct TAuditRowReading {
+    std::optional<TAuditLoad> Load; // when every cell reads
+    bool Empty = false;             // nothing typed: no load and no problem
+    std::string RowProblem, LoadProblem, HoursProblem, StartProblem, OnProblem, PeriodProblem;
+    // The problems in the order of the cells.
+    std::vector<std::string> Problems() const;
+};
+TAuditRowReading ReadAuditRow(const TAuditRowTexts& Row);
+
+// A file's (or a paste's) rows, unread; Refusal when it is no audit.
+struct TAuditTable {
+    std::vector<TAuditRowTexts> Rows;
+    std::string Refusal;
+};
+TAuditTable ReadAuditText(std::string_view Text);
+
+// A file read whole: its loads, or every bad row named "line 3: ...".
+struct TAudit {
+    std::vector<TAuditLoad> Loads;
+    std::vector<std::string> Problems;
+    std::string Refusal;
+};
+TAudit ReadAudit(std::string_view Text);
+
+// Whether any load is in watts, so the day needs a nominal voltage.
+bool AuditNeedsVolts(std::span<const TAuditLoad> Loads);
+
+// The day as a profile, each load's current and its hours on; notes on a
+// day the blocks overrun. A load in watts without Volts above zero fails.
+struct TAuditDay {
+    TProfile Profile;
+    std::vector<double> Amperes;   // each load's current
+    std::vector<double> OnHours;   // each load's hours on in the day
+    std::vector<std::string> Notes;
+};
+TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts);
+
+// "fridge: 5 A (60 W), on 20 min in 60 for 24 h from 00:00: 8 h on, 40 Ah a day"
+std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAuditDay& Day);
+
+// "07:30" from hours since midnight.
+std::string ClockText(double Hours);
+
+} // namespace Voltmere

@@ -1,0 +1,88 @@
+#pragma once
+// What the window's "Over a day's load" page shows, from the texts of its
+// fields and of its energy-audit table, or from a logged profile read from
+// a file. A page reads its fields (ReadDayTexts: each a value, nothing yet,
+// or a problem to show beside it) and its table (ReadAuditTable: each cell's
+// problem), and once they read asks for its results: the texts to write,
+// the notes, the state of charge for the plot, the plot's description for
+// screen readers and the summary "Copy" puts on the clipboard, which is the
+// command line's --explain report. Reading never fails; solving fails as
+// the command line does, and the page shows that message in place.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Common/Pages/PageResults.h"
+#include "Common/Profiles/Audit.h"
+#include "Common/Profiles/LoggedProfile.h"
+#include "Common/Profiles/ProfileReport.h"
+#include "Common/Profiles/Replay.h"
+
+namespace Voltmere {
+
+struct TDayTexts {
+    std::string N, Hours, Capacity; // the law: n, and a rating of H hours giving C Ah
+    std::string Volts;              // the bank's nominal voltage, for loads in watts
+    std::string Depth, Days, BatteryC20;
+    std::string Temperature, Coefficient, Reference;
+};
+
+// Each field as read. An empty field takes its default (100 %, no days, no
+// temperature, 0.5 %/°C, 20 °C); an empty n, H or C leaves no results yet.
+struct TDayReading {
+    TFieldReading N, Hours, Capacity, Volts, Depth, Days, BatteryC20, Temperature, Coefficient, Reference;
+    std::optional<TBank> Bank; // when every field reads and the law is there
+    TProfileAsk Ask;
+    std::string Status;        // the first problem, or what is missing
+};
+TDayReading ReadDayTexts(const TDayTexts& Texts);
+
+// The audit table as read: each row's cells, the loads of the rows that
+// read, and the first problem named by its row ("row 2: hours '25' is out
+// of range: ...") or what is missing.
+struct TAuditTableReading {
+    std::vector<TAuditRowReading> Rows;
+    std::vector<TAuditLoad> Loads;
+    bool Complete = false;
+    std::string Status;
+};
+TAuditTableReading ReadAuditTable(std::span<const TAuditRowTexts> Rows);
+
+// A pasted text as audit rows: with a first line naming the columns as an
+// audit file does (ReadAuditText), or cells by their place: name, load,
+// hours, start, minutes on, period. Each load carries its unit where a bare
+// number would not be watts, as the window's table reads it.
+TAuditTable ReadPastedAudit(std::string_view Text);
+
+struct TDayResults {
+    std::string PerSample;     // "7.07 h = 0.29 days"
+    std::string MeanCurrent;   // "8.41 h, +18.9 %"
+    std::string Linear;        // "10 h, +41.4 %"
+    std::string MeanAmperes;   // "10 A"
+    std::string C20PerSample, C20MeanCurrent, C20Linear; // empty without days
+    std::string Batteries;     // "12 of 100 Ah (11 through the mean current, 16 linear)"
+    std::vector<std::string> Notes;
+    TSocSeries Series;
+    std::string PlotDescription;
+    std::string Summary;
+};
+TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, const TBank& Bank, const TProfileAsk& Ask);
+
+// The day an audit makes at the bank's nominal voltage, and how the report
+// describes it; fails when a load in watts has no voltage.
+struct TAuditProfile {
+    TProfile Profile;
+    TProfileSource Source;
+};
+TAuditProfile AuditProfile(std::span<const TAuditLoad> Loads, double Volts, const std::string& Name);
+
+// How the report describes a logged profile read from a file.
+TProfileSource LoggedSource(const TProfileRead& Read);
+
+// Points a series of the plot keeps: enough for a smooth line on a wide
+// window, few enough to redraw at every keystroke.
+inline constexpr std::size_t DayPlotPoints = 400;
+
+} // namespace Voltmere

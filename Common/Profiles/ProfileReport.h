@@ -1,0 +1,55 @@
+#pragma once
+// A load profile's answers as plain text: what peukert --profile and
+// --audit print and what the window's "Copy summary" puts on the
+// clipboard.
+//
+// The first line is the number a script wants, the runtime by the
+// per-sample method ("Runtime = 7.07 h", with days when it runs past one
+// period of the profile); then the other two methods with their distance
+// from it, the bank to buy when days are asked, the temperature, the notes.
+// With Explain, the steps with the numbers in them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Common/Profiles/Profile.h"
+#include "Common/Profiles/Replay.h"
+
+namespace Voltmere {
+
+// Where a profile came from, as the report describes it.
+struct TProfileSource {
+    std::string Name;                   // "day.csv", "the audit"
+    std::vector<std::string> Described; // with Explain: the layout read, the audit's loads
+    std::vector<std::string> Notes;     // from the reading: gaps, charging, a day overrun
+};
+
+// What is asked of the profile besides the runtimes.
+struct TProfileAsk {
+    std::optional<long double> Days;    // the days the bank must last
+    std::optional<long double> UnitC20; // the C20 of one battery, to count them
+};
+
+struct TProfileAnswers {
+    TProfileRuntimes Runtimes;
+    std::optional<TBankSize> Size;
+};
+TProfileAnswers AnswerProfile(const TProfile& Profile, const TBank& Bank, const TProfileAsk& Ask);
+
+// The note every profile's answers carry: what the law assumes.
+std::string LawAssumptionNote();
+
+// "7.07 h", "for ever"; "7.07 h = 2.3 days" with Days.
+std::string RuntimeText(const TRuntime& Runtime, bool Days = false);
+// "+19 %": how far a method's answer is from the per-sample one; empty
+// when either is for ever.
+std::string DistanceText(long double Value, long double PerSample);
+
+std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile, const TBank& Bank,
+                          const TProfileAsk& Ask, bool Explain);
+// The same from answers already worked out.
+std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile, const TBank& Bank,
+                          const TProfileAnswers& Answers, bool Explain);
+
+} // namespace Voltmere

@@ -1,0 +1,369 @@
+#include "Common/Profiles/Replay.h"
+
+#include "Common/Text/Quantity.h"
+#include "Platform/Failure.h"
+#include "Platform/FloatMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace Voltmere {
+
+namespace {
+
+constexpr long double SecondsPerHour = 3600;
+constexpr long double SecondsPerDay = 86400;
+
+// v^N for each step of a pass; N = 1 is spared the call, so the linear
+// method and a law of n = 1 replay at the speed of a plain sum. The choice
+// is made once a pass, not once a step.
+struct TRaise {
+    double N;
+    double operator()(double Value) const { return std::pow(Value, N); }
+};
+struct TKeep {
+    double operator()(double Value) const { return Value; }
+};
+template <class TPass>
+auto WithPower(double N, TPass&& Pass)
+{
+    return N == 1 ? Pass(TKeep{}) : Pass(TRaise{N});
+}
+
+// The period, the plain sum and the sum of powers over the stored steps,
+// in one pass: the runs out below walk the same floats, so they meet the
+// same totals.
+struct TSums {
+    double Period = 0, Plain = 0, Powers = 0;
+};
+
+TSums SumsOf(const TProfile& Profile, double N)
+{
+    TSums Sums = WithPower(N, [&](auto Raise) {
+        TSums Out;
+        const std::size_t Count = Profile.Values.size();
+        const float* S = Profile.Seconds.data();
+        const float* V = Profile.Values.data();
+        for (std::size_t I = 0; I < Count; ++I) {
+            const double Seconds = S[I], Value = V[I];
+            Out.Period += Seconds;
+            Out.Plain += Value * Seconds;
+            Out.Powers += Raise(Value) * Seconds;
+        }
+        return Out;
+    });
+    if (!std::isfinite(Sums.Powers) || !std::isfinite(Sums.Plain))
+        RaiseOverflow();
+    return Sums;
+}
+
+// The sums of v^N * dt and v * dt from the period's start to each phase,
+// Phases ascending, in one walk.
+void SumsAt(const TProfile& Profile, double N, std::span<const double> Phases, std::span<double> Powers,
+            std::span<double> Plain)
+{
+    WithPower(N, [&](auto Raise) {
+    const std::size_t Count = Profile.Values.size();
+    std::size_t I = 0;
+    double Start = 0, Sum = 0, PlainSum = 0;
+    for (std::size_t Q = 0; Q < Phases.size(); ++Q) {
+        const double Phase = Phases[Q];
+        while (I < Count && Start + Profile.Seconds[I] <= Phase) {
+            const double Seconds = Profile.Seconds[I], Value = Profile.Values[I];
+            Sum += Raise(Value) * Seconds;
+            PlainSum += Value * Seconds;
+            Start += Seconds;
+            ++I;
+        }
+        const double Part = std::max(0.0, Phase - Start);
+        if (I < Count && Part > 0) {
+            Powers[Q] = Sum + Raise(Profile.Values[I]) * Part;
+            Plain[Q] = PlainSum + Profile.Values[I] * Part;
+        } else {
+            Powers[Q] = Sum;
+            Plain[Q] = PlainSum;
+        }
+    }
+    return 0;
+    });
+}
+
+// The sum of v^N * dt over Seconds of the repeating profile.
+long double SumOver(const TProfile& Profile, double N, const TSums& Sums, long double Seconds, bool PlainSum)
+{
+    const long double Periods = std::floor(Seconds / Sums.Period);
+    const double Rest = static_cast<double>(Seconds - Periods * Sums.Period);
+    const double Phase[1] = {std::clamp(Rest, 0.0, Sums.Period)};
+    double Powers[1], Plain[1];
+    SumsAt(Profile, N, Phase, Powers, Plain);
+    return Periods * (PlainSum ? Sums.Plain : Sums.Powers) + (PlainSum ? Plain[0] : Powers[0]);
+}
+
+// Hours until the repeating profile's sum of v^N * dt reaches Target, the
+// whole periods counted at once and the last one walked.
+TRuntime RunOut(const TProfile& Profile, double N, double PeriodSum, double Period, long double Target)
+{
+    TRuntime Runtime;
+    if (!(PeriodSum > 0)) {
+        Runtime.Forever = true;
+        return Runtime;
+    }
+    long double Periods = std::floor(Target / PeriodSum);
+    long double Rest = Target - Periods * PeriodSum;
+    if (Rest <= 0 && Periods > 0) {
+        Periods -= 1;
+        Rest += PeriodSum;
+    }
+    const double Into = TimeToReach(Profile, N, static_cast<double>(std::min<long double>(Rest, PeriodSum)));
+    Runtime.Hours = CheckedMultiply(Periods, Period) / SecondsPerHour + Into / SecondsPerHour;
+    return Runtime;
+}
+
+void CheckLaw(const TLaw& Law)
+{
+    if (!(Law.N > 0))
+        throw TFailure("n is " + QuantityText(Law.N, 4) + "; a load profile needs an n above zero");
+    if (!(Law.Hours > 0) || !(Law.Capacity > 0))
+        RaiseInvalidOp();
+}
+
+long double ScaleOf(const TProfile& Profile, const TBank& Bank)
+{
+    if (Profile.Unit == TProfileUnit::Amperes)
+        return 1;
+    if (!(Bank.Volts > 0))
+        throw TFailure(std::string("the profile is in watts: it needs the bank's nominal voltage"));
+    return CheckedDivide(1, Bank.Volts);
+}
+
+long double DepthOf(const TBank& Bank)
+{
+    return Bank.DepthPercent / 100;
+}
+
+long double FactorOf(const TBank& Bank)
+{
+    return Bank.Temperature ? TemperatureFactor(*Bank.Temperature) : 1;
+}
+
+} // namespace
+
+namespace {
+
+long double FactorAt(const TTemperature& T)
+{
+    if (!(T.Celsius < T.ReferenceCelsius))
+        return 1;
+    return 1 - T.PercentPerDegree / 100 * (T.ReferenceCelsius - T.Celsius);
+}
+
+} // namespace
+
+std::string TemperatureProblem(const TTemperature& T)
+{
+    if (FactorAt(T) > 0)
+        return {};
+    return "at " + QuantityText(T.Celsius, 2) + " °C, " + QuantityText(T.PercentPerDegree, 3) + " %/°C below "
+         + QuantityText(T.ReferenceCelsius, 2) + " °C leaves the battery no capacity";
+}
+
+long double TemperatureFactor(const TTemperature& T)
+{
+    if (const std::string Problem = TemperatureProblem(T); !Problem.empty())
+        throw TFailure(Problem);
+    return FactorAt(T);
+}
+
+double PowerSum(const TProfile& Profile, double N)
+{
+    return WithPower(N, [&](auto Raise) {
+        const std::size_t Count = Profile.Values.size();
+        const float* S = Profile.Seconds.data();
+        const float* V = Profile.Values.data();
+        double Sum = 0;
+        for (std::size_t I = 0; I < Count; ++I)
+            Sum += Raise(V[I]) * S[I];
+        return Sum;
+    });
+}
+
+double TimeToReach(const TProfile& Profile, double N, double Target)
+{
+    const std::size_t Count = Profile.Values.size();
+    std::size_t I = 0;
+    double Start = 0, Sum = 0;
+    // The step where the running sum reaches the target, and how far into it.
+    const double Into = WithPower(N, [&](auto Raise) {
+        for (; I < Count; ++I) {
+            const double Seconds = Profile.Seconds[I];
+            const double Rate = Raise(Profile.Values[I]);
+            const double Step = Rate * Seconds;
+            if (Step > 0 && Sum + Step >= Target)
+                return std::clamp((Target - Sum) / Rate, 0.0, Seconds);
+            Sum += Step;
+            Start += Seconds;
+        }
+        return -1.0;
+    });
+    if (Into >= 0)
+        return Start + Into;
+    // Only the rounding of the sums can bring the walk here: the end of the
+    // last step that draws is where the target lies.
+    for (std::size_t J = Count; J-- > 0;) {
+        if (Profile.Values[J] > 0)
+            return Start;
+        Start -= Profile.Seconds[J];
+    }
+    return Start;
+}
+
+TProfileRuntimes ProfileRuntimes(const TProfile& Profile, const TBank& Bank)
+{
+    const TLaw& Law = Bank.Law;
+    CheckLaw(Law);
+    if (Profile.Empty())
+        throw TFailure(std::string("the profile holds no samples"));
+    TProfileRuntimes R;
+    R.Scale = ScaleOf(Profile, Bank);
+    R.Factor = FactorOf(Bank);
+    const long double Depth = DepthOf(Bank);
+    const double N = static_cast<double>(Law.N);
+    const TSums Sums = SumsOf(Profile, N);
+    R.PeriodHours = Sums.Period / SecondsPerHour;
+    R.MeanAmperes = R.Scale * Sums.Plain / Sums.Period;
+    R.PeakAmperes = R.Scale * Profile.Peak;
+    R.RatingAmperes = CheckedDivide(Law.Capacity, Law.Hours);
+    R.C20 = CapacityAt(Law, 20);
+    R.UsableAh = Law.Capacity * Depth * R.Factor;
+    R.DrawnAh = R.Scale * Sums.Plain / SecondsPerHour;
+
+    // Per sample, in the rating's time: the steps add up (v * Scale / I_H)^n * dt.
+    const long double ToRating = CheckedPower(CheckedDivide(R.Scale, R.RatingAmperes), Law.N);
+    R.CountedAh = CheckedMultiply(Sums.Powers, ToRating) * R.RatingAmperes / SecondsPerHour;
+    if (Sums.Powers > 0) {
+        const long double Target = CheckedDivide(Depth * R.Factor * Law.Hours * SecondsPerHour, ToRating);
+        R.PerSample = RunOut(Profile, N, Sums.Powers, Sums.Period, Target);
+    } else {
+        R.PerSample.Forever = true;
+    }
+
+    // Through the mean current, the law as it stands.
+    if (R.MeanAmperes > 0) {
+        const long double Relative = R.MeanAmperes / R.RatingAmperes;
+        R.MeanCurrent.Hours = CheckedDivide(Depth * R.Factor * Law.Hours, CheckedPower(Relative, Law.N));
+    } else {
+        R.MeanCurrent.Forever = true;
+    }
+
+    // Linear: the C20 drawn as the ampere-hours come.
+    R.Linear = RunOut(Profile, 1, Sums.Plain, Sums.Period,
+                      CheckedDivide(Depth * R.Factor * R.C20 * SecondsPerHour, R.Scale));
+    return R;
+}
+
+TBankSize SizeBank(const TProfile& Profile, const TBank& Bank, long double Days, std::optional<long double> UnitC20)
+{
+    const TLaw& Law = Bank.Law;
+    CheckLaw(Law);
+    if (Profile.Empty())
+        throw TFailure(std::string("the profile holds no samples"));
+    TBankSize Size;
+    Size.Days = Days;
+    Size.UnitC20 = UnitC20;
+    const long double Scale = ScaleOf(Profile, Bank);
+    const long double Share = DepthOf(Bank) * FactorOf(Bank);
+    const double N = static_cast<double>(Law.N);
+    const TSums Sums = SumsOf(Profile, N);
+    const long double Seconds = CheckedMultiply(Days, SecondsPerDay);
+    // A battery of C20 = X has I_20 = X / 20 and lasts while
+    // sum (v * Scale / I_20)^n * dt <= Share * 20 h, so
+    // X = 20 * Scale * (sum v^n dt / (Share * 72000 s))^(1/n).
+    const long double RatingSeconds = Share * 20 * SecondsPerHour;
+    const long double Powers = SumOver(Profile, N, Sums, Seconds, false);
+    const long double Plain = SumOver(Profile, N, Sums, Seconds, true);
+    const long double Mean = Sums.Plain / Sums.Period;
+    const long double InverseN = CheckedDivide(1, Law.N);
+    if (Powers > 0)
+        Size.PerSample = 20 * Scale * CheckedPower(Powers / RatingSeconds, InverseN);
+    if (Mean > 0)
+        Size.MeanCurrent = 20 * Scale * Mean * CheckedPower(Seconds / RatingSeconds, InverseN);
+    Size.Linear = CheckedDivide(Scale * Plain, Share * SecondsPerHour);
+    if (UnitC20) {
+        // A hair over a whole number of batteries is rounding, not one more battery.
+        const auto Count = [&](long double Needed) {
+            const long double Ratio = CheckedDivide(Needed, *UnitC20);
+            return static_cast<std::uint64_t>(TruncToInt64(std::ceil(Ratio * (1 - 1e-12L))));
+        };
+        Size.Batteries = Count(Size.PerSample);
+        Size.BatteriesMean = Count(Size.MeanCurrent);
+        Size.BatteriesLinear = Count(Size.Linear);
+    }
+    return Size;
+}
+
+double SeriesEndHours(const TProfileRuntimes& Runtimes, std::optional<long double> Days)
+{
+    if (Days)
+        return static_cast<double>(*Days * 24);
+    long double End = 0;
+    for (const TRuntime* R : {&Runtimes.PerSample, &Runtimes.MeanCurrent, &Runtimes.Linear})
+        if (!R->Forever)
+            End = std::max(End, R->Hours);
+    if (End <= 0)
+        End = std::max<long double>(Runtimes.PeriodHours, 24);
+    return static_cast<double>(End);
+}
+
+TSocSeries SocSeries(const TProfile& Profile, const TBank& Bank, double EndHours, std::size_t Points)
+{
+    const TProfileRuntimes R = ProfileRuntimes(Profile, Bank);
+    const TLaw& Law = Bank.Law;
+    TSocSeries Series;
+    Series.EndHours = EndHours;
+    Series.FloorPercent = static_cast<double>(100 - Bank.DepthPercent);
+    Points = std::max<std::size_t>(Points, 2);
+    if (!(EndHours > 0))
+        return Series;
+
+    const double N = static_cast<double>(Law.N);
+    const double Period = static_cast<double>(R.PeriodHours * SecondsPerHour);
+    std::vector<double> Times(Points), Phases(Points), Periods(Points);
+    for (std::size_t J = 0; J < Points; ++J) {
+        Times[J] = EndHours * static_cast<double>(J) / static_cast<double>(Points - 1);
+        const double Seconds = Times[J] * 3600;
+        Periods[J] = std::floor(Seconds / Period);
+        Phases[J] = std::clamp(Seconds - Periods[J] * Period, 0.0, Period);
+    }
+    // One walk through the profile, the times taken in the order of their
+    // place in the period.
+    std::vector<std::size_t> Order(Points);
+    std::iota(Order.begin(), Order.end(), std::size_t(0));
+    std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) { return Phases[A] < Phases[B]; });
+    std::vector<double> Sorted(Points), Powers(Points), Plain(Points);
+    for (std::size_t K = 0; K < Points; ++K)
+        Sorted[K] = Phases[Order[K]];
+    SumsAt(Profile, N, Sorted, Powers, Plain);
+    const TSums Sums = SumsOf(Profile, N);
+
+    // Full at the temperature, in each method's own terms.
+    const long double ToRating = CheckedPower(R.Scale / R.RatingAmperes, Law.N);
+    const long double FullPowers = R.Factor * Law.Hours * SecondsPerHour / ToRating;
+    const long double FullPlain = R.Factor * R.C20 * SecondsPerHour / R.Scale;
+    const long double MeanRate = CheckedPower(R.MeanAmperes / R.RatingAmperes, Law.N) / (R.Factor * Law.Hours);
+    const auto Percent = [](long double Used) { return static_cast<double>(std::max<long double>(0, 100 * (1 - Used))); };
+
+    Series.PerSample.resize(Points);
+    Series.MeanCurrent.resize(Points);
+    Series.Linear.resize(Points);
+    for (std::size_t K = 0; K < Points; ++K) {
+        const std::size_t J = Order[K];
+        const long double Whole = Periods[J];
+        Series.PerSample[J] = {Times[J], Percent((Whole * Sums.Powers + Powers[K]) / FullPowers)};
+        Series.Linear[J] = {Times[J], Percent((Whole * Sums.Plain + Plain[K]) / FullPlain)};
+        Series.MeanCurrent[J] = {Times[J], Percent(Times[J] * MeanRate)};
+    }
+    return Series;
+}
+
+} // namespace Voltmere

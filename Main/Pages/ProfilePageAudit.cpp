@@ -1,0 +1,239 @@
+#include "Main/Pages/ProfilePageAudit.h"
+#include "Main/Pages/PageSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "Common/Profiles/DayResults.h"
+
+namespace {
+
+constexpr int StartRows = 4;
+
+// A cell's editor hands each keystroke to the table at once, so the page
+// recomputes as the user types, as the datasheet's table does.
+class TLiveCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QWidget* Editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
+        if (auto* Line = qobject_cast<QLineEdit*>(Editor)) {
+            auto* Self = const_cast<TLiveCells*>(this);
+            connect(Line, &QLineEdit::textEdited, Self, [Self, Line] { emit Self->commitData(Line); });
+        }
+        return Editor;
+    }
+    // The table's own writes (a mark, the same text back) leave the editor and its cursor alone.
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
+    {
+        if (auto* Line = qobject_cast<QLineEdit*>(Editor); Line && Line->text() == Index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(Editor, Index);
+    }
+};
+
+} // namespace
+
+TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
+{
+    Table = new QTableWidget(StartRows, ColumnCount, this);
+    Table->setObjectName(QStringLiteral("AuditTable"));
+    Table->setHorizontalHeaderLabels({QStringLiteral("Load"), QStringLiteral("W or A"), QStringLiteral("Hours a day"),
+                                      QStringLiteral("Start"), QStringLiteral("Min on"), QStringLiteral("Period min")});
+    const QStringList Tips = {
+        QStringLiteral("What the load is: fridge, lights, inverter"),
+        QStringLiteral("Its power or current: 60 W, 5 A; a number alone is watts"),
+        QStringLiteral("The hours a day it runs; for a cycling load the hours it cycles (all day when empty)"),
+        QStringLiteral("When it starts, hh:mm; empty: after the load above"),
+        QStringLiteral("For a cycling load: the minutes it is on in each period"),
+        QStringLiteral("For a cycling load: its period in minutes"),
+    };
+    for (int Column = 0; Column < ColumnCount; ++Column)
+        Table->horizontalHeaderItem(Column)->setToolTip(Tips[Column]);
+    Table->setAccessibleName(QStringLiteral("Energy audit: each load's name, power in watts or current in amperes, "
+                                            "hours a day, start, and for a cycling load its minutes on and period"));
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Table->verticalHeader()->setDefaultSectionSize(22);
+    Table->setTabKeyNavigation(false);
+    Table->setItemDelegate(new TLiveCells(Table));
+    Table->setMinimumHeight(130);
+    for (int Row = 0; Row < StartRows; ++Row)
+        for (int Column = 0; Column < ColumnCount; ++Column)
+            SetCell(Row, Column, QString());
+
+    AddButton = new QPushButton(QStringLiteral("Add ro&w"), this);
+    RemoveButton = new QPushButton(QStringLiteral("Remo&ve row"), this);
+    PasteButton = new QPushButton(QStringLiteral("&Paste loads"), this);
+    AddButton->setObjectName(QStringLiteral("AddButton"));
+    RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
+    PasteButton->setObjectName(QStringLiteral("PasteButton"));
+    RemoveButton->setAccessibleName(QStringLiteral("Remove the current load"));
+    PasteButton->setAccessibleName(QStringLiteral("Paste a table of loads from the clipboard"));
+    auto* Buttons = new QHBoxLayout;
+    Buttons->addWidget(AddButton);
+    Buttons->addWidget(RemoveButton);
+    Buttons->addWidget(PasteButton);
+    Buttons->addStretch(1);
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(Table, 1);
+    Layout->addLayout(Buttons);
+
+    connect(Table, &QTableWidget::itemChanged, this, [this] {
+        if (!Updating) {
+            Problem.clear();
+            emit Changed();
+        }
+    });
+    connect(AddButton, &QPushButton::clicked, this, &TAuditEditor::AddRow);
+    connect(RemoveButton, &QPushButton::clicked, this, &TAuditEditor::RemoveRow);
+    connect(PasteButton, &QPushButton::clicked, this,
+            [this] { PasteText(QApplication::clipboard()->text(QClipboard::Clipboard)); });
+    // Ctrl+V on the table, while no cell is being edited.
+    auto* Paste = new QShortcut(QKeySequence::Paste, Table);
+    Paste->setContext(Qt::WidgetShortcut);
+    connect(Paste, &QShortcut::activated, PasteButton, &QPushButton::click);
+    setFocusProxy(Table);
+}
+
+QString TAuditEditor::CellText(int Row, int Column) const
+{
+    const QTableWidgetItem* Item = Table->item(Row, Column);
+    return Item ? Item->text() : QString();
+}
+
+void TAuditEditor::SetCell(int Row, int Column, const QString& Text)
+{
+    QTableWidgetItem* Item = Table->item(Row, Column);
+    if (Item == nullptr) {
+        Item = new QTableWidgetItem;
+        Table->setItem(Row, Column, Item);
+    }
+    Item->setText(Text);
+}
+
+std::vector<Voltmere::TAuditRowTexts> TAuditEditor::Rows() const
+{
+    std::vector<Voltmere::TAuditRowTexts> Rows;
+    for (int Row = 0; Row < Table->rowCount(); ++Row) {
+        Voltmere::TAuditRowTexts Texts;
+        Texts.Name = CellText(Row, NameColumn).toStdString();
+        Texts.Load = CellText(Row, LoadColumn).toStdString();
+        Texts.Hours = CellText(Row, HoursColumn).toStdString();
+        Texts.Start = CellText(Row, StartColumn).toStdString();
+        Texts.On = CellText(Row, OnColumn).toStdString();
+        Texts.Period = CellText(Row, PeriodColumn).toStdString();
+        Rows.push_back(std::move(Texts));
+    }
+    return Rows;
+}
+
+void TAuditEditor::MarkCell(int Row, int Column, const std::string& Text)
+{
+    QTableWidgetItem* Item = Table->item(Row, Column);
+    if (Item == nullptr)
+        return;
+    const bool Marked = !Text.empty();
+    if (Item->data(Qt::UserRole).toBool() == Marked && Item->toolTip() == ToQString(Text))
+        return;
+    Item->setData(Qt::UserRole, Marked);
+    Item->setToolTip(ToQString(Text));
+    Item->setData(Qt::AccessibleDescriptionRole, ToQString(Text));
+    Item->setBackground(Marked ? QBrush(ProblemTint()) : QBrush());
+    Item->setForeground(Marked ? QBrush(Qt::black) : QBrush());
+}
+
+void TAuditEditor::Mark(const std::vector<Voltmere::TAuditRowReading>& Rows)
+{
+    Updating = true;
+    for (int Row = 0; Row < Table->rowCount(); ++Row) {
+        const Voltmere::TAuditRowReading* R = static_cast<std::size_t>(Row) < Rows.size() ? &Rows[Row] : nullptr;
+        const auto Problem = [&](const std::string Voltmere::TAuditRowReading::*Cell) {
+            return R ? R->*Cell : std::string();
+        };
+        MarkCell(Row, NameColumn, Problem(&Voltmere::TAuditRowReading::RowProblem));
+        MarkCell(Row, LoadColumn, Problem(&Voltmere::TAuditRowReading::LoadProblem));
+        MarkCell(Row, HoursColumn, Problem(&Voltmere::TAuditRowReading::HoursProblem));
+        MarkCell(Row, StartColumn, Problem(&Voltmere::TAuditRowReading::StartProblem));
+        MarkCell(Row, OnColumn, Problem(&Voltmere::TAuditRowReading::OnProblem));
+        MarkCell(Row, PeriodColumn, Problem(&Voltmere::TAuditRowReading::PeriodProblem));
+    }
+    Updating = false;
+}
+
+bool TAuditEditor::IsCellMarked(int Row, int Column) const
+{
+    const QTableWidgetItem* Item = Table->item(Row, Column);
+    return Item && Item->data(Qt::UserRole).toBool();
+}
+
+void TAuditEditor::AddRow()
+{
+    const int Row = Table->rowCount();
+    Updating = true;
+    Table->insertRow(Row);
+    for (int Column = 0; Column < ColumnCount; ++Column)
+        SetCell(Row, Column, QString());
+    Updating = false;
+    Table->setCurrentCell(Row, NameColumn);
+    Table->setFocus(Qt::OtherFocusReason);
+    emit Changed();
+}
+
+void TAuditEditor::RemoveRow()
+{
+    const int Row = Table->currentRow() >= 0 ? Table->currentRow() : Table->rowCount() - 1;
+    if (Row < 0)
+        return;
+    Table->removeRow(Row);
+    emit Changed();
+}
+
+void TAuditEditor::PasteText(const QString& Text)
+{
+    const Voltmere::TAuditTable Pasted = Voltmere::ReadPastedAudit(Text.toStdString());
+    Problem.clear();
+    if (!Pasted.Refusal.empty()) {
+        Problem = QStringLiteral("Nothing pasted: ") + ToQString(Pasted.Refusal) + QLatin1Char('.');
+        emit Changed();
+        return;
+    }
+    bool Empty = true;
+    for (int Row = 0; Row < Table->rowCount(); ++Row)
+        for (int Column = 0; Column < ColumnCount; ++Column)
+            Empty = Empty && CellText(Row, Column).trimmed().isEmpty();
+    const int First = Empty ? 0 : std::max(Table->currentRow(), 0);
+    const int Needed = First + static_cast<int>(Pasted.Rows.size());
+    Updating = true;
+    if (Empty)
+        Table->setRowCount(0);
+    while (Table->rowCount() < Needed) {
+        const int Row = Table->rowCount();
+        Table->insertRow(Row);
+        for (int Column = 0; Column < ColumnCount; ++Column)
+            SetCell(Row, Column, QString());
+    }
+    for (std::size_t I = 0; I < Pasted.Rows.size(); ++I) {
+        const Voltmere::TAuditRowTexts& R = Pasted.Rows[I];
+        const int Row = First + static_cast<int>(I);
+        SetCell(Row, NameColumn, ToQString(R.Name));
+        SetCell(Row, LoadColumn, ToQString(R.Load));
+        SetCell(Row, HoursColumn, ToQString(R.Hours));
+        SetCell(Row, StartColumn, ToQString(R.Start));
+        SetCell(Row, OnColumn, ToQString(R.On));
+        SetCell(Row, PeriodColumn, ToQString(R.Period));
+    }
+    Updating = false;
+    emit Changed();
+}

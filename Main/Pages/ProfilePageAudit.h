@@ -1,0 +1,58 @@
+#pragma once
+// The energy-audit table of the "Over a day's load" page: a load a row
+// (name, W or A, hours a day, start, minutes on, period), rows added,
+// removed and pasted from a spreadsheet or an audit file's text. It reads
+// nothing itself: the page hands its rows to the core and marks the cells
+// the core names.
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "Common/Profiles/Audit.h"
+
+class QPushButton;
+class QTableWidget;
+
+class TAuditEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TAuditEditor(QWidget* Parent = nullptr);
+
+    enum { NameColumn, LoadColumn, HoursColumn, StartColumn, OnColumn, PeriodColumn, ColumnCount };
+
+    QTableWidget* Table = nullptr;
+    QPushButton* AddButton = nullptr;
+    QPushButton* RemoveButton = nullptr;
+    QPushButton* PasteButton = nullptr;
+
+    // The rows as texts, a bare number in the load column being watts.
+    std::vector<Voltmere::TAuditRowTexts> Rows() const;
+    // Marks each row's cells with the core's problems (an empty reading clears them).
+    void Mark(const std::vector<Voltmere::TAuditRowReading>& Rows);
+    bool IsCellMarked(int Row, int Column) const;
+
+    void SetCell(int Row, int Column, const QString& Text);
+    QString CellText(int Row, int Column) const;
+
+    // Fills the table from a pasted text (with a header naming the columns,
+    // or cells in the table's order): an empty table takes the rows whole,
+    // otherwise they overwrite from the current row down. A text that is no
+    // table of loads changes nothing; the problem is then PasteProblem().
+    void PasteText(const QString& Text);
+    const QString& PasteProblem() const { return Problem; }
+
+signals:
+    // A cell the user changed, a row added, removed or pasted.
+    void Changed();
+
+private:
+    void AddRow();
+    void RemoveRow();
+    void MarkCell(int Row, int Column, const std::string& Problem);
+
+    QString Problem;
+    bool Updating = false;
+};

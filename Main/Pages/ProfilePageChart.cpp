@@ -1,0 +1,163 @@
+#include "Main/Pages/ProfilePageChart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPen>
+#include <QSettings>
+#include <QSvgGenerator>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "Platform/Gui/FailureReport.h"
+
+namespace {
+
+QList<QPointF> ToPoints(const std::vector<Voltmere::TSocPoint>& Points)
+{
+    QList<QPointF> Result;
+    Result.reserve(static_cast<qsizetype>(Points.size()));
+    for (const Voltmere::TSocPoint& P : Points)
+        Result.append(QPointF(P.Hours, P.Percent));
+    return Result;
+}
+
+QLineSeries* MakeLine(const QString& Name, Qt::PenStyle Style, const QColor& Colour)
+{
+    auto* Line = new QLineSeries;
+    Line->setName(Name);
+    QPen Pen(Colour);
+    Pen.setWidthF(2);
+    Pen.setStyle(Style);
+    Line->setPen(Pen);
+    return Line;
+}
+
+} // namespace
+
+TDayChart::TDayChart(QWidget* Parent) : QWidget(Parent)
+{
+    Chart = new QChart;
+    Chart->setAnimationOptions(QChart::NoAnimation);
+    Chart->legend()->setAlignment(Qt::AlignBottom);
+    Chart->setMargins(QMargins(2, 2, 2, 2));
+
+    PerSample = MakeLine(QStringLiteral("per sample"), Qt::SolidLine, QColor(0x20, 0x60, 0xc0));
+    MeanCurrent = MakeLine(QStringLiteral("through the mean current"), Qt::DashLine, QColor(0x30, 0x90, 0x30));
+    Linear = MakeLine(QStringLiteral("linear"), Qt::DotLine, QColor(0x80, 0x80, 0x80));
+    Floor = MakeLine(QStringLiteral("depth of discharge"), Qt::SolidLine, QColor(0xd0, 0x20, 0x20));
+    HoursAxis = new QValueAxis;
+    HoursAxis->setTitleText(QStringLiteral("Time (h)"));
+    HoursAxis->setLabelFormat(QStringLiteral("%g"));
+    PercentAxis = new QValueAxis;
+    PercentAxis->setTitleText(QStringLiteral("State of charge (%)"));
+    PercentAxis->setLabelFormat(QStringLiteral("%g"));
+    PercentAxis->setRange(0, 100);
+    Chart->addAxis(HoursAxis, Qt::AlignBottom);
+    Chart->addAxis(PercentAxis, Qt::AlignLeft);
+    // The legend in the order of the results.
+    for (QLineSeries* Series : {PerSample, MeanCurrent, Linear, Floor}) {
+        Chart->addSeries(Series);
+        Series->attachAxis(HoursAxis);
+        Series->attachAxis(PercentAxis);
+    }
+
+    View = new QChartView(Chart, this);
+    View->setObjectName(QStringLiteral("DayPlotView"));
+    View->setRenderHint(QPainter::Antialiasing);
+    View->setMinimumHeight(220);
+    View->setFocusPolicy(Qt::TabFocus);
+    View->setAccessibleName(QStringLiteral("Plot of the state of charge against time by the three methods"));
+
+    ExportButton = new QToolButton(this);
+    ExportButton->setObjectName(QStringLiteral("ExportButton"));
+    ExportButton->setText(QStringLiteral("Export plot"));
+    ExportButton->setAccessibleName(QStringLiteral("Export the plot as PNG or SVG"));
+    ExportButton->setPopupMode(QToolButton::InstantPopup);
+    auto* Menu = new QMenu(ExportButton);
+    Menu->addAction(QStringLiteral("Save as PNG…"), this, [this] { Export(false); });
+    Menu->addAction(QStringLiteral("Save as SVG…"), this, [this] { Export(true); });
+    ExportButton->setMenu(Menu);
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(View, 1);
+    Layout->addWidget(ExportButton, 0, Qt::AlignRight);
+    setAccessibleName(View->accessibleName());
+    Clear();
+}
+
+void TDayChart::SetDescription(const QString& Description)
+{
+    if (View->accessibleDescription() != Description) {
+        View->setAccessibleDescription(Description);
+        setAccessibleDescription(Description);
+    }
+}
+
+void TDayChart::Show(const Voltmere::TSocSeries& Series, const QString& Description)
+{
+    const double End = Series.EndHours > 0 ? Series.EndHours : 1;
+    HoursAxis->setRange(0, End);
+    HoursAxis->applyNiceNumbers();
+    // replace() redraws once for the whole list, where append() would per point.
+    PerSample->replace(ToPoints(Series.PerSample));
+    MeanCurrent->replace(ToPoints(Series.MeanCurrent));
+    Linear->replace(ToPoints(Series.Linear));
+    Floor->replace({QPointF(0, Series.FloorPercent), QPointF(HoursAxis->max(), Series.FloorPercent)});
+    ExportButton->setEnabled(true);
+    SetDescription(Description);
+}
+
+void TDayChart::Clear()
+{
+    for (QLineSeries* Series : {PerSample, MeanCurrent, Linear, Floor})
+        Series->clear();
+    HoursAxis->setRange(0, 24);
+    ExportButton->setEnabled(false);
+    SetDescription(QStringLiteral("Empty until the page holds a result."));
+}
+
+bool TDayChart::SavePng(const QString& Path)
+{
+    return View->grab().save(Path, "PNG");
+}
+
+bool TDayChart::SaveSvg(const QString& Path)
+{
+    QSvgGenerator Svg;
+    Svg.setFileName(Path);
+    Svg.setSize(View->size());
+    Svg.setViewBox(View->rect());
+    Svg.setTitle(View->accessibleName());
+    Svg.setDescription(View->accessibleDescription());
+    QPainter Painter;
+    if (!Painter.begin(&Svg))
+        return false;
+    View->render(&Painter);
+    return Painter.end();
+}
+
+// As the workbench's other plots export: only here, on the user's request,
+// does the program write a file, the one the user names, and the file
+// dialog's own memory is pointed where no file can be made.
+void TDayChart::Export(bool Svg)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    const QString Filter = Svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)");
+    QString Path = QFileDialog::getSaveFileName(this, ExportButton->text(), QString(), Filter);
+    if (Path.isEmpty())
+        return;
+    const QString Suffix = Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    if (!Path.endsWith(Suffix, Qt::CaseInsensitive))
+        Path += Suffix;
+    if (!(Svg ? SaveSvg(Path) : SavePng(Path)))
+        QMessageBox::warning(this, QString::fromLatin1(Voltmere::ApplicationTitle),
+                             QStringLiteral("Could not write ") + Path + '.');
+}

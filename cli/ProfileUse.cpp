@@ -1,0 +1,180 @@
+#include "ProfileUse.h"
+
+#include "Input.h"
+#include "Status.h"
+
+#include "Common/Logs/LogLayout.h"
+#include "Common/Profiles/Audit.h"
+#include "Common/Profiles/BankValues.h"
+#include "Common/Profiles/LoggedProfile.h"
+#include "Common/Profiles/ProfileReport.h"
+#include "Common/Text/Quantity.h"
+#include "Platform/Failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace Voltmere {
+
+namespace {
+
+// What the options ask, and the profile once read.
+struct TProfileRequest {
+    bool Audit = false;
+    std::string Path;
+    std::vector<TColumn> Columns;
+    long double Volts = 0;
+    long double Depth = 100;
+    std::optional<TTemperature> Temperature;
+    TProfileAsk Ask;
+
+    bool Read = false;
+    TProfile Profile;
+    TProfileSource Source;
+};
+
+// Says the file's failure and ends the report with nothing more to say.
+[[noreturn]] void Refuse(const std::string& Name, const std::string& Why)
+{
+    Complain(Name + ": " + Why);
+    throw TFailure(std::string());
+}
+
+void ReadLogged(TProfileRequest& R)
+{
+    TInput In(R.Path);
+    if (!In.Opened())
+        throw TFailure(std::string());
+    TProfileRead Read = ReadProfile([&In](char* Buffer, std::size_t Size) { return In.Read(Buffer, Size); },
+                                    R.Columns);
+    for (const std::string& Problem : Read.Problems)
+        Complain(In.Name() + ": " + Problem);
+    if (Read.ProblemCount > Read.Problems.size())
+        Complain(In.Name() + ": and " + std::to_string(Read.ProblemCount - Read.Problems.size())
+                 + " more rows that cannot be read");
+    if (!Read.Refusal.empty())
+        Refuse(In.Name(), Read.Refusal);
+    if (Read.Profile.Unit == TProfileUnit::Watts && !(R.Volts > 0))
+        Refuse(In.Name(), "the profile logs power without a voltage; give the bank's nominal voltage with --volts");
+    R.Source.Name = In.Name();
+    R.Source.Described.push_back(Read.LayoutDescription + "; the load is the " + Read.Quantity);
+    R.Source.Notes = Read.Notes;
+    R.Profile = std::move(Read.Profile);
+}
+
+void ReadAuditFile(TProfileRequest& R)
+{
+    TInput In(R.Path);
+    if (!In.Opened())
+        throw TFailure(std::string());
+    // An audit is a page of loads: read whole, up to a size no audit reaches.
+    std::string Text;
+    char Buffer[65536];
+    for (;;) {
+        const long Got = In.Read(Buffer, sizeof Buffer);
+        if (Got < 0)
+            Refuse(In.Name(), std::string("cannot be read: ") + std::strerror(errno));
+        if (Got == 0)
+            break;
+        Text.append(Buffer, static_cast<std::size_t>(Got));
+        if (Text.size() > MostAuditBytes)
+            break;
+    }
+    const TAudit Audit = ReadAudit(Text);
+    for (const std::string& Problem : Audit.Problems)
+        Complain(In.Name() + ": " + Problem);
+    if (!Audit.Refusal.empty())
+        Refuse(In.Name(), Audit.Refusal);
+    if (!Audit.Problems.empty())
+        Refuse(In.Name(), "nothing is worked out while a load cannot be read");
+    if (AuditNeedsVolts(Audit.Loads) && !(R.Volts > 0))
+        Refuse(In.Name(), "a load in watts needs the bank's nominal voltage: give it with --volts");
+    TAuditDay Day = AuditDay(Audit.Loads, static_cast<double>(R.Volts));
+    R.Source.Name = In.Name();
+    R.Source.Described = AuditLines(Audit.Loads, Day);
+    R.Source.Notes = Day.Notes;
+    for (std::string& Note : ProfileNotes(Day.Profile))
+        R.Source.Notes.push_back(std::move(Note));
+    R.Profile = std::move(Day.Profile);
+}
+
+std::string Lines(TProfileRequest& R, const TLaw& Law, bool Explain)
+{
+    if (!R.Read) {
+        R.Read = true;
+        if (R.Audit)
+            ReadAuditFile(R);
+        else
+            ReadLogged(R);
+    }
+    TBank Bank;
+    Bank.Law = Law;
+    Bank.Volts = R.Volts;
+    Bank.DepthPercent = R.Depth;
+    Bank.Temperature = R.Temperature;
+    return ProfileReport(R.Source, R.Profile, Bank, R.Ask, Explain);
+}
+
+} // namespace
+
+std::string ReadProfileUse(const TOptions& Options, TLawUses& Uses)
+{
+    if (!Options.HasProfile && !Options.HasAudit)
+        return {};
+    auto Request = std::make_shared<TProfileRequest>();
+    Request->Audit = Options.HasAudit;
+    Request->Path = Options.HasAudit ? Options.Audit : Options.Profile;
+    if (Options.HasColumns)
+        if (const std::string Problem = ReadColumnsMap(Options.Columns, Request->Columns); !Problem.empty())
+            return "--columns: " + Problem;
+    if (Options.HasVolts) {
+        const TQuantityReading Volts = ReadQuantity("--volts", Options.Volts, TQuantityKind::Volts);
+        if (!Volts.Value)
+            return Volts.Problem;
+        Request->Volts = *Volts.Value;
+    }
+    long double Value = 0;
+    if (Options.HasDepth) {
+        if (std::string Problem = ReadInRange("--dod", Options.Depth, DepthRange, Value); !Problem.empty())
+            return Problem;
+        Request->Depth = Value;
+    }
+    if (Options.HasDays) {
+        if (std::string Problem = ReadInRange("--days", Options.Days, DaysRange, Value); !Problem.empty())
+            return Problem;
+        Request->Ask.Days = Value;
+    }
+    if (Options.HasBatteryC20) {
+        if (std::string Problem = ReadInRange("--battery-c20", Options.BatteryC20, BatteryC20Range, Value);
+            !Problem.empty())
+            return Problem;
+        Request->Ask.UnitC20 = Value;
+    }
+    if (Options.HasTemperature) {
+        TTemperature T;
+        if (std::string Problem = ReadInRange("--temperature", Options.Temperature, TemperatureRange, T.Celsius);
+            !Problem.empty())
+            return Problem;
+        if (Options.HasCoefficient)
+            if (std::string Problem = ReadInRange("--temp-coeff", Options.Coefficient, CoefficientRange,
+                                                  T.PercentPerDegree);
+                !Problem.empty())
+                return Problem;
+        if (Options.HasReference)
+            if (std::string Problem = ReadInRange("--temp-ref", Options.Reference, ReferenceRange,
+                                                  T.ReferenceCelsius);
+                !Problem.empty())
+                return Problem;
+        // A coefficient that leaves nothing is the user's values, said before any file is read.
+        if (std::string Problem = TemperatureProblem(T); !Problem.empty())
+            return Problem;
+        Request->Temperature = T;
+        Uses.MonitorCoefficient = T.PercentPerDegree;
+    }
+    Uses.Profile = [Request](const TLaw& Law, bool Explain) { return Lines(*Request, Law, Explain); };
+    return {};
+}
+
+} // namespace Voltmere

@@ -1,0 +1,553 @@
+// Load profiles put to a law: the runtimes by the three methods, the bank
+// to buy, the state of charge over time, the profile read from a logger's
+// file and an energy audit turned into a day. The expected figures are
+// worked by hand or by the plain monitor simulation in
+// tests/profiles/figures.py, never by the code under test.
+
+#include <QtTest>
+
+#include <cmath>
+
+#include "Common/Profiles/Audit.h"
+#include "Common/Profiles/BankValues.h"
+#include "Common/Profiles/LoggedProfile.h"
+#include "Common/Profiles/ProfileReport.h"
+#include "Common/Profiles/Replay.h"
+#include "Platform/Failure.h"
+
+using namespace Voltmere;
+
+namespace {
+
+constexpr double Forever = -1;
+
+// 20 A for one second of every two: the worked example.
+const QByteArray Half = "time,current\n0,20\n1,0\n";
+
+TProfile ProfileOf(const QByteArray& Text, std::size_t Limit = TProfileBuilder::MaxSteps)
+{
+    TProfileRead Read = ReadProfileText(std::string_view(Text.constData(), static_cast<std::size_t>(Text.size())),
+                                        {}, Limit);
+    if (!Read.Refusal.empty())
+        qFatal("profile refused: %s", Read.Refusal.c_str());
+    return std::move(Read.Profile);
+}
+
+TBank BankOf(double N, double Hours, double Capacity, double Depth = 100, double Celsius = NAN)
+{
+    TBank Bank;
+    Bank.Law = LawFromExponent(N, TRating{Hours, Capacity});
+    Bank.DepthPercent = Depth;
+    if (!std::isnan(Celsius))
+        Bank.Temperature = TTemperature{Celsius, 0.5L, 20};
+    return Bank;
+}
+
+double HoursOf(const TRuntime& Runtime)
+{
+    return Runtime.Forever ? Forever : static_cast<double>(Runtime.Hours);
+}
+
+// Within the last place of a figure shown with two decimals.
+bool Near(double Got, double Expected, double Within = 0.005)
+{
+    if (Expected == Forever)
+        return Got == Forever;
+    return std::fabs(Got - Expected) <= Within;
+}
+
+QString Texts(const std::vector<std::string>& Lines)
+{
+    QStringList Out;
+    for (const std::string& Line : Lines)
+        Out << QString::fromStdString(Line);
+    return Out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TProfilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Runtimes_data();
+    void Runtimes();
+    void PowerNeedsTheNominalVoltage();
+    void SizesTheBank_data();
+    void SizesTheBank();
+    void StateOfChargeFallsToTheRuntimes();
+    void MemoryStaysBounded();
+    void StopsWhenTold();
+    void ReadsHostileProfiles_data();
+    void ReadsHostileProfiles();
+    void ReadsAuditRows_data();
+    void ReadsAuditRows();
+    void ReadsAuditFiles_data();
+    void ReadsAuditFiles();
+    void SpreadsTheAuditOverTheDay_data();
+    void SpreadsTheAuditOverTheDay();
+    void RefusesValuesOutOfRange_data();
+    void RefusesValuesOutOfRange();
+    void ReportOpensWithTheRuntime();
+};
+
+void TProfilesTest::Runtimes_data()
+{
+    QTest::addColumn<QByteArray>("Profile");
+    QTest::addColumn<double>("N");
+    QTest::addColumn<double>("Hours");
+    QTest::addColumn<double>("Capacity");
+    QTest::addColumn<double>("Depth");
+    QTest::addColumn<double>("Celsius");
+    QTest::addColumn<double>("PerSample");
+    QTest::addColumn<double>("Mean");
+    QTest::addColumn<double>("Linear");
+    // figures.py: 7.0708 h per sample; 20 (100 / (10 * 20))^1.25 = 8.4090 h; 100 Ah at 10 A = 10 h.
+    QTest::newRow("20 A for half of every period: 7.07, 8.41 and 10 h")
+        << Half << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN) << 7.0708 << 8.4090 << 9.9997;
+    // C5 = 100 * (5 / 20)^(1 - 1 / 1.25) = 75.7858 Ah: the same law.
+    QTest::newRow("the same law given by its 5-hour rating gives the same runtimes")
+        << Half << 1.25 << 5.0 << 75.785828 << 100.0 << double(NAN) << 7.0708 << 8.4090 << 9.9997;
+    // 20 (100 / 160)^1.25 = 11.1142 h, as --load 8 gives; 100 Ah / 8 A = 12.5 h.
+    QTest::newRow("a constant load lasts as the law at that load, by both methods that apply it")
+        << QByteArray("time,current\n0,8\n60,8\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN) << 11.1142
+        << 11.1142 << 12.5;
+    QTest::newRow("n = 1: the three methods agree")
+        << Half << 1.0 << 20.0 << 100.0 << 100.0 << double(NAN) << 9.9997 << 10.0 << 9.9997;
+    QTest::newRow("at the reference temperature nothing changes")
+        << Half << 1.25 << 20.0 << 100.0 << 100.0 << 20.0 << 7.0708 << 8.4090 << 9.9997;
+    QTest::newRow("above the reference nothing changes either")
+        << Half << 1.25 << 20.0 << 100.0 << 100.0 << 35.0 << 7.0708 << 8.4090 << 9.9997;
+    // 0.95 of each: 6.7174, 7.9885, 9.4997.
+    QTest::newRow("10 degrees below the reference at 0.5 %/degree takes 5 % off")
+        << Half << 1.25 << 20.0 << 100.0 << 100.0 << 10.0 << 6.7174 << 7.9885 << 9.4997;
+    QTest::newRow("to a depth of discharge of 50 %")
+        << Half << 1.25 << 20.0 << 100.0 << 50.0 << double(NAN) << 3.5353 << 4.2045 << 4.9997;
+    // 2 A with 50 A from 18:00 to 19:00 on 200 Ah, n 1.2: figures.py.
+    QTest::newRow("a day written as changes of load up to 23:59:59 is one day")
+        << QByteArray("time,current\n00:00:00,2\n18:00:00,50\n19:00:00,2\n23:59:59,2\n") << 1.2 << 20.0 << 200.0
+        << 100.0 << double(NAN) << 44.7903 << 60.0562 << 52.0;
+    QTest::newRow("a profile of zeros lasts for ever")
+        << QByteArray("time,current\n0,0\n60,0\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN) << Forever
+        << Forever << Forever;
+    QTest::newRow("charging counts as no load")
+        << QByteArray("time,current\n0,20\n1,-20\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN) << 7.0708
+        << 8.4090 << 9.9997;
+    QTest::newRow("a file that writes a discharge as negative is turned")
+        << QByteArray("time,current\n0,-20\n1,0\n2,-20\n3,0\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN)
+        << 7.0708 << 8.4090 << 9.9997;
+    QTest::newRow("milliamperes")
+        << QByteArray("time,current(mA)\n0,20000\n1,0\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN)
+        << 7.0708 << 8.4090 << 9.9997;
+    QTest::newRow("power at a logged voltage")
+        << QByteArray("time,voltage,power\n0,12,240\n1,12.5,0\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN)
+        << 7.0708 << 8.4090 << 9.9997;
+}
+
+void TProfilesTest::Runtimes()
+{
+    QFETCH(QByteArray, Profile);
+    QFETCH(double, N);
+    QFETCH(double, Hours);
+    QFETCH(double, Capacity);
+    QFETCH(double, Depth);
+    QFETCH(double, Celsius);
+    QFETCH(double, PerSample);
+    QFETCH(double, Mean);
+    QFETCH(double, Linear);
+    const TProfileRuntimes R = ProfileRuntimes(ProfileOf(Profile), BankOf(N, Hours, Capacity, Depth, Celsius));
+    QVERIFY2(Near(HoursOf(R.PerSample), PerSample, 0.0005), qPrintable(QString::number(HoursOf(R.PerSample), 'f', 5)));
+    QVERIFY2(Near(HoursOf(R.MeanCurrent), Mean, 0.0005), qPrintable(QString::number(HoursOf(R.MeanCurrent), 'f', 5)));
+    QVERIFY2(Near(HoursOf(R.Linear), Linear, 0.0005), qPrintable(QString::number(HoursOf(R.Linear), 'f', 5)));
+}
+
+void TProfilesTest::PowerNeedsTheNominalVoltage()
+{
+    const TProfile Profile = ProfileOf("time,power\n0,240\n1,0\n");
+    QCOMPARE(Profile.Unit, TProfileUnit::Watts);
+    TBank Bank = BankOf(1.25, 20, 100);
+    QVERIFY_THROWS_EXCEPTION(TFailure, ProfileRuntimes(Profile, Bank));
+    Bank.Volts = 12;
+    // 240 W at 12 V is 20 A: the worked example again.
+    QVERIFY(Near(HoursOf(ProfileRuntimes(Profile, Bank).PerSample), 7.0708, 0.0005));
+}
+
+void TProfilesTest::SizesTheBank_data()
+{
+    QTest::addColumn<QByteArray>("Profile");
+    QTest::addColumn<double>("N");
+    QTest::addColumn<double>("Days");
+    QTest::addColumn<double>("Depth");
+    QTest::addColumn<double>("Celsius");
+    QTest::addColumn<double>("PerSample");
+    QTest::addColumn<double>("Mean");
+    QTest::addColumn<double>("Linear");
+    QTest::addColumn<QList<int>>("Batteries"); // of 100 Ah: per sample, mean, linear
+    // Constant 5 A for 20 h is the 20-hour rating of 100 Ah, whatever n.
+    QTest::newRow("5 A for 20 hours takes 100 Ah by every method")
+        << QByteArray("time,current\n0,5\n60,5\n") << 1.25 << 20.0 / 24 << 100.0 << double(NAN) << 100.0 << 100.0
+        << 100.0 << QList<int>{1, 1, 1};
+    // figures.py by bisection; 200 (259200 / 34200)^0.8 = 1010.92; 720 Ah / 0.475 = 1515.79;
+    // for a day 200 * 1.2^0.8 = 231.406 and 240 Ah.
+    QTest::newRow("the worked example for 3 days to 50 % at 10 degrees")
+        << Half << 1.25 << 3.0 << 50.0 << 10.0 << 1161.243 << 1010.92 << 1515.79 << QList<int>{12, 11, 16};
+    QTest::newRow("the worked example for a day")
+        << Half << 1.25 << 1.0 << 100.0 << double(NAN) << 265.816 << 231.406 << 240.0 << QList<int>{3, 3, 3};
+    QTest::newRow("a day written as changes of load, for 2 days to 50 %")
+        << QByteArray("time,current\n00:00:00,2\n18:00:00,50\n19:00:00,2\n23:59:59,2\n") << 1.2 << 2.0 << 50.0
+        << double(NAN) << 363.255 << 295.66 << 384.0 << QList<int>{4, 3, 4};
+    QTest::newRow("a profile of zeros needs no battery")
+        << QByteArray("time,current\n0,0\n60,0\n") << 1.25 << 3.0 << 50.0 << double(NAN) << 0.0 << 0.0 << 0.0
+        << QList<int>{0, 0, 0};
+}
+
+void TProfilesTest::SizesTheBank()
+{
+    QFETCH(QByteArray, Profile);
+    QFETCH(double, N);
+    QFETCH(double, Days);
+    QFETCH(double, Depth);
+    QFETCH(double, Celsius);
+    QFETCH(double, PerSample);
+    QFETCH(double, Mean);
+    QFETCH(double, Linear);
+    QFETCH(QList<int>, Batteries);
+    // The law's own rating is not the 20-hour one: the C20 comes out the same.
+    const TBank Bank = BankOf(N, 5, 100 * std::pow(5.0 / 20, 1 - 1 / N), Depth, Celsius);
+    const TBankSize Size = SizeBank(ProfileOf(Profile), Bank, Days, 100.0L);
+    QVERIFY2(Near(double(Size.PerSample), PerSample, 0.01), qPrintable(QString::number(double(Size.PerSample), 'f', 4)));
+    QVERIFY2(Near(double(Size.MeanCurrent), Mean, 0.01), qPrintable(QString::number(double(Size.MeanCurrent), 'f', 4)));
+    QVERIFY2(Near(double(Size.Linear), Linear, 0.01), qPrintable(QString::number(double(Size.Linear), 'f', 4)));
+    QCOMPARE(QList<int>({int(Size.Batteries), int(Size.BatteriesMean), int(Size.BatteriesLinear)}), Batteries);
+}
+
+void TProfilesTest::StateOfChargeFallsToTheRuntimes()
+{
+    const TProfile Profile = ProfileOf(Half);
+    const TBank Bank = BankOf(1.25, 20, 100, 50);
+    const TProfileRuntimes R = ProfileRuntimes(Profile, Bank);
+    const double End = SeriesEndHours(R, std::nullopt);
+    QVERIFY(Near(End, 4.9997, 0.0005)); // the longest runtime, the linear one
+    const TSocSeries Series = SocSeries(Profile, Bank, End, 401);
+    QCOMPARE(Series.PerSample.size(), std::size_t(401));
+    QCOMPARE(Series.FloorPercent, 50.0);
+    for (const std::vector<TSocPoint>* Line : {&Series.PerSample, &Series.MeanCurrent, &Series.Linear}) {
+        QCOMPARE(Line->front().Percent, 100.0);
+        for (std::size_t I = 1; I < Line->size(); ++I)
+            QVERIFY((*Line)[I].Percent <= (*Line)[I - 1].Percent);
+    }
+    // Each method's line crosses the floor at its own runtime: 3.5353 h,
+    // 4.2045 h and 4.9997 h; the points are 0.0125 h apart.
+    const auto Crossing = [&](const std::vector<TSocPoint>& Line) {
+        for (const TSocPoint& P : Line)
+            if (P.Percent <= 50.0 + 1e-9)
+                return P.Hours;
+        return -1.0;
+    };
+    QVERIFY(Near(Crossing(Series.PerSample), 3.5353, 0.0125));
+    QVERIFY(Near(Crossing(Series.MeanCurrent), 4.2045, 0.0125));
+    QVERIFY(Near(Crossing(Series.Linear), 4.9997, 0.0125));
+    // Past the runtime the per-sample line goes on falling to empty at 7.0708 h, then stays there.
+    const TSocSeries Long = SocSeries(Profile, Bank, 10, 101);
+    QCOMPARE(Long.PerSample.back().Percent, 0.0);
+    QVERIFY(Long.PerSample[70].Percent > 0 && Long.PerSample[71].Percent == 0); // 7.0 h and 7.1 h
+}
+
+void TProfilesTest::MemoryStaysBounded()
+{
+    // 1000 seconds of 20 A and 0 A by turns, kept in 64 steps at most.
+    QByteArray Text = "time,current\n";
+    for (int S = 0; S < 1000; ++S)
+        Text += QByteArray::number(S) + (S % 2 == 0 ? ",20\n" : ",0\n");
+    const TProfile Whole = ProfileOf(Text);
+    const TProfile Merged = ProfileOf(Text, 64);
+    QCOMPARE(Whole.Steps(), std::size_t(1000));
+    QVERIFY(Merged.Steps() <= 64);
+    QVERIFY(Merged.Halvings > 0);
+    // The ampere-hours and the period stay exact; the per-sample count can
+    // only fall, the merged steps being means.
+    QCOMPARE(Merged.PeriodSeconds, 1000.0);
+    QCOMPARE(Merged.ValueSeconds, 10000.0);
+    const TBank Bank = BankOf(1.25, 20, 100);
+    QVERIFY(ProfileRuntimes(Merged, Bank).PerSample.Hours > ProfileRuntimes(Whole, Bank).PerSample.Hours);
+    QVERIFY(Near(double(ProfileRuntimes(Merged, Bank).Linear.Hours), double(ProfileRuntimes(Whole, Bank).Linear.Hours),
+                 0.01));
+    QVERIFY(Texts(ProfileNotes(Merged)).contains(QStringLiteral("merged 16 at a time")));
+}
+
+void TProfilesTest::StopsWhenTold()
+{
+    // The window's Cancel: the reading stops at the next piece and gives no profile.
+    const std::string Text = "time,current\n0,20\n1,0\n";
+    std::size_t At = 0, Calls = 0;
+    const TProfileRead Read = ReadProfile(
+        [&](char* Buffer, std::size_t Size) -> long {
+            const std::size_t Take = std::min<std::size_t>({Size, 8, Text.size() - At});
+            Text.copy(Buffer, Take, At);
+            At += Take;
+            return static_cast<long>(Take);
+        },
+        {}, [&](std::uint64_t) { return ++Calls < 2; });
+    QCOMPARE(Calls, std::size_t(2));
+    QCOMPARE(QString::fromStdString(Read.Refusal), QStringLiteral("not read to its end"));
+    QVERIFY(Read.Profile.Empty());
+}
+
+void TProfilesTest::ReadsHostileProfiles_data()
+{
+    QTest::addColumn<QByteArray>("Text");
+    QTest::addColumn<QString>("Refusal");
+    QTest::addColumn<QString>("Problems");
+    QTest::addColumn<QString>("Notes");
+    QTest::newRow("empty") << QByteArray("") << "the file is empty" << "" << "";
+    QTest::newRow("one sample") << QByteArray("time,current\n0,5\n")
+                                << "a load profile needs two samples at different times at least" << "" << "";
+    QTest::newRow("samples all at one time") << QByteArray("time,current\n5,5\n5,6\n")
+                                             << "a load profile needs two samples at different times at least" << ""
+                                             << "";
+    QTest::newRow("a voltage and no current")
+        << QByteArray("time,voltage\n0,12.5\n1,12.4\n")
+        << "the file has no current and no power column: a load profile is a time and a current (A, mA) or a "
+           "power (W)"
+        << "" << "";
+    QTest::newRow("the time runs backwards") << QByteArray("time,current\n0,5\n10,5\n5,5\n")
+                                             << "line 4: the time runs backwards, 5 s before the row on line 3" << ""
+                                             << "";
+    QTest::newRow("an empty current: the one before holds on")
+        << QByteArray("time,current\n0,5\n1,\n2,5\n3,5\n") << ""
+        << "line 3: the current is empty; the one before holds on" << "";
+    QTest::newRow("a current no battery gives")
+        << QByteArray("time,current\n0,5\n1,2e6\n2,5\n3,5\n") << ""
+        << "line 3: the current '2000000' is out of range: a load is from -100000 to 100000 A" << "";
+    QTest::newRow("a long gap is said")
+        << QByteArray("time,current\n0,5\n1,5\n2,5\n3,5\n3603,5\n3604,5\n") << "" << ""
+        << "the longest gap between samples is 1 h, after line 5; the load before it is taken to hold through it";
+    QTest::newRow("charging is said")
+        << QByteArray("time,current\n0,5\n1800,-10\n3600,5\n") << "" << ""
+        << "the profile charges the battery for 30 min (5 Ah); charging counts as no load, so the runtimes are "
+           "the loads' alone, as if nothing charged the battery";
+    QTest::newRow("more than a year")
+        << QByteArray("time,current\n0,5\n31708800,5\n") << "the profile spans 367 days; a profile spans 366 days at most"
+        << "" << "";
+    QTest::newRow("most rows unreadable")
+        << QByteArray("time,current\n0,5\n1,x\n2,x\n3,x\n") << "most rows cannot be read (3 of 4), the first: line 3: "
+                                                                "the current 'x' is not a number"
+        << "line 3: the current 'x' is not a number\nline 4: the current 'x' is not a number\nline 5: the current "
+           "'x' is not a number"
+        << "";
+}
+
+void TProfilesTest::ReadsHostileProfiles()
+{
+    QFETCH(QByteArray, Text);
+    QFETCH(QString, Refusal);
+    QFETCH(QString, Problems);
+    QFETCH(QString, Notes);
+    const TProfileRead Read = ReadProfileText(std::string_view(Text.constData(), static_cast<std::size_t>(Text.size())));
+    QCOMPARE(QString::fromStdString(Read.Refusal), Refusal);
+    QCOMPARE(Texts(Read.Problems), Problems);
+    QCOMPARE(Texts(Read.Notes), Notes);
+    QCOMPARE(Read.Profile.Empty(), !Refusal.isEmpty());
+}
+
+void TProfilesTest::ReadsAuditRows_data()
+{
+    QTest::addColumn<QStringList>("Cells"); // name, load, hours, start, on, period
+    QTest::addColumn<QString>("Read");      // "A|W value hours start on/period", or the problems
+    QTest::newRow("watts for hours") << QStringList{"fridge", "60", "8", "", "", ""} << "W 60 8 - 0/0";
+    QTest::newRow("the unit in the cell") << QStringList{"pump", "5 A", "2", "", "", ""} << "A 5 2 - 0/0";
+    QTest::newRow("milliamperes and kilowatts")
+        << QStringList{"x", "1,2kW", "1", "", "", ""} << "W 1200 1 - 0/0";
+    QTest::newRow("a start as a clock") << QStringList{"lights", "30W", "5", "18:30", "", ""} << "W 30 5 18.5 0/0";
+    QTest::newRow("a start of 24:00 is midnight") << QStringList{"x", "1", "1", "24:00", "", ""} << "W 1 1 0 0/0";
+    QTest::newRow("a cycling load cycles all day unless told")
+        << QStringList{"fridge", "60", "", "", "20", "60"} << "W 60 24 - 20/60";
+    QTest::newRow("an empty row is no load") << QStringList{"", " ", "", "", "", ""} << "empty";
+    QTest::newRow("negative hours")
+        << QStringList{"x", "60", "-2", "", "", ""} << "hours '-2' is out of range: a load runs from 0 to 24 hours a day";
+    QTest::newRow("more than a day")
+        << QStringList{"x", "60", "25", "", "", ""} << "hours '25' is out of range: a load runs from 0 to 24 hours a day";
+    QTest::newRow("a negative load")
+        << QStringList{"x", "-60", "2", "", "", ""} << "the load '-60' is out of range: a load is from 0 to 100000 W";
+    QTest::newRow("an unknown unit")
+        << QStringList{"x", "60 V", "2", "", "", ""} << "the load '60 V' is not a power in W or a current in A";
+    QTest::newRow("no hours") << QStringList{"x", "60", "", "", "", ""} << "the hours a day are empty";
+    QTest::newRow("on longer than its period")
+        << QStringList{"x", "60", "", "", "70", "60"}
+        << "minutes on '70' is out of range: a load is on from 0 to 60 minutes of its period";
+    QTest::newRow("a period without minutes on")
+        << QStringList{"x", "60", "", "", "", "60"} << "a cycling load needs its minutes on and its period in minutes";
+    QTest::newRow("a start that is no time")
+        << QStringList{"x", "60", "1", "dusk", "", ""} << "the start 'dusk' is not a time of day (hh:mm, or hours)";
+    QTest::newRow("every problem of a row, in the order of its cells")
+        << QStringList{"x", "", "30", "25:00", "", ""}
+        << "the load is empty\nhours '30' is out of range: a load runs from 0 to 24 hours a day\nthe start '25:00' is "
+           "out of range: a load starts from 00:00 to 24:00";
+}
+
+void TProfilesTest::ReadsAuditRows()
+{
+    QFETCH(QStringList, Cells);
+    QFETCH(QString, Read);
+    TAuditRowTexts Row;
+    Row.Name = Cells[0].toStdString();
+    Row.Load = Cells[1].toStdString();
+    Row.Hours = Cells[2].toStdString();
+    Row.Start = Cells[3].toStdString();
+    Row.On = Cells[4].toStdString();
+    Row.Period = Cells[5].toStdString();
+    const TAuditRowReading R = ReadAuditRow(Row);
+    QString Got;
+    if (R.Empty)
+        Got = QStringLiteral("empty");
+    else if (R.Load)
+        Got = QStringLiteral("%1 %2 %3 %4 %5/%6")
+                  .arg(R.Load->Watts ? "W" : "A")
+                  .arg(R.Load->Value)
+                  .arg(R.Load->Hours)
+                  .arg(R.Load->StartHours ? QString::number(*R.Load->StartHours) : QStringLiteral("-"))
+                  .arg(R.Load->OnMinutes)
+                  .arg(R.Load->PeriodMinutes);
+    else
+        Got = Texts(R.Problems());
+    QCOMPARE(Got, Read);
+}
+
+void TProfilesTest::ReadsAuditFiles_data()
+{
+    QTest::addColumn<QByteArray>("Text");
+    QTest::addColumn<QString>("Outcome"); // each load "name unit value hours", or the problems, or the refusal
+    QTest::newRow("name,watts,hours") << QByteArray("name,watts,hours\nfridge,60,24\nlights,30,5\n")
+                                      << "fridge W 60 24\nlights W 30 5";
+    QTest::newRow("amps, semicolons and decimal commas, CRLF")
+        << QByteArray("Name;Amps;Hours a day\r\npump;2,5;1,5\r\n") << "pump A 2.5 1.5";
+    QTest::newRow("watts and amps columns side by side")
+        << QByteArray("name,watts,amps,hours\na,60,,1\nb,,5,2\n") << "a W 60 1\nb A 5 2";
+    QTest::newRow("both units in one row")
+        << QByteArray("name,watts,amps,hours\na,60,5,1\n") << "line 2: the load is given in watts and in amps; give one";
+    QTest::newRow("no header") << QByteArray("fridge,60,24\n")
+                               << "refused: line 1 names no column of watts or amps: an audit's first line names its "
+                                  "columns, as name,watts,hours or name,amps,hours";
+    QTest::newRow("empty") << QByteArray("\n\n") << "refused: the audit is empty";
+    QTest::newRow("a header alone") << QByteArray("name,watts,hours\n") << "refused: the audit names no load";
+    QTest::newRow("too many cells") << QByteArray("name,watts,hours\na,60,1,9\n")
+                                    << "line 2: 4 cells, but the first line names 3";
+}
+
+void TProfilesTest::ReadsAuditFiles()
+{
+    QFETCH(QByteArray, Text);
+    QFETCH(QString, Outcome);
+    const TAudit Audit = ReadAudit(std::string_view(Text.constData(), static_cast<std::size_t>(Text.size())));
+    QStringList Got;
+    if (!Audit.Refusal.empty())
+        Got << QStringLiteral("refused: ") + QString::fromStdString(Audit.Refusal);
+    for (const std::string& Problem : Audit.Problems)
+        Got << QString::fromStdString(Problem);
+    if (Got.isEmpty())
+        for (const TAuditLoad& L : Audit.Loads)
+            Got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(QString::fromStdString(L.Name), L.Watts ? "W" : "A")
+                       .arg(L.Value)
+                       .arg(L.Hours);
+    QCOMPARE(Got.join(QLatin1Char('\n')), Outcome);
+}
+
+void TProfilesTest::SpreadsTheAuditOverTheDay_data()
+{
+    QTest::addColumn<QByteArray>("Audit");
+    QTest::addColumn<QString>("Hours");  // the current at each whole hour of the day, at 12 V
+    QTest::addColumn<QString>("OnHours"); // each load's hours on
+    QTest::addColumn<QString>("Notes");
+    QTest::newRow("blocks one after another from midnight")
+        << QByteArray("name,amps,hours\na,1,2\nb,2,3\n") << "1 1 2 2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+        << "2 3" << "";
+    QTest::newRow("a start of its own, and the next after it")
+        << QByteArray("name,amps,hours,start\na,1,2,18:00\nb,2,1,\n")
+        << "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 2 0 0 0" << "2 1" << "";
+    QTest::newRow("a block past midnight runs on into the morning")
+        << QByteArray("name,amps,hours,start\na,1,4,22:00\n") << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1"
+        << "4" << "";
+    QTest::newRow("watts at the nominal voltage, loads side by side")
+        << QByteArray("name,watts,hours,start\na,24,2,0\nb,12,1,1\n") << "2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+        << "2 1" << "";
+    // On 20 min of each hour: on at the whole hours, 8 h in the day.
+    QTest::newRow("a cycling load is on at the start of each period, and keeps no place in the order")
+        << QByteArray("name,amps,hours,on,period\nfridge,5,,20,60\na,1,1,,\n")
+        << "6 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5" << "8 1" << "";
+    QTest::newRow("a day of blocks over 24 h is said")
+        << QByteArray("name,amps,hours\na,1,20\nb,2,6\n") << "3 3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2"
+        << "20 6" << "the loads placed one after another take 26 h, more than a day: those after midnight run on over the first ones";
+}
+
+void TProfilesTest::SpreadsTheAuditOverTheDay()
+{
+    QFETCH(QByteArray, Audit);
+    QFETCH(QString, Hours);
+    QFETCH(QString, OnHours);
+    QFETCH(QString, Notes);
+    const TAudit Read = ReadAudit(std::string_view(Audit.constData(), static_cast<std::size_t>(Audit.size())));
+    QVERIFY(Read.Refusal.empty() && Read.Problems.empty());
+    const TAuditDay Day = AuditDay(Read.Loads, 12);
+    QCOMPARE(Day.Profile.PeriodSeconds, 86400.0);
+    // The current at the start of each hour, walked through the steps.
+    QStringList At;
+    double Start = 0;
+    std::size_t Step = 0;
+    for (int H = 0; H < 24; ++H) {
+        while (Start + Day.Profile.Seconds[Step] <= H * 3600.0) {
+            Start += Day.Profile.Seconds[Step];
+            ++Step;
+        }
+        At << QString::number(Day.Profile.Values[Step]);
+    }
+    QCOMPARE(At.join(QLatin1Char(' ')), Hours);
+    QStringList On;
+    for (double H : Day.OnHours)
+        On << QString::number(H);
+    QCOMPARE(On.join(QLatin1Char(' ')), OnHours);
+    QCOMPARE(Texts(Day.Notes), Notes);
+}
+
+void TProfilesTest::RefusesValuesOutOfRange_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Problem");
+    QTest::newRow("depth above 100 %") << "--dod" << "150"
+                                       << "--dod '150' is out of range: a depth of discharge is from 1 to 100 %";
+    QTest::newRow("depth of nothing") << "--dod" << "0"
+                                      << "--dod '0' is out of range: a depth of discharge is from 1 to 100 %";
+    QTest::newRow("a temperature below any battery's")
+        << "--temperature" << "-60" << "--temperature '-60' is out of range: a battery's temperature is from -40 to 60 °C";
+    QTest::newRow("a coefficient that is no number") << "--temp-coeff" << "half" << "--temp-coeff 'half' is not a number";
+    QTest::newRow("a decimal comma reads") << "--days" << "2,5" << "";
+}
+
+void TProfilesTest::RefusesValuesOutOfRange()
+{
+    QFETCH(QString, Name);
+    QFETCH(QString, Text);
+    QFETCH(QString, Problem);
+    const TValueRange* Range = Name == QLatin1String("--dod")           ? &DepthRange
+                             : Name == QLatin1String("--temperature") ? &TemperatureRange
+                             : Name == QLatin1String("--temp-coeff")  ? &CoefficientRange
+                                                                      : &DaysRange;
+    long double Value = 0;
+    QCOMPARE(QString::fromStdString(ReadInRange(Name.toStdString(), Text.toStdString(), *Range, Value)), Problem);
+    if (Problem.isEmpty())
+        QCOMPARE(double(Value), 2.5);
+}
+
+void TProfilesTest::ReportOpensWithTheRuntime()
+{
+    const TProfile Profile = ProfileOf(Half);
+    TProfileSource Source;
+    Source.Name = "half.csv";
+    const std::string Report = ProfileReport(Source, Profile, BankOf(1.25, 20, 100), TProfileAsk{}, false);
+    QCOMPARE(QString::fromStdString(Report.substr(0, Report.find('\n'))), QStringLiteral("Runtime = 7.07 h = 0.29 days"));
+    QVERIFY(QString::fromStdString(Report).contains(QStringLiteral("constant current at one temperature")));
+}
+
+QTEST_GUILESS_MAIN(TProfilesTest)
+#include "tst_profiles.moc"

@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""The figures the load-profile tests expect, worked apart from the program.
+
+Each runtime here comes from a plain simulation of a battery monitor: the
+profile played second by second (or at its own steps), every step's current
+I counted as I * (I / I_H)^(n - 1) ampere-hours an hour until the counted
+ampere-hours reach the capacity to use. Run it to see where each literal in
+tests/core/tst_profiles.cpp and tests/cli/golden/profiles.golden comes from.
+"""
+import math
+
+
+def monitor_runtime(steps, n, hours, capacity, share=1.0):
+    """Hours until the counted Ah reach share * capacity; steps: (seconds, amperes), repeated."""
+    rating = capacity / hours
+    usable = share * capacity
+    counted = 0.0
+    elapsed = 0.0
+    period_counted = sum(s * (a * (a / rating) ** (n - 1) if a > 0 else 0) for s, a in steps) / 3600
+    if period_counted == 0:
+        return math.inf
+    whole = math.floor(usable / period_counted)
+    if whole * period_counted >= usable:
+        whole -= 1
+    counted = whole * period_counted
+    elapsed = whole * sum(s for s, _ in steps)
+    for seconds, amperes in steps:
+        rate = amperes * (amperes / rating) ** (n - 1) / 3600 if amperes > 0 else 0
+        if rate > 0 and counted + rate * seconds >= usable:
+            return (elapsed + (usable - counted) / rate) / 3600
+        counted += rate * seconds
+        elapsed += seconds
+    return elapsed / 3600
+
+
+def mean_runtime(steps, n, hours, capacity, share=1.0):
+    mean = sum(s * a for s, a in steps) / sum(s for s, _ in steps)
+    return share * hours * (capacity / (mean * hours)) ** n
+
+
+def linear_runtime(steps, n, hours, capacity, share=1.0):
+    c20 = capacity * (20 / hours) ** (1 - 1 / n)
+    return monitor_runtime(steps, 1.0, 20, c20, share)
+
+
+def c20_needed(steps, n, days, share):
+    """Bisection on C20: the smallest bank whose monitor count over the days stays within share * C20."""
+    period = sum(s for s, _ in steps)
+    seconds = days * 86400
+
+    def counted(c20):
+        rating = c20 / 20
+        total, t = 0.0, 0.0
+        while t < seconds:
+            for s, a in steps:
+                take = min(s, seconds - t)
+                if take <= 0:
+                    break
+                if a > 0:
+                    total += take * a * (a / rating) ** (n - 1) / 3600
+                t += take
+        return total
+
+    low, high = 1e-6, 1e7
+    for _ in range(200):
+        mid = math.sqrt(low * high)
+        if counted(mid) <= share * mid:
+            high = mid
+        else:
+            low = mid
+    return high
+
+
+def show(name, value):
+    print(f"{name}: {value:.6f}")
+
+
+half = [(1, 20.0), (1, 0.0)]
+show("half 20 A, n 1.25, 20 h 100 Ah: per sample", monitor_runtime(half, 1.25, 20, 100))
+show("  through the mean current", mean_runtime(half, 1.25, 20, 100))
+show("  linear", linear_runtime(half, 1.25, 20, 100))
+show("  per sample at 10 C below 20 C, 0.5 %/C", monitor_runtime(half, 1.25, 20, 100, 0.95))
+show("  per sample to 50 %", monitor_runtime(half, 1.25, 20, 100, 0.5))
+show("  the same law given by its C5 rating (n 1.25, 5 h, 70.71 Ah): per sample",
+     monitor_runtime(half, 1.25, 5, 100 * (5 / 20) ** (1 - 1 / 1.25)))
+show("  C20 for 3 days to 50 % at 10 C (share 0.475)", c20_needed(half, 1.25, 3, 0.475))
+show("  C20 for 1 day to 100 %", c20_needed(half, 1.25, 1, 1.0))
+const8 = [(60, 8.0)]
+show("constant 8 A: per sample", monitor_runtime(const8, 1.25, 20, 100))
+show("  the law at 8 A, 20 * (100 / 160)^1.25", 20 * (100 / 160) ** 1.25)
+show("  linear", linear_runtime(const8, 1.25, 20, 100))
+show("half, n 1: per sample", monitor_runtime(half, 1.0, 20, 100))
+day = [(3600 * 18, 2.0), (3600 * 1, 50.0), (3600 * 5, 2.0)]
+show("a day: 2 A, 50 A for an hour from 18:00: per sample", monitor_runtime(day, 1.2, 20, 200))
+show("  through the mean current", mean_runtime(day, 1.2, 20, 200))
+show("  linear", linear_runtime(day, 1.2, 20, 200))
+show("  C20 for 2 days to 50 %", c20_needed(day, 1.2, 2, 0.5))
+fridge = [(1800, 20.0), (1800, 0.0)]
+show("a fridge of 20 A on 30 min in every 60, n 1.25, 20 h 100 Ah: per sample", monitor_runtime(fridge, 1.25, 20, 100))
+show("  through the mean current", mean_runtime(fridge, 1.25, 20, 100))
+show("  linear", linear_runtime(fridge, 1.25, 20, 100))
+show("  C20 for 2 days to 50 %", c20_needed(fridge, 1.25, 2, 0.5))
+show("100 W at 12 V all day: per sample", monitor_runtime([(60, 100 / 12)], 1.25, 20, 100))

@@ -1,0 +1,247 @@
+// "Over a day's load": the three runtimes from a typed audit and from a
+// logged file read off the window's thread, the bank to buy, a bad cell
+// marked, a typed n kept while a computed one is offered, the plot's
+// series and the pasted table. Figures from tests/profiles/figures.py.
+
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "Common/Profiles/DayResults.h"
+#include "Main/Pages/PageSupport.h"
+#include "Main/Pages/ProfilePage.h"
+#include "Main/Pages/ProfilePageAudit.h"
+#include "Main/Pages/ProfilePageChart.h"
+#include "PageFixture.h"
+
+class TstProfilePage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TProfilePage> Page;
+    QTemporaryDir Files;
+
+    void Law(const QString& N, const QString& Hours, const QString& Capacity)
+    {
+        TypeInto(Page->EditN, N);
+        TypeInto(Page->EditHours, Hours);
+        TypeInto(Page->EditCapacity, Capacity);
+    }
+    // One load a row: name, load, hours, start, minutes on, period.
+    void Loads(const QList<QStringList>& Rows)
+    {
+        for (int Row = 0; Row < Rows.size(); ++Row)
+            for (int Column = 0; Column < Rows[Row].size(); ++Column)
+                Page->Audit->SetCell(Row, Column, Rows[Row][Column]);
+    }
+    QString WriteFile(const QString& Name, const QByteArray& Text)
+    {
+        const QString Path = Files.filePath(Name);
+        QFile File(Path);
+        if (!File.open(QIODevice::WriteOnly) || File.write(Text) != Text.size())
+            qFatal("cannot write %s", qPrintable(Path));
+        return Path;
+    }
+
+private slots:
+    void init()
+    {
+        Page = std::make_unique<TProfilePage>();
+        QVERIFY(ShowPage(*Page, QSize(640, 1100)));
+    }
+    void cleanup()
+    {
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        Page.reset();
+    }
+
+    void everyFieldIsNamed()
+    {
+        CheckEveryFieldNamed(*Page);
+        QVERIFY(!Page->Audit->Table->accessibleName().isEmpty());
+        QVERIFY(!Page->Chart->View->accessibleName().isEmpty());
+    }
+
+    void runtimesOfAnAudit_data()
+    {
+        QTest::addColumn<QStringList>("Load"); // name, load, hours, start, on, period
+        QTest::addColumn<QString>("Volts");
+        QTest::addColumn<QString>("PerSample");
+        QTest::addColumn<QString>("Mean");
+        QTest::addColumn<QString>("Linear");
+        // 20 (100 / 160)^1.25 = 11.11 h by both methods that apply the law; 100 Ah / 8 A = 12.5 h.
+        QTest::newRow("8 A all day lasts as the law at 8 A")
+            << QStringList{"pump", "8 A", "24", "", "", ""} << "" << "11.11 h" << "11.11 h, 0 %" << "12.5 h, +12.5 %";
+        // figures.py: 7.0355 h; 8.4090 h; 9.5 h, the tenth hour's 10 Ah drawn in its first half.
+        QTest::newRow("a fridge of 20 A on 30 min in each hour")
+            << QStringList{"fridge", "20A", "", "", "30", "60"} << "" << "7.04 h" << "8.41 h, +19.5 %"
+            << "9.5 h, +35 %";
+        // 100 W / 12 V = 8.33 A: 20 (100 / 166.67)^1.25 = 10.56 h.
+        QTest::newRow("watts at the nominal voltage")
+            << QStringList{"heater", "100", "24", "", "", ""} << "12" << "10.56 h" << "10.56 h, 0 %" << "12 h, +13.6 %";
+    }
+    void runtimesOfAnAudit()
+    {
+        QFETCH(QStringList, Load);
+        QFETCH(QString, Volts);
+        QFETCH(QString, PerSample);
+        QFETCH(QString, Mean);
+        QFETCH(QString, Linear);
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        TypeInto(Page->EditVolts, Volts);
+        Loads({Load});
+        QCOMPARE(Page->Problems->text(), QString());
+        QCOMPARE(Page->ResultPerSample->text(), PerSample);
+        QCOMPARE(Page->ResultMeanCurrent->text(), Mean);
+        QCOMPARE(Page->ResultLinear->text(), Linear);
+        QVERIFY(Page->CopyButton->isEnabled());
+    }
+
+    void sizesTheBankAtATemperature()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"fridge", "20 A", "", "", "30", "60"}});
+        TypeInto(Page->EditDays, QStringLiteral("2"));
+        TypeInto(Page->EditDepth, QStringLiteral("50"));
+        TypeInto(Page->EditBatteryC20, QStringLiteral("100"));
+        // figures.py: 805.80 Ah; through the mean current 200 (172800 / 36000)^0.8 = 701.486 Ah; 480 Ah / 0.5.
+        QCOMPARE(Page->ResultC20->text(), QStringLiteral("805.8 Ah"));
+        QCOMPARE(Page->ResultC20MeanCurrent->text(), QStringLiteral("701.49 Ah, -12.9 %"));
+        QCOMPARE(Page->ResultC20Linear->text(), QStringLiteral("960 Ah, +19.1 %"));
+        QCOMPARE(Page->ResultBatteries->text(), QStringLiteral("9 of 100 Ah (8 through the mean current, 10 linear)"));
+        // 10 degrees below the reference at the default 0.5 %/degree: 5 % less capacity. Linear, 1 / 0.95
+        // more bank; per sample 0.95^(-1/n) more, 805.80 * 0.95^-0.8 = 839.56 Ah, as the count per
+        // sample grows as C20^(1 - n).
+        TypeInto(Page->EditTemperature, QStringLiteral("10"));
+        QCOMPARE(Page->ResultC20->text(), QStringLiteral("839.56 Ah"));
+        QCOMPARE(Page->ResultC20Linear->text(), QStringLiteral("1010.53 Ah, +20.4 %"));
+    }
+
+    void markedCellsSayWhy()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"pump", "5 A", "-2", "", "", ""}});
+        QVERIFY(Page->Audit->IsCellMarked(0, TAuditEditor::HoursColumn));
+        QVERIFY(!Page->Audit->IsCellMarked(0, TAuditEditor::LoadColumn));
+        QCOMPARE(Page->Problems->text(),
+                 QStringLiteral("row 1: hours '-2' is out of range: a load runs from 0 to 24 hours a day"));
+        QVERIFY(Page->ResultPerSample->text().isEmpty());
+        Page->Audit->SetCell(0, TAuditEditor::HoursColumn, QStringLiteral("2"));
+        QVERIFY(!Page->Audit->IsCellMarked(0, TAuditEditor::HoursColumn));
+        QVERIFY(!Page->ResultPerSample->text().isEmpty());
+        // A load in watts without the nominal voltage says what it needs.
+        Page->Audit->SetCell(0, TAuditEditor::LoadColumn, QStringLiteral("60"));
+        QCOMPARE(Page->Problems->text(), QStringLiteral("a load in watts needs the bank's nominal voltage"));
+        TypeInto(Page->EditDepth, QStringLiteral("150"));
+        QVERIFY(IsMarked(Page->EditDepth));
+        QVERIFY(Page->Problems->text().contains(
+            QStringLiteral("the depth of discharge '150' is out of range: a depth of discharge is from 1 to 100 %")));
+    }
+
+    void readsALoggedFileOffTheWindowsThread()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Page->LoadFile(WriteFile(QStringLiteral("half.csv"), "time,current\n0,20\n1,0\n"));
+        QVERIFY(Page->SourceLogged->isChecked());
+        QTRY_COMPARE(Page->ResultPerSample->text(), QStringLiteral("7.07 h = 0.29 days"));
+        QCOMPARE(Page->ResultMeanCurrent->text(), QStringLiteral("8.41 h, +18.9 %"));
+        QCOMPARE(Page->ResultLinear->text(), QStringLiteral("10 h, +41.4 %"));
+        QVERIFY(Page->Progress->isHidden());
+        // A file that gives no profile says why and keeps the one read before.
+        Page->LoadFile(WriteFile(QStringLiteral("empty.csv"), ""));
+        QTRY_VERIFY(Page->FileLabel->text().startsWith(QStringLiteral("empty.csv: the file is empty.")));
+        QVERIFY(Page->FileLabel->text().contains(QStringLiteral("Still using half.csv")));
+        QCOMPARE(Page->ResultPerSample->text(), QStringLiteral("7.07 h = 0.29 days"));
+        // Back to the audit, and its own answers.
+        Page->SourceAudit->setChecked(true);
+        QCOMPARE(Page->Problems->text(),
+                 QStringLiteral("Type a load at least: its name, its power in W or current in A, and its hours a day."));
+    }
+
+    void readsAFileDroppedOnThePage()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        QMimeData Data;
+        Data.setUrls({QUrl::fromLocalFile(WriteFile(QStringLiteral("dropped.csv"), "time,current\n0,8\n60,8\n"))});
+        const QPoint At = Page->rect().center();
+        QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Page.get(), &Enter);
+        QVERIFY(Enter.isAccepted());
+        QDropEvent Drop(QPointF(At), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Page.get(), &Drop);
+        QVERIFY(Page->SourceLogged->isChecked());
+        QTRY_COMPARE(Page->ResultPerSample->text(), QStringLiteral("11.11 h = 0.46 days"));
+        QVERIFY(Page->FileLabel->text().startsWith(QStringLiteral("dropped.csv: ")));
+    }
+
+    void aTypedExponentIsKeptAndTheComputedOneOffered()
+    {
+        Page->TakeExponent(QStringLiteral("1.2076"), QStringLiteral("the datasheet"));
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Page->NSource->text(), QStringLiteral("from the datasheet"));
+        TypeInto(Page->EditN, QStringLiteral("1.3"));
+        QCOMPARE(Page->NSource->text(), QStringLiteral("typed"));
+        Page->TakeExponent(QStringLiteral("1.1452"), QStringLiteral("the discharge tests"));
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.3"));
+        QVERIFY(Page->OfferedN->isVisible());
+        QCOMPARE(Page->OfferedN->text(), QStringLiteral("Use n = 1.1452 from the discharge tests"));
+        QTest::mouseClick(Page->OfferedN, Qt::LeftButton);
+        QCOMPARE(Page->EditN->text(), QStringLiteral("1.1452"));
+        QCOMPARE(Page->NSource->text(), QStringLiteral("from the discharge tests"));
+        QVERIFY(!Page->OfferedN->isVisible());
+    }
+
+    void plotsTheStateOfChargeToTheDepthOfDischarge()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"fridge", "20 A", "", "", "30", "60"}});
+        TypeInto(Page->EditDepth, QStringLiteral("50"));
+        const TDayChart* Chart = Page->Chart;
+        QCOMPARE(Chart->PerSample->count(), int(Voltmere::DayPlotPoints));
+        QCOMPARE(Chart->PerSample->at(0), QPointF(0, 100));
+        QCOMPARE(Chart->Floor->at(0).y(), 50.0);
+        // The plot runs to the longest runtime, the linear 4.5 h (the fifth hour's first half), where
+        // that line meets the floor.
+        QCOMPARE(Chart->Linear->at(Chart->Linear->count() - 1).y(), 50.0);
+        QVERIFY(Chart->ExportButton->isEnabled());
+        QVERIFY(Chart->View->accessibleDescription().contains(QStringLiteral("per sample the battery reaches it at")));
+    }
+
+    void pastesAnAuditWithItsHeader()
+    {
+        Page->Audit->PasteText(QStringLiteral("name,amps,hours\npump,5,2\nlights,\"1,5\",4\n"));
+        QCOMPARE(Page->Audit->Table->rowCount(), 2);
+        QCOMPARE(Page->Audit->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("5 A"));
+        QCOMPARE(Page->Audit->CellText(1, TAuditEditor::LoadColumn), QStringLiteral("1,5 A"));
+        QCOMPARE(Page->Audit->CellText(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
+        // Cells in the table's order, without a header; a text that is no table changes nothing.
+        Page->Audit->PasteText(QStringLiteral("fridge\t60 W\t\t\t20\t60\n"));
+        QCOMPARE(Page->Audit->CellText(0, TAuditEditor::OnColumn), QStringLiteral("20"));
+        Page->Audit->PasteText(QString());
+        QCOMPARE(Page->Problems->text().left(15), QStringLiteral("Nothing pasted:"));
+    }
+
+    void copiesTheStepsAsTheCommandLineExplainsThem()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"pump", "8 A", "24", "", "", ""}});
+        QTest::mouseClick(Page->CopyButton, Qt::LeftButton);
+        const QString Copied = QApplication::clipboard()->text();
+        QVERIFY(Copied.startsWith(QStringLiteral("n = 1.25, as published\n")));
+        QVERIFY(Copied.contains(QStringLiteral("\nRuntime = 11.11 h\n")));
+        QVERIFY(Copied.contains(QStringLiteral("  pump: 8 A, 24 h from 00:00: 24 h on, 192 Ah a day\n")));
+    }
+};
+
+QTEST_MAIN(TstProfilePage)
+#include "tst_profilepage.moc"
