@@ -100,6 +100,124 @@ std::function<void(TBatteryDocument&)> Filling(std::function<void(TBatteryPages&
     };
 }
 
+// --tests I1 t1 I2 t2.
+int RunTests(const TOptions& Options, const TLawUses& Uses)
+{
+    static const TValueName Names[] = {{"I1", TQuantityKind::Amperes},
+                                       {"t1", TQuantityKind::Hours},
+                                       {"I2", TQuantityKind::Amperes},
+                                       {"t2", TQuantityKind::Hours}};
+    std::vector<long double> V;
+    if (const std::string Problem = ReadValues(Options.Values, [](std::size_t I) { return Names[I]; }, V);
+        !Problem.empty())
+        return UsageError(Problem);
+    const std::vector<std::string>& T = Options.Values;
+    const TDischargeTest First{V[0], V[1]}, Second{V[2], V[3]};
+    for (const auto& [Test, What] : {std::pair{&First, "the capacity of test 1 (I1 * t1)"},
+                                     std::pair{&Second, "the capacity of test 2 (I2 * t2)"}})
+        if (const std::string Problem = TestCapacityProblem(*Test, What); !Problem.empty())
+            return UsageError(Problem);
+    const bool Explain = Options.Explain;
+    return EmitReport(
+        [&] { return ReportWithUses(TestsReport(First, Second, Explain), LawFromTests(First, Second), Uses, Explain); },
+        SaveStep(Options, Filling([&](TBatteryPages& Pages) {
+                     Pages.Tests = {{{T[0], T[1]}, {T[2], T[3]}}};
+                     Pages.Law = TLawChoice::Tests;
+                 })));
+}
+
+// --exponent N H C.
+int RunExponent(const TOptions& Options, const TLawUses& Uses)
+{
+    static const TValueName Names[] = {
+        {"N", TQuantityKind::Exponent}, {"H", TQuantityKind::Hours}, {"C", TQuantityKind::AmpereHours}};
+    std::vector<long double> V;
+    if (const std::string Problem = ReadValues(Options.Values, [](std::size_t I) { return Names[I]; }, V);
+        !Problem.empty())
+        return UsageError(Problem);
+    const std::vector<std::string>& T = Options.Values;
+    const TRating Rating{V[1], V[2]};
+    if (const std::string Problem = RatingCurrentProblem(Rating, "the current of the rating (C / H)");
+        !Problem.empty())
+        return UsageError(Problem);
+    const bool Explain = Options.Explain;
+    return EmitReport(
+        [&] {
+            return ReportWithUses(ExponentReport(V[0], Rating, Explain), LawFromExponent(V[0], Rating), Uses, Explain);
+        },
+        SaveStep(Options, Filling([&](TBatteryPages& Pages) {
+                     Pages.TypedN = T[0];
+                     Pages.Load.Hours = T[1];
+                     Pages.Load.Capacity = T[2];
+                     Pages.Law = TLawChoice::Exponent;
+                 })));
+}
+
+// The fit of a datasheet and its report; Rows, as the battery file keeps
+// them, for --save.
+int EmitFit(const TOptions& Options, const TLawUses& Uses, const std::vector<TRating>& Ratings,
+            const std::vector<TRatingTexts>& Rows)
+{
+    const bool Explain = Options.Explain;
+    return EmitReport(
+        [&] {
+            const TFit Fit = FitRatings(Ratings);
+            return ReportWithUses(FitReport(Fit, Explain), Fit, Uses, Explain);
+        },
+        SaveStep(Options, Filling([&](TBatteryPages& Pages) {
+                     Pages.Datasheet = Rows;
+                     Pages.Law = TLawChoice::Datasheet;
+                 })));
+}
+
+// --fit H1 C1 H2 C2 ...
+int RunFit(const TOptions& Options, const TLawUses& Uses)
+{
+    if (Options.Values.size() / 2 > MaxRatings)
+        return UsageError("--fit takes " + CountText(MaxRatings) + " ratings at most, but got "
+                          + CountText(Options.Values.size() / 2));
+    std::vector<long double> V;
+    if (const std::string Problem = ReadValues(Options.Values, FitValueName, V); !Problem.empty())
+        return UsageError(Problem);
+    std::vector<TRating> Ratings;
+    std::vector<TRatingTexts> Rows;
+    for (std::size_t I = 0; I + 1 < V.size(); I += 2) {
+        Ratings.push_back(TRating{V[I], V[I + 1]});
+        Rows.push_back({Options.Values[I], Options.Values[I + 1]});
+    }
+    if (const std::string Problem = RatingsProblem(Ratings); !Problem.empty())
+        return UsageError(Problem);
+    return EmitFit(Options, Uses, Ratings, Rows);
+}
+
+// --fit-csv [FILE].
+int RunFitCsv(const TOptions& Options, const TLawUses& Uses)
+{
+    TRatingsTableReader Table;
+    TInput In(Options.Values.empty() ? std::string() : Options.Values[0]);
+    if (!ReadTableFile(In, Table))
+        return ExitFailure;
+    if (Table.HeaderLine() != 0)
+        Complain(In.Name() + ": line " + std::to_string(Table.HeaderLine()) + ", '" + EchoText(Table.HeaderText())
+                 + "', is taken for the column names and skipped");
+    if (Table.Failed()) {
+        // Every bad row, each on a line of its own; nothing is fitted.
+        const std::string Lines = Table.ProblemLines();
+        for (std::size_t At = 0; At < Lines.size();) {
+            const std::size_t End = Lines.find('\n', At);
+            Complain(In.Name() + ": " + Lines.substr(At, End - At));
+            At = End + 1;
+        }
+        return ExitFailure;
+    }
+    // The table's values with the digits they were written with, for --save.
+    std::vector<TRatingTexts> Rows;
+    if (Options.HasSave)
+        for (const TRating& Rating : Table.Ratings())
+            Rows.push_back({ShortestText(Rating.Hours), ShortestText(Rating.Capacity)});
+    return EmitFit(Options, Uses, Table.Ratings(), Rows);
+}
+
 } // namespace
 
 int RunWorkbench(const TOptions& Options)
@@ -107,111 +225,15 @@ int RunWorkbench(const TOptions& Options)
     TLawUses Uses;
     if (const std::string Problem = ReadUses(Options, Uses); !Problem.empty())
         return UsageError(Problem);
-    const bool Explain = Options.Explain;
-    std::vector<long double> V;
-
     switch (Options.Mode) {
-    case TMode::Tests: {
-        static const TValueName Names[] = {{"I1", TQuantityKind::Amperes},
-                                           {"t1", TQuantityKind::Hours},
-                                           {"I2", TQuantityKind::Amperes},
-                                           {"t2", TQuantityKind::Hours}};
-        if (const std::string Problem = ReadValues(Options.Values, [](std::size_t I) { return Names[I]; }, V);
-            !Problem.empty())
-            return UsageError(Problem);
-        const std::vector<std::string>& T = Options.Values;
-        const TDischargeTest First{V[0], V[1]}, Second{V[2], V[3]};
-        for (const auto& [Test, What] : {std::pair{&First, "the capacity of test 1 (I1 * t1)"},
-                                         std::pair{&Second, "the capacity of test 2 (I2 * t2)"}})
-            if (const std::string Problem = TestCapacityProblem(*Test, What); !Problem.empty())
-                return UsageError(Problem);
-        return EmitReport(
-            [&] {
-                return ReportWithUses(TestsReport(First, Second, Explain), LawFromTests(First, Second), Uses, Explain);
-            },
-            SaveStep(Options, Filling([&](TBatteryPages& Pages) {
-                         Pages.Tests = {{{T[0], T[1]}, {T[2], T[3]}}};
-                         Pages.Law = TLawChoice::Tests;
-                     })));
-    }
-    case TMode::Exponent: {
-        static const TValueName Names[] = {
-            {"N", TQuantityKind::Exponent}, {"H", TQuantityKind::Hours}, {"C", TQuantityKind::AmpereHours}};
-        if (const std::string Problem = ReadValues(Options.Values, [](std::size_t I) { return Names[I]; }, V);
-            !Problem.empty())
-            return UsageError(Problem);
-        const std::vector<std::string>& T = Options.Values;
-        const TRating Rating{V[1], V[2]};
-        if (const std::string Problem = RatingCurrentProblem(Rating, "the current of the rating (C / H)");
-            !Problem.empty())
-            return UsageError(Problem);
-        return EmitReport(
-            [&] {
-                return ReportWithUses(ExponentReport(V[0], Rating, Explain), LawFromExponent(V[0], Rating), Uses,
-                                      Explain);
-            },
-            SaveStep(Options, Filling([&](TBatteryPages& Pages) {
-                         Pages.TypedN = T[0];
-                         Pages.Load.Hours = T[1];
-                         Pages.Load.Capacity = T[2];
-                         Pages.Law = TLawChoice::Exponent;
-                     })));
-    }
-    case TMode::Fit: {
-        if (Options.Values.size() / 2 > MaxRatings)
-            return UsageError("--fit takes " + CountText(MaxRatings) + " ratings at most, but got "
-                              + CountText(Options.Values.size() / 2));
-        if (const std::string Problem = ReadValues(Options.Values, FitValueName, V); !Problem.empty())
-            return UsageError(Problem);
-        std::vector<TRating> Ratings;
-        std::vector<TRatingTexts> Rows;
-        for (std::size_t I = 0; I + 1 < V.size(); I += 2) {
-            Ratings.push_back(TRating{V[I], V[I + 1]});
-            Rows.push_back({Options.Values[I], Options.Values[I + 1]});
-        }
-        if (const std::string Problem = RatingsProblem(Ratings); !Problem.empty())
-            return UsageError(Problem);
-        return EmitReport(
-            [&] {
-                const TFit Fit = FitRatings(Ratings);
-                return ReportWithUses(FitReport(Fit, Explain), Fit, Uses, Explain);
-            },
-            SaveStep(Options, Filling([&](TBatteryPages& Pages) {
-                         Pages.Datasheet = Rows;
-                         Pages.Law = TLawChoice::Datasheet;
-                     })));
-    }
-    case TMode::FitCsv: {
-        TRatingsTableReader Table;
-        TInput In(Options.Values.empty() ? std::string() : Options.Values[0]);
-        if (!ReadTableFile(In, Table))
-            return ExitFailure;
-        if (Table.HeaderLine() != 0)
-            Complain(In.Name() + ": line " + std::to_string(Table.HeaderLine()) + ", '" + EchoText(Table.HeaderText())
-                     + "', is taken for the column names and skipped");
-        if (Table.Failed()) {
-            // Every bad row, each on a line of its own; nothing is fitted.
-            const std::string Lines = Table.ProblemLines();
-            for (std::size_t At = 0; At < Lines.size();) {
-                const std::size_t End = Lines.find('\n', At);
-                Complain(In.Name() + ": " + Lines.substr(At, End - At));
-                At = End + 1;
-            }
-            return ExitFailure;
-        }
-        return EmitReport(
-            [&] {
-                const TFit Fit = FitRatings(Table.Ratings());
-                return ReportWithUses(FitReport(Fit, Explain), Fit, Uses, Explain);
-            },
-            // The table's values with the digits they were written with.
-            SaveStep(Options, Filling([&](TBatteryPages& Pages) {
-                         Pages.Datasheet.clear();
-                         for (const TRating& Rating : Table.Ratings())
-                             Pages.Datasheet.push_back({ShortestText(Rating.Hours), ShortestText(Rating.Capacity)});
-                         Pages.Law = TLawChoice::Datasheet;
-                     })));
-    }
+    case TMode::Tests:
+        return RunTests(Options, Uses);
+    case TMode::Exponent:
+        return RunExponent(Options, Uses);
+    case TMode::Fit:
+        return RunFit(Options, Uses);
+    case TMode::FitCsv:
+        return RunFitCsv(Options, Uses);
     default:
         return ExitUsage;
     }
