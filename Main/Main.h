@@ -50,6 +50,7 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class TBatteryFileActions;
+class TClientArea;
 class TPaintBox;
 class TWorkbench;
 
@@ -138,6 +139,8 @@ private:
     char ReadDecimalSeparator();
 
     void CreateControls();
+    TClientArea* CreateFrame();
+    QWidget* CreateFirstPage(QWidget* Client);
     void DescribeForScreenReaders();
     void WireEvents();
     void ControlEntered(QObject* Control);

@@ -64,6 +64,8 @@ QFrame* MakeBevel(QWidget* Parent, const char* Name, int Top)
     return Bevel;
 }
 
+} // namespace
+
 // The scrolled client. On the first page the notebook and "&Close" stand at
 // their design places whatever the window's size: no control follows the
 // frame. On a workbench page the notebook fills the client but for the row
@@ -90,8 +92,6 @@ protected:
         Place();
     }
 };
-
-} // namespace
 
 QFont TMain::DesignFont()
 {
@@ -130,6 +130,38 @@ void TMain::PlaceRatingLabel(QLabel* Label)
 
 void TMain::CreateControls()
 {
+    TClientArea* Client = CreateFrame();
+    QWidget* Page = CreateFirstPage(Client);
+    Button2 = MakeButton(Client, "Button2", 240, 376, "&Close");
+    Client->Notebook = TabbedNotebook1;
+    Client->Close = Button2;
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, Client, [Client] { Client->Place(); });
+    Workbench = new TWorkbench(TabbedNotebook1);
+    Workbench->setObjectName(QStringLiteral("Workbench"));
+    BatteryFile = new TBatteryFileActions(this, TabbedNotebook1, Workbench);
+    BatteryFile->setObjectName(QStringLiteral("BatteryFile"));
+    setAcceptDrops(true);
+
+    for (QLabel* Label : Page->findChildren<QLabel*>())
+        if (Label != Comment1)
+            AutoSizeLabel(Label);
+
+    // The ring of the Tab key: the notebook's tab, the fields in the order of
+    // typing (time and capacity of the first rating, then of the second), the
+    // result, "Calculate", "&Close".
+    QWidget* Ring[] = {TabbedNotebook1, Edit1, Edit3, Edit2, Edit4, Edit5, Edit6, Button1, Button2};
+    for (std::size_t I = 1; I < std::size(Ring); ++I)
+        setTabOrder(Ring[I - 1], Ring[I]);
+
+    // Scroll bars appear once the client area is smaller than the controls.
+    const QRect Extent = TabbedNotebook1->geometry().united(Button2->geometry());
+    Client->setMinimumSize(Extent.right() + 1, Extent.bottom() + 1);
+}
+
+// The window itself: its title, icon, frame and font, and the scrolling
+// client area that holds the notebook and "&Close".
+TClientArea* TMain::CreateFrame()
+{
     setWindowTitle(QStringLiteral("Calculate Peukert's Exponent"));
     setWindowIcon(QIcon(QStringLiteral(":/voltmere/org.voltmere.Voltmere.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -147,7 +179,13 @@ void TMain::CreateControls()
 
     auto* Client = new TClientArea;
     ScrollBox->setWidget(Client);
+    return Client;
+}
 
+// The notebook and its first page, "With 'C-ratings'", with its controls at
+// the places the design gives them.
+QWidget* TMain::CreateFirstPage(QWidget* Client)
+{
     TabbedNotebook1 = new QTabWidget(Client);
     TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
     TabbedNotebook1->setGeometry(0, 0, 321, 361);
@@ -193,29 +231,5 @@ void TMain::CreateControls()
 
     Label11 = MakeLabel(Page, "Label11", 16, 308, 97, 13, "Peukert's exponent :");
     Edit6 = MakeEdit(Page, "Edit6", 240, 304);
-
-    Button2 = MakeButton(Client, "Button2", 240, 376, "&Close");
-    Client->Notebook = TabbedNotebook1;
-    Client->Close = Button2;
-    connect(TabbedNotebook1, &QTabWidget::currentChanged, Client, [Client] { Client->Place(); });
-    Workbench = new TWorkbench(TabbedNotebook1);
-    Workbench->setObjectName(QStringLiteral("Workbench"));
-    BatteryFile = new TBatteryFileActions(this, TabbedNotebook1, Workbench);
-    BatteryFile->setObjectName(QStringLiteral("BatteryFile"));
-    setAcceptDrops(true);
-
-    for (QLabel* Label : Page->findChildren<QLabel*>())
-        if (Label != Comment1)
-            AutoSizeLabel(Label);
-
-    // The ring of the Tab key: the notebook's tab, the fields in the order of
-    // typing (time and capacity of the first rating, then of the second), the
-    // result, "Calculate", "&Close".
-    QWidget* Ring[] = {TabbedNotebook1, Edit1, Edit3, Edit2, Edit4, Edit5, Edit6, Button1, Button2};
-    for (std::size_t I = 1; I < std::size(Ring); ++I)
-        setTabOrder(Ring[I - 1], Ring[I]);
-
-    // Scroll bars appear once the client area is smaller than the controls.
-    const QRect Extent = TabbedNotebook1->geometry().united(Button2->geometry());
-    Client->setMinimumSize(Extent.right() + 1, Extent.bottom() + 1);
+    return Page;
 }
