@@ -1,5 +1,6 @@
 #include "Common/Calculator/Exponent.h"
 
+#include "Common/Calculator/ExponentInDouble.h"
 #include "Common/Calculator/Fields.h"
 #include "Common/Calculator/NumberText.h"
 #include "Platform/Failure.h"
@@ -125,8 +126,16 @@ std::int64_t HundredthsOfStored(double N)
     return RoundAway(static_cast<long double>(N) * 100.0L);
 }
 
+long double NumeratorOfTenths(const TRatingTenths& R)
+{
+    const long double LogTime2 = Time(R.T2).Log;
+    return LogTime2 - Time(R.T1).Log;
+}
+
 std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
 {
+    if (std::int64_t Hundredths = 0; TryExponentHundredthsInDouble(R, Hundredths))
+        return Hundredths;
     return HundredthsOfStored(ExponentOfTenths(R));
 }
 

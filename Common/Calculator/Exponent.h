@@ -19,7 +19,15 @@ struct TRatingTenths {
 // currents are told exactly by C1 * t2 = C2 * t1 on the integers. Fails as
 // Exponent does.
 double ExponentOfTenths(const TRatingTenths& R);
+
+// The same in hundredths, rounded half away from zero as the result field
+// shows it. Most rows take the double-precision way (ExponentInDouble.h),
+// which gives these digits or declines; the rest take ExponentOfTenths.
 std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R);
+
+// The numerator log t2 - log t1 exactly as ExponentOfTenths works it out,
+// failing as it does for a time of zero.
+long double NumeratorOfTenths(const TRatingTenths& R);
 
 // A current C / t in tenths of an ampere, rounded half away from zero, as
 // CurrentText shows it; fails as CurrentText does.
