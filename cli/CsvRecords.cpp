@@ -124,37 +124,38 @@ bool TCsvReader::Next(TCsvRecord& Record)
 
 TCsvReader::TParse TCsvReader::Parse(TCsvRecord& Record)
 {
+    // A whole line without a quote is split where it lies, in one pass that
+    // stops at each comma and at the line break. A quote anywhere, or the
+    // end of the bytes at hand before a line break, leaves the record to
+    // ParseSlowly, which starts it afresh.
     const char* const First = Buffer.data() + Begin;
-    const auto* LineBreak = static_cast<const char*>(std::memchr(First, '\n', End - Begin));
-    if (LineBreak == nullptr || std::memchr(First, '"', static_cast<std::size_t>(LineBreak - First)) != nullptr)
-        return ParseSlowly(Record);
-
-    // A whole line without a quote: split where it lies.
+    const char* const Last = Buffer.data() + End;
     Record.Fields.clear();
     Record.Fault = TCsvFault::None;
-    const char* Stop = LineBreak;
-    if (Stop > First && Stop[-1] == '\r')
-        --Stop;
     const char* Field = First;
+    const char* At = First;
     for (;;) {
         // Fields are short: a plain scan beats a library call per field.
-        const char* FieldEnd = Field;
-        while (FieldEnd < Stop && *FieldEnd != ',')
-            ++FieldEnd;
-        const char* Comma = FieldEnd < Stop ? FieldEnd : nullptr;
-        if (static_cast<std::size_t>(FieldEnd - Field) > MaxFieldLength) {
+        while (At < Last && *At != ',' && *At != '\n' && *At != '"')
+            ++At;
+        if (At == Last || *At == '"')
+            return ParseSlowly(Record);
+        const char* Stop = At;
+        if (*At == '\n' && Stop > Field && Stop[-1] == '\r')
+            --Stop;
+        if (static_cast<std::size_t>(Stop - Field) > MaxFieldLength) {
             Record.Fault = TCsvFault::FieldTooLong;
             Record.FaultField = Record.Fields.size() + 1;
             Record.BlankLine = false;
             return TParse::Fault;
         }
-        Record.Fields.emplace_back(Field, static_cast<std::size_t>(FieldEnd - Field));
-        if (Comma == nullptr)
+        Record.Fields.emplace_back(Field, static_cast<std::size_t>(Stop - Field));
+        if (*At == '\n')
             break;
-        Field = Comma + 1;
+        Field = ++At;
     }
     Record.BlankLine = Record.Fields.size() == 1 && Record.Fields[0].empty();
-    Consumed = static_cast<std::size_t>(LineBreak + 1 - First);
+    Consumed = static_cast<std::size_t>(At + 1 - First);
     LinesInRecord = 1;
     return TParse::Complete;
 }

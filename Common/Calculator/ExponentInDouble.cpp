@@ -66,18 +66,6 @@ constexpr double Ln2Low = 1.90821492927058770002e-10;
 constexpr double InverseLn10 = 0.43429448190325182765;
 constexpr double Sqrt2 = 1.41421356237309504880;
 
-// The binary exponent of a positive normal double, and 2^K for a K that
-// gives a normal double.
-std::int64_t BinaryExponent(double X)
-{
-    return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(X) >> 52) - 1023;
-}
-
-double PowerOfTwo(std::int64_t K)
-{
-    return std::bit_cast<double>(static_cast<std::uint64_t>(K + 1023) << 52);
-}
-
 bool Within(std::int64_t Value, std::int64_t Min, std::int64_t Max)
 {
     return Value >= Min && Value <= Max;
@@ -105,17 +93,19 @@ bool Within(std::int64_t Value, std::int64_t Min, std::int64_t Max)
 // (5.3 + 1) u 0.3466 + u |ln|, relative below 6.4u + u = 7.4u.
 // Times 1 / ln 10 (itself off by 0.23u) and its rounding: within 8.7u, which
 // Log10OfRatioError rounds up to 10u. The test suite measures it.
-double Log10OfRatio(double P, double Q)
+//
+// E from the bits of P / Q sqrt2, which makes P / (Q 2^E) fall within
+// [1/sqrt2, sqrt2) up to three roundings, 3u: the bound on z holds. Without
+// a branch, a comparison or a call, so that GCC vectorises a loop over many
+// rows at -O2; E is kept as a double.
+namespace {
+
+inline double Log10OfRatioInline(double P, double Q)
 {
-    std::int64_t E = BinaryExponent(P) - BinaryExponent(Q);
-    double A = P * PowerOfTwo(-E); // A / Q within (1/2, 2)
-    if (A > Q * Sqrt2) {
-        A *= 0.5;
-        ++E;
-    } else if (A * Sqrt2 < Q) {
-        A *= 2;
-        --E;
-    }
+    constexpr std::uint64_t Float52 = 0x4330000000000000; // 2^52: its low bits hold a whole number
+    const std::uint64_t Biased = std::bit_cast<std::uint64_t>(P / Q * Sqrt2) >> 52; // E + 1023
+    const double A = P * std::bit_cast<double>((2046 - Biased) << 52);             // P 2^-E
+    const double Twos = std::bit_cast<double>(Biased | Float52) - (0x1p52 + 1023); // E
     const double Z = (A - Q) / (A + Q);
     const double W = Z * Z;
     double S = 1.0 / 21;
@@ -130,37 +120,91 @@ double Log10OfRatio(double P, double Q)
     S = S * W + 1.0 / 3;
     S = S * W + 1;
     const double Series = 2 * Z * S;
-    const auto Twos = static_cast<double>(E);
     return (Twos * Ln2High + (Twos * Ln2Low + Series)) * InverseLn10;
 }
 
-bool TryExponentHundredthsInDouble(const TRatingTenths& R, std::int64_t& Hundredths)
+} // namespace
+
+double Log10OfRatio(double P, double Q)
+{
+    return Log10OfRatioInline(P, Q);
+}
+
+namespace {
+
+// Whole tenths within the ranges and unequal currents: P and Q set.
+bool HasShortWay(const TRatingTenths& R, std::int64_t& P, std::int64_t& Q)
 {
     if (!Within(R.T1, MinTime, MaxTime) || !Within(R.T2, MinTime, MaxTime) || !Within(R.C1, 1, MaxCapacity)
         || !Within(R.C2, 1, MaxCapacity))
         return false;
-    const std::int64_t P = R.C1 * R.T2;
-    const std::int64_t Q = R.C2 * R.T1;
-    if (P == Q)
-        return false;
-    const auto Numerator = static_cast<double>(NumeratorOfTenths(R));
-    const double Denominator = Log10OfRatio(static_cast<double>(P), static_cast<double>(Q));
-    const double Y = 100 * (Numerator / Denominator);
+    P = R.C1 * R.T2;
+    Q = R.C2 * R.T1;
+    return P != Q;
+}
+
+// y = 100 N / D and the short D: the hundredths when y lies far enough from
+// a half.
+bool HundredthsOfShortWay(double Y, double Denominator, std::int64_t& Hundredths)
+{
     const double Size = std::fabs(Y);
     // Unequal currents within the ranges keep |D| above 2e-9 and |y| below
     // 2e11; the test guards the conversions below all the same.
     if (!(Size < 0x1p40))
         return false;
-    const double Margin = Size * (RelativeMargin + DenominatorMargin / std::fabs(Denominator)) + 0x1p-50;
     // The whole part toward minus infinity and the fraction, both exact.
     auto Whole = static_cast<std::int64_t>(Y);
     if (static_cast<double>(Whole) > Y)
         --Whole;
     const double Fraction = Y - static_cast<double>(Whole);
-    if (!(std::fabs(Fraction - 0.5) > Margin))
+    // Distance > |y| (RelativeMargin + DenominatorMargin / |D|) + 2^-50,
+    // times |D| to spare a division; the few roundings of the two sides are
+    // far inside the margin's room.
+    const double D = std::fabs(Denominator);
+    if (!(std::fabs(Fraction - 0.5) * D > Size * (RelativeMargin * D + DenominatorMargin) + 0x1p-50 * D))
         return false;
     Hundredths = Whole + (Fraction > 0.5 ? 1 : 0);
     return true;
+}
+
+} // namespace
+
+bool TryExponentHundredthsInDouble(const TRatingTenths& R, std::int64_t& Hundredths)
+{
+    std::int64_t P = 0, Q = 0;
+    if (!HasShortWay(R, P, Q))
+        return false;
+    const auto Numerator = static_cast<double>(NumeratorOfTenths(R));
+    const double Denominator = Log10OfRatioInline(static_cast<double>(P), static_cast<double>(Q));
+    return HundredthsOfShortWay(100 * (Numerator / Denominator), Denominator, Hundredths);
+}
+
+void ExponentHundredthsInDouble(const TRatingTenths* Rows, std::size_t Count, std::int64_t* Hundredths,
+                                bool* Certain)
+{
+    // A fixed number of rows a pass, so that the logarithms' loop has no
+    // remainder to leave to scalar code; rows past the end are fillers.
+    constexpr std::size_t Pass = 64;
+    double P[Pass], Q[Pass], Numerator[Pass], Denominator[Pass], Y[Pass];
+    bool Short[Pass];
+    for (std::size_t First = 0; First < Count; First += Pass) {
+        const std::size_t Here = Count - First < Pass ? Count - First : Pass;
+        for (std::size_t I = 0; I < Pass; ++I) {
+            std::int64_t WholeP = 2, WholeQ = 1;
+            Short[I] = I < Here && HasShortWay(Rows[First + I], WholeP, WholeQ);
+            if (!Short[I])
+                WholeP = 2, WholeQ = 1;
+            P[I] = static_cast<double>(WholeP);
+            Q[I] = static_cast<double>(WholeQ);
+            Numerator[I] = Short[I] ? static_cast<double>(NumeratorOfTenths(Rows[First + I])) : 0;
+        }
+        for (std::size_t I = 0; I < Pass; ++I) {
+            Denominator[I] = Log10OfRatioInline(P[I], Q[I]);
+            Y[I] = 100 * (Numerator[I] / Denominator[I]);
+        }
+        for (std::size_t I = 0; I < Here; ++I)
+            Certain[First + I] = Short[I] && HundredthsOfShortWay(Y[I], Denominator[I], Hundredths[First + I]);
+    }
 }
 
 } // namespace Voltmere

@@ -5,6 +5,7 @@
 // the rounding in doubt. A table of a million rows takes the short way on
 // all but a handful; the digits are those of the extended chain on every row.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Common/Calculator/Exponent.h"
@@ -18,6 +19,12 @@ namespace Voltmere {
 // exponent whose hundredfold lies too close to a half for the error bound.
 // Never fails.
 bool TryExponentHundredthsInDouble(const TRatingTenths& R, std::int64_t& Hundredths);
+
+// The same for Count rows at once, in loops the compiler vectorises: where
+// Certain[I], Hundredths[I] holds row I's exponent; elsewhere it is
+// untouched and the row needs ExponentHundredthsOfTenths.
+void ExponentHundredthsInDouble(const TRatingTenths* Rows, std::size_t Count, std::int64_t* Hundredths,
+                                bool* Certain);
 
 // log10 (P / Q) for whole numbers 0 < P, Q < 2^30, within 10 units of the
 // last place (relative 10 * 2^-53) however close P and Q are, where

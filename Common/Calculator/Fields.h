@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Common/Calculator/NumberText.h"
 #include "Platform/Characters.h"
 #include "Platform/FloatText.h"
 
@@ -23,7 +24,13 @@ inline constexpr std::int64_t MaxCapacity = 99999;
 // mode asks it of every field.
 inline bool IsBlankField(std::string_view Text)
 {
-    return IsBlank(Text, FieldSpaces);
+    // A plain loop: the library's search for a character outside a set
+    // calls a function per character.
+    static_assert(FieldSpaces == " ");
+    for (const char C : Text)
+        if (C != ' ')
+            return false;
+    return true;
 }
 
 // A field once left: its canonical text and, from the same one conversion,
@@ -50,6 +57,35 @@ std::string NormaliseCapacity(std::string_view Text);
 // The canonical text of a value in tenths, written into Out (at least
 // ScaledCharsMax characters); gives its length. '5', '12.5'.
 std::size_t TenthsToChars(std::int64_t Tenths, char* Out);
+
+// The same text in two steps, for a caller that writes several values in a
+// row: the digits of each worked out on their own (for 0 <= Tenths < 10^9;
+// false otherwise), so that none waits for the length of the one before,
+// then put down one after the other. Writes up to 10 bytes at Out whatever
+// the length.
+struct TTenthsDigits {
+    TDigits Whole;
+    std::uint32_t Decimal = 0;
+};
+
+inline bool TryTenthsDigits(std::int64_t Tenths, TTenthsDigits& Digits)
+{
+    if (Tenths < 0 || Tenths >= 1000000000)
+        return false;
+    const auto Value = static_cast<std::uint32_t>(Tenths);
+    Digits = {DecimalDigits(Value / 10), Value % 10};
+    return true;
+}
+
+inline std::size_t PutTenthsDigits(const TTenthsDigits& Digits, char* Out)
+{
+    // ".5" always written, kept only for a decimal that is not zero: the
+    // trailing-zero rule without a branch.
+    const std::size_t Length = PutDigits(Digits.Whole, Out);
+    Out[Length] = '.';
+    Out[Length + 1] = static_cast<char>('0' + Digits.Decimal);
+    return Length + (Digits.Decimal != 0 ? 2 : 0);
+}
 
 // A field text read back as tenths: true for a plain one-decimal number
 // (digits with at most one "." or system separator and at most one digit

@@ -3,7 +3,9 @@
 // behind them. A scaled value holds a quantity times 10^Decimals; the caller
 // chooses Decimals (1 for hours, ampere-hours and amperes, 2 for the exponent).
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,41 @@ std::string ScaledToStr(int Decimals, std::int64_t Value);
 // straight into a buffer.
 inline constexpr std::size_t ScaledCharsMax = 48;
 std::size_t ScaledToChars(int Decimals, std::int64_t Value, char* Out);
+
+// The decimal digits of a Value below 10^8, without leading zeros ('0' for
+// zero), as the bytes of one 64-bit word in the order of the text, and how
+// many of them there are. All eight at once, without a branch: a table of
+// a million rows writes seven numbers a row.
+struct TDigits {
+    std::uint64_t Bytes = 0;
+    std::size_t Length = 0;
+};
+
+inline TDigits DecimalDigits(std::uint32_t Value)
+{
+    static_assert(std::endian::native == std::endian::little, "the digits are laid out for a little-endian word");
+    // Two 4-digit halves in 32-bit lanes, the leading half in the low one;
+    // each split into two 2-digit halves in 16-bit lanes (n / 100 as
+    // n * 5243 >> 19, exact below 43699), then into single digits in bytes
+    // (n / 10 as n * 103 >> 10, exact below 179): the first digit in the
+    // lowest byte, which is the first in memory. No lane carries into the
+    // next: 9999 * 5243 and 99 * 103 stay within their lanes.
+    std::uint64_t V = Value / 10000 | static_cast<std::uint64_t>(Value % 10000) << 32;
+    std::uint64_t Q = (V * 5243 >> 19) & 0x0000007F0000007FULL;
+    V = Q | (V - Q * 100) << 16;
+    Q = (V * 103 >> 10) & 0x000F000F000F000FULL;
+    V = Q | (V - Q * 10) << 8;
+    // Leading zeros are the low zero bytes; the last digit always stays.
+    const int Zeros = std::countr_zero(V | 1ULL << 56) / 8;
+    return {(V + 0x3030303030303030ULL) >> (8 * Zeros), static_cast<std::size_t>(8 - Zeros)};
+}
+
+// Writes all 8 bytes at Out (which has room for them); gives the length.
+inline std::size_t PutDigits(const TDigits& Digits, char* Out)
+{
+    std::memcpy(Out, &Digits.Bytes, 8);
+    return Digits.Length;
+}
 
 // Digits and the first "." or "," of Text, everything else dropped, read as a
 // number and scaled; never negative. Fails with the conversion error or, when
