@@ -7,34 +7,31 @@
 
 namespace Voltmere {
 
-TRowBatch::TRowBatch() : Certain(new bool[MostRows]), Chunk(new char[ChunkSize])
+TRowBatch::TRowBatch()
+    : Rows(new TRowValues[MostRows]), Ratings(new TRatingTenths[MostRows]), Lines(new std::size_t[MostRows]),
+      LaterEnds(new std::size_t[MostRows]), Hundredths(new std::int64_t[MostRows]), Certain(new bool[MostRows]),
+      Chunk(new char[ChunkSize])
 {
-    Rows.reserve(MostRows);
-    Ratings.reserve(MostRows);
-    Lines.reserve(MostRows);
-    LaterEnds.reserve(MostRows);
-    Hundredths.resize(MostRows);
     Later.reserve(MostLaterBytes);
 }
 
 bool TRowBatch::TryAdd(const TCsvRecord& Record)
 {
-    TRowValues Values;
-    if (!TryRowValues(Record, Values))
+    TRowValues& Row = Rows[Count];
+    if (!TryRowValues(Record, Row))
         return false;
-    Rows.push_back(Values);
-    Ratings.push_back(Values.Ratings);
-    Lines.push_back(Record.Line);
+    Ratings[Count] = Row.Ratings;
+    Lines[Count] = Record.Line;
     if (Record.Fields.size() > 4)
         AppendLaterColumns(Later, Record);
-    LaterEnds.push_back(Later.size());
+    LaterEnds[Count] = Later.size();
+    ++Count;
     return true;
 }
 
 bool TRowBatch::Emit(TOutput& Out, TCsvOutcome& Outcome)
 {
-    const std::size_t Count = Rows.size();
-    ExponentHundredthsInDouble(Ratings.data(), Count, Hundredths.data(), Certain.get());
+    ExponentHundredthsInDouble(Ratings.get(), Count, Hundredths.get(), Certain.get());
     std::string& Text = Out.Text();
     // Lines are put together in Chunk and go to Text many at a time; before
     // Text is flushed, and before anything is appended to it directly, the
@@ -81,10 +78,7 @@ bool TRowBatch::Emit(TOutput& Out, TCsvOutcome& Outcome)
         }
     }
     Settle();
-    Rows.clear();
-    Ratings.clear();
-    Lines.clear();
-    LaterEnds.clear();
+    Count = 0;
     Later.clear();
     return Written;
 }

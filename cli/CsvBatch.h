@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "CsvRecords.h"
 #include "CsvRow.h"
@@ -32,7 +31,7 @@ public:
     // held ones are emitted.
     bool TryAdd(const TCsvRecord& Record);
 
-    bool Full() const { return Rows.size() == MostRows || Later.size() >= MostLaterBytes; }
+    bool Full() const { return Count == MostRows || Later.size() >= MostLaterBytes; }
 
     // Writes the held rows' lines, in order, counting them into Outcome as
     // the stream counts a record, flushing Out as it goes. False once a
@@ -42,13 +41,15 @@ public:
     bool Emit(TOutput& Out, TCsvOutcome& Outcome);
 
 private:
-    std::vector<TRowValues> Rows;
-    std::vector<TRatingTenths> Ratings;
-    std::vector<std::size_t> Lines;     // where each record began
-    std::vector<std::size_t> LaterEnds; // each row's later columns end here in Later
-    std::string Later;
-    std::vector<std::int64_t> Hundredths;
+    // Room for MostRows each, allocated once.
+    std::size_t Count = 0;
+    std::unique_ptr<TRowValues[]> Rows;
+    std::unique_ptr<TRatingTenths[]> Ratings;
+    std::unique_ptr<std::size_t[]> Lines;     // where each record began
+    std::unique_ptr<std::size_t[]> LaterEnds; // each row's later columns end here in Later
+    std::unique_ptr<std::int64_t[]> Hundredths;
     std::unique_ptr<bool[]> Certain;
+    std::string Later;
     static constexpr std::size_t ChunkSize = std::size_t(1) << 16;
     std::unique_ptr<char[]> Chunk;
 };

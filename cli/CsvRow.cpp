@@ -223,7 +223,19 @@ bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out)
 
 bool TryRowValues(const TCsvRecord& Record, TRowValues& Values)
 {
-    if (Record.Fault != TCsvFault::None || Record.BlankLine || ValueCount(Record) < 4)
+    if (Record.Fault != TCsvFault::None || Record.Fields.size() < 4)
+        return false;
+    // Nearly every row of a large file: four values in their plain form,
+    // read without a call. Such a value is not blank, so there are four.
+    const std::string_view* const Fields = Record.Fields.data();
+    TRatingTenths& R = Values.Ratings;
+    if (TryPlainTimeTenths(Fields[0], R.T1) && TryPlainCapacityTenths(Fields[1], R.C1)
+        && TryPlainTimeTenths(Fields[2], R.T2) && TryPlainCapacityTenths(Fields[3], R.C2)) {
+        Values.I1 = CurrentTenths(R.T1, R.C1);
+        Values.I2 = CurrentTenths(R.T2, R.C2);
+        return true;
+    }
+    if (Record.BlankLine || ValueCount(Record) < 4)
         return false;
     for (std::size_t I = 0; I < 4; ++I)
         if (IsBlankField(Record.Fields[I]))

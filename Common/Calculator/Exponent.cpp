@@ -139,21 +139,11 @@ std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
     return HundredthsOfStored(ExponentOfTenths(R));
 }
 
-std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity)
+std::int64_t CurrentTenthsInFull(std::int64_t Time, std::int64_t Capacity)
 {
-    // 10 C / t in integers rounds the same way as the extended arithmetic
-    // below unless it lies exactly half way: within these bounds the floats
-    // are off by far less than the 1 / (2 t) the exact value is off half way.
-    // The fields' ranges fit 32 bits, whose division is the quicker.
-    if (Time > 0 && Time <= MaxTime && Capacity >= 0 && Capacity <= MaxCapacity) {
-        const auto Ten = static_cast<std::uint32_t>(10 * Capacity);
-        const auto Divisor = static_cast<std::uint32_t>(Time);
-        const std::uint32_t Whole = Ten / Divisor;
-        const std::uint32_t Twice = 2 * (Ten % Divisor);
-        // Up or down without a branch: which way is as good as random.
-        if (Twice != Divisor) [[likely]]
-            return Whole + (Twice > Divisor ? 1 : 0);
-    } else if (Time > 0 && Time <= 1000000 && Capacity >= 0 && Capacity <= 1000000000) {
+    // Beyond the fields' ranges the same integer rule holds within these
+    // bounds; exactly half way, only the extended arithmetic tells.
+    if (Time > 0 && Time <= 1000000 && Capacity >= 0 && Capacity <= 1000000000) {
         const std::int64_t Whole = 10 * Capacity / Time;
         const std::int64_t Twice = 2 * (10 * Capacity % Time);
         if (Twice > Time)

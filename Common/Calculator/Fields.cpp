@@ -10,50 +10,6 @@ namespace Voltmere {
 
 namespace {
 
-// One digit at least and fifteen at most, with at most one mark (Mark or
-// Other) and at most one digit after it: their tenths, exact in integers.
-// Asked of every value of a large CSV file: the digits before the mark in
-// one tight loop, then at most two characters.
-bool TryOneDecimal(std::string_view Text, char Mark, char Other, std::int64_t& Tenths)
-{
-    constexpr std::size_t MostDigits = 15;
-    const char* P = Text.data();
-    const char* const End = P + Text.size();
-    std::uint64_t Value = 0; // wraps on a long run of digits, which is refused below
-    while (P < End && IsDigit(*P))
-        Value = Value * 10 + static_cast<std::uint64_t>(*P++ - '0');
-    const auto Whole = static_cast<std::size_t>(P - Text.data());
-    if (Whole > MostDigits)
-        return false;
-    if (P == End || (P + 1 == End && (*P == Mark || *P == Other))) {
-        // Digits alone, or followed by a mark: a whole number.
-        if (Whole == 0)
-            return false;
-        Tenths = static_cast<std::int64_t>(Value * 10);
-        return true;
-    }
-    // A mark and one digit, the only other form.
-    if (P + 2 != End || (*P != Mark && *P != Other) || !IsDigit(P[1]) || Whole + 1 > MostDigits)
-        return false;
-    Tenths = static_cast<std::int64_t>(Value * 10 + static_cast<std::uint64_t>(P[1] - '0'));
-    return true;
-}
-
-// Most typed values are digits with at most one mark and one decimal. Their
-// tenths in integers equal what StrToScaled's conversion and rounding give
-// (fifteen digits stay far inside the extended mantissa), so they skip the
-// float conversion. Anything else takes StrToScaled.
-bool TryPlainTenths(std::string_view Text, std::int64_t& Tenths)
-{
-    // With a mark, StrToScaled's conversion needs the two separator globals
-    // to agree; SetDecimalSeparator makes them, but a test may force them
-    // apart, and then the field must fail exactly as StrToScaled does.
-    if (SystemDecimalChar != DecimalSeparator && Text.find_first_of(".,") != std::string_view::npos) [[unlikely]]
-        return false;
-    // A lone mark is zero either way; StrToScaled reads it.
-    return TryOneDecimal(Text, '.', ',', Tenths);
-}
-
 std::int64_t NormaliseTenths(std::string_view Text, std::int64_t Min, std::int64_t Max)
 {
     std::int64_t Scaled = 0;

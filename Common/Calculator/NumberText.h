@@ -44,6 +44,16 @@ inline TDigits DecimalDigits(std::uint32_t Value)
     // (n / 10 as n * 103 >> 10, exact below 179): the first digit in the
     // lowest byte, which is the first in memory. No lane carries into the
     // next: 9999 * 5243 and 99 * 103 stay within their lanes.
+    // Below 10^4, the usual case, the low lane alone.
+    if (Value < 10000) {
+        std::uint64_t V = Value;
+        std::uint64_t Q = V * 5243 >> 19;
+        V = Q | (V - Q * 100) << 16;
+        Q = (V * 103 >> 10) & 0x000F000FULL;
+        V = Q | (V - Q * 10) << 8;
+        const int Zeros = std::countr_zero(V | 1ULL << 24) / 8;
+        return {(V + 0x30303030ULL) >> (8 * Zeros), static_cast<std::size_t>(4 - Zeros)};
+    }
     std::uint64_t V = Value / 10000 | static_cast<std::uint64_t>(Value % 10000) << 32;
     std::uint64_t Q = (V * 5243 >> 19) & 0x0000007F0000007FULL;
     V = Q | (V - Q * 100) << 16;
