@@ -2,7 +2,9 @@
 
 #include "Platform/Characters.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace Voltmere {
@@ -20,6 +22,32 @@ std::size_t CountLineBreaks(const char* From, const char* To)
         From = static_cast<const char*>(Found) + 1;
     }
     return Count;
+}
+
+// The first comma, line break or quote from At on, or Last. Fields are
+// short: eight bytes at a time as one 64-bit word while eight remain (a
+// byte is one of the three where it equals the byte of a word filled with
+// it, found exactly, without a carry from one byte into the next), then a
+// plain scan; either beats a library call per field.
+const char* NextStop(const char* At, const char* Last)
+{
+    static_assert(std::endian::native == std::endian::little, "the first byte in memory is the lowest");
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Low7 = 0x7f7f7f7f7f7f7f7fULL;
+    // The high bit of each byte that is zero in X.
+    const auto ZeroBytes = [](std::uint64_t X) { return ~(((X & Low7) + Low7) | X) & ~Low7; };
+    while (Last - At >= 8) {
+        std::uint64_t Word;
+        std::memcpy(&Word, At, sizeof Word);
+        const std::uint64_t Found =
+            ZeroBytes(Word ^ (Ones * ',')) | ZeroBytes(Word ^ (Ones * '\n')) | ZeroBytes(Word ^ (Ones * '"'));
+        if (Found != 0)
+            return At + std::countr_zero(Found) / 8;
+        At += 8;
+    }
+    while (At < Last && *At != ',' && *At != '\n' && *At != '"')
+        ++At;
+    return At;
 }
 
 } // namespace
@@ -135,9 +163,7 @@ TCsvReader::TParse TCsvReader::Parse(TCsvRecord& Record)
     const char* Field = First;
     const char* At = First;
     for (;;) {
-        // Fields are short: a plain scan beats a library call per field.
-        while (At < Last && *At != ',' && *At != '\n' && *At != '"')
-            ++At;
+        At = NextStop(At, Last);
         if (At == Last || *At == '"')
             return ParseSlowly(Record);
         const char* Stop = At;

@@ -252,9 +252,13 @@ std::size_t RowToChars(const TRowValues& Values, std::int64_t Hundredths, char* 
                                     Values.Ratings.C2, Values.I1,         Values.I2};
     std::size_t Length = 0;
     TTenthsDigits Digits[6];
-    bool Quick = true;
-    for (std::size_t I = 0; I < 6; ++I)
-        Quick = TryTenthsDigits(Tenths[I], Digits[I]) && Quick;
+    THundredthsDigits Exponent;
+    bool Quick = TryHundredthsDigits(Hundredths, Exponent);
+    // Two values in one word where both fit four digits, as a row's values
+    // nearly always do.
+    for (std::size_t I = 0; I < 6; I += 2)
+        if (!TryTenthsDigitsOfTwo(Tenths[I], Tenths[I + 1], Digits[I], Digits[I + 1]))
+            Quick = TryTenthsDigits(Tenths[I], Digits[I]) && TryTenthsDigits(Tenths[I + 1], Digits[I + 1]) && Quick;
     if (Quick) {
         // All digits first, then their places: no text waits for the length
         // of the one before it to be worked out.
@@ -262,11 +266,11 @@ std::size_t RowToChars(const TRowValues& Values, std::int64_t Hundredths, char* 
             Length += PutTenthsDigits(Value, Out + Length);
             Out[Length++] = ',';
         }
-    } else {
-        for (const std::int64_t Value : Tenths) {
-            Length += TenthsToChars(Value, Out + Length);
-            Out[Length++] = ',';
-        }
+        return Length + PutHundredthsDigits(Exponent, Out + Length);
+    }
+    for (const std::int64_t Value : Tenths) {
+        Length += TenthsToChars(Value, Out + Length);
+        Out[Length++] = ',';
     }
     return Length + ScaledToChars(2, Hundredths, Out + Length);
 }

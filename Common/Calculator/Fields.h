@@ -141,6 +141,18 @@ inline bool TryTenthsDigits(std::int64_t Tenths, TTenthsDigits& Digits)
     return true;
 }
 
+// Two values' digits at once, for 0 <= Tenths < 10^5 (false otherwise).
+inline bool TryTenthsDigitsOfTwo(std::int64_t TenthsA, std::int64_t TenthsB, TTenthsDigits& A, TTenthsDigits& B)
+{
+    if (TenthsA < 0 || TenthsA >= 100000 || TenthsB < 0 || TenthsB >= 100000)
+        return false;
+    const auto ValueA = static_cast<std::uint32_t>(TenthsA), ValueB = static_cast<std::uint32_t>(TenthsB);
+    DecimalDigitsOfTwo(ValueA / 10, ValueB / 10, A.Whole, B.Whole);
+    A.Decimal = ValueA % 10;
+    B.Decimal = ValueB % 10;
+    return true;
+}
+
 inline std::size_t PutTenthsDigits(const TTenthsDigits& Digits, char* Out)
 {
     // ".5" always written, kept only for a decimal that is not zero: the

@@ -15,17 +15,8 @@ std::size_t ScaledToChars(int Decimals, std::int64_t Value, char* Out)
     // Value is above INT64_MIN, so its magnitude fits.
     std::uint64_t Magnitude = Negative ? static_cast<std::uint64_t>(-Value)
                                        : static_cast<std::uint64_t>(Value);
-    if (Decimals == 2 && Magnitude < 10000000000) {
-        // An exponent, on every row of a table: the whole part at once.
-        std::size_t Length = Negative ? 1 : 0;
-        Out[0] = '-';
-        Length += PutDigits(DecimalDigits(static_cast<std::uint32_t>(Magnitude / 100)), Out + Length);
-        const auto Cents = static_cast<std::uint32_t>(Magnitude % 100);
-        Out[Length] = '.';
-        Out[Length + 1] = static_cast<char>('0' + Cents / 10);
-        Out[Length + 2] = static_cast<char>('0' + Cents % 10);
-        return Length + 3;
-    }
+    if (THundredthsDigits Digits; Decimals == 2 && TryHundredthsDigits(Value, Digits))
+        return PutHundredthsDigits(Digits, Out); // an exponent, on every row of a table
     char Digits[24];
     int Count = 0;
     do {

@@ -64,11 +64,57 @@ inline TDigits DecimalDigits(std::uint32_t Value)
     return {(V + 0x3030303030303030ULL) >> (8 * Zeros), static_cast<std::size_t>(8 - Zeros)};
 }
 
+// The digits of two values below 10^4 at once, one in each 32-bit lane of
+// the same word: what DecimalDigits gives for each.
+inline void DecimalDigitsOfTwo(std::uint32_t A, std::uint32_t B, TDigits& OfA, TDigits& OfB)
+{
+    std::uint64_t V = A | static_cast<std::uint64_t>(B) << 32;
+    std::uint64_t Q = (V * 5243 >> 19) & 0x0000007F0000007FULL;
+    V = Q | (V - Q * 100) << 16;
+    Q = (V * 103 >> 10) & 0x000F000F000F000FULL;
+    V = Q | (V - Q * 10) << 8;
+    const std::uint64_t LaneA = V & 0xFFFFFFFFULL, LaneB = V >> 32;
+    const int ZerosA = std::countr_zero(LaneA | 1ULL << 24) / 8;
+    const int ZerosB = std::countr_zero(LaneB | 1ULL << 24) / 8;
+    OfA = {(LaneA + 0x30303030ULL) >> (8 * ZerosA), static_cast<std::size_t>(4 - ZerosA)};
+    OfB = {(LaneB + 0x30303030ULL) >> (8 * ZerosB), static_cast<std::size_t>(4 - ZerosB)};
+}
+
 // Writes all 8 bytes at Out (which has room for them); gives the length.
 inline std::size_t PutDigits(const TDigits& Digits, char* Out)
 {
     std::memcpy(Out, &Digits.Bytes, 8);
     return Digits.Length;
+}
+
+// A value in hundredths as ScaledToChars (2, ...) writes it ('1.15',
+// '-0.05'), in the same two steps as TTenthsDigits: for |Value| < 10^10
+// (false otherwise). Writes up to 12 bytes at Out whatever the length.
+struct THundredthsDigits {
+    TDigits Whole;
+    std::uint32_t Cents = 0;
+    bool Negative = false;
+};
+
+inline bool TryHundredthsDigits(std::int64_t Value, THundredthsDigits& Digits)
+{
+    if (Value <= -10000000000 || Value >= 10000000000)
+        return false;
+    const auto Magnitude = static_cast<std::uint64_t>(Value < 0 ? -Value : Value);
+    Digits = {DecimalDigits(static_cast<std::uint32_t>(Magnitude / 100)), static_cast<std::uint32_t>(Magnitude % 100),
+              Value < 0};
+    return true;
+}
+
+inline std::size_t PutHundredthsDigits(const THundredthsDigits& Digits, char* Out)
+{
+    Out[0] = '-';
+    std::size_t Length = Digits.Negative ? 1 : 0;
+    Length += PutDigits(Digits.Whole, Out + Length);
+    Out[Length] = '.';
+    Out[Length + 1] = static_cast<char>('0' + Digits.Cents / 10);
+    Out[Length + 2] = static_cast<char>('0' + Digits.Cents % 10);
+    return Length + 3;
 }
 
 // Digits and the first "." or "," of Text, everything else dropped, read as a

@@ -310,6 +310,16 @@ void TNumberTextTest::DecimalDigitsAsPrinted()
         const int PrintedLength = std::snprintf(Printed, sizeof Printed, "%u", Value);
         if (std::string_view(Text, Length) != std::string_view(Printed, static_cast<std::size_t>(PrintedLength)))
             QFAIL(qPrintable(QString("%1 written as '%2'").arg(Value).arg(QString::fromLatin1(Text, int(Length)))));
+        // Two at once, below 10^4: each lane as the value alone, whatever
+        // the other holds.
+        if (Value < 10000) {
+            TDigits A, B;
+            DecimalDigitsOfTwo(Value, 9999 - Value, A, B);
+            const TDigits Alone = DecimalDigits(9999 - Value);
+            if (A.Bytes != DecimalDigits(Value).Bytes || A.Length != Length || B.Bytes != Alone.Bytes
+                || B.Length != Alone.Length)
+                QFAIL(qPrintable(QString("%1 and %2 written together differ").arg(Value).arg(9999 - Value)));
+        }
     }
 }
 
