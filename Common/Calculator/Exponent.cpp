@@ -86,7 +86,7 @@ TTimeTable MakeTimeTable()
     return Table;
 }
 
-TTimeValue Time(std::int64_t Tenths)
+TTimeValue TimeValue(std::int64_t Tenths)
 {
     if (Tenths >= MinTime && Tenths <= MaxTime) {
         static const TTimeTable Known = MakeTimeTable();
@@ -102,10 +102,10 @@ double ExponentOfTenths(const TRatingTenths& R)
 {
     // The steps and their order are those of the texts' path below, so a
     // failing row fails with the same message.
-    const TTimeValue Second = Time(R.T2);
+    const TTimeValue Second = TimeValue(R.T2);
     const long double Time2 = Second.Value;
     const long double LogTime2 = Second.Log;
-    const TTimeValue First = Time(R.T1);
+    const TTimeValue First = TimeValue(R.T1);
     const long double Time1 = First.Value;
     const long double Numerator = LogTime2 - First.Log;
     const long double Log1 = CheckedLog10(CheckedDivide(FromTenths(R.C1), Time1));
@@ -128,8 +128,8 @@ std::int64_t HundredthsOfStored(double N)
 
 long double NumeratorOfTenths(const TRatingTenths& R)
 {
-    const long double LogTime2 = Time(R.T2).Log;
-    return LogTime2 - Time(R.T1).Log;
+    const long double LogTime2 = TimeValue(R.T2).Log;
+    return LogTime2 - TimeValue(R.T1).Log;
 }
 
 std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
@@ -150,6 +150,14 @@ std::int64_t CurrentTenthsInFull(std::int64_t Time, std::int64_t Capacity)
             return Whole + 1;
         if (Twice < Time)
             return Whole;
+        // Exactly half way, with a time within the range (a table's rows
+        // meet this often: every odd capacity over 2 h): the same quotient
+        // from the time's value in the table, and the extended product a
+        // hair above or below Whole + 1/2 decides the way RoundAway would.
+        if (Time >= MinTime && Time <= MaxTime) {
+            const long double Current = CheckedDivide(FromTenths(Capacity), TimeValue(Time).Value);
+            return CheckedMultiply(Current, 10) >= static_cast<long double>(Whole) + 0.5L ? Whole + 1 : Whole;
+        }
     }
     const long double Current = CheckedDivide(FromTenths(Capacity), FromTenths(Time));
     return RoundAway(CheckedMultiply(Current, 10));
