@@ -93,7 +93,7 @@ struct TLine {
 // value within about 1e-14 of a rounding step: a datasheet whose n falls
 // there by chance is some two in 10^12, and a value exactly on a step
 // (ratings made from n = 1.125) was already left to the last bit of either
-// arithmetic. 20,000 random datasheets of 3 to 50 ratings with 4 or 5
+// arithmetic. 25,000 random datasheets of 3 to 50 ratings with 4 or 5
 // significant digits gave the same report, digit for digit, either way.
 
 // log2 of a positive extended value to double precision: its binary exponent
