@@ -3,9 +3,10 @@
 // against four strtold and four log10l. Run both halves in one process so the
 // ratios come from the same machine state.
 //
-// The workbench's datasheet fit over 50 ratings must stay under 10 us; the
-// two-rating law from exact values sits next to it, beside BM_ExponentText,
-// the two-rating path of the window and the command line.
+// The workbench's datasheet fit over 50 ratings must stay under 5 us of CPU
+// time (median); the two-rating law from exact values sits next to it,
+// beside BM_ExponentText, the two-rating path of the window and the command
+// line.
 
 #include <benchmark/benchmark.h>
 

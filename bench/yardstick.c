@@ -1,10 +1,12 @@
-/* The yardstick for peukert --csv: a plain C program that writes the same
+/* A yardstick for peukert --csv: a plain C program that writes the same
  * bytes for a file of clean datasheet rows (a header "t1,C1,t2,C2", then
  * rows of four numbers with at most one decimal, no quotes), doing only what
  * that needs: fread in 1 MiB blocks, fields parsed to tenths as integers,
  * clamped, the currents and the exponent in extended precision with log10l,
- * integers formatted by hand. What peukert does beyond this (any text a
- * spreadsheet may hold, quoting, failures, line numbers) is its overhead.
+ * integers formatted by hand. It writes peukert's bytes on every such row,
+ * the hardest included: it is the extended chain itself, four log10l a row.
+ * yardstick_double.c beside it is the same program in double precision, the
+ * machine's speed for the job, which peukert is timed against.
  *
  * Usage: yardstick [FILE]     (standard input without FILE)
  * Build: cc -O2 -o yardstick yardstick.c -lm */

@@ -2,7 +2,9 @@
 
 #include "Platform/Characters.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace Voltmere {
@@ -20,6 +22,32 @@ std::size_t CountLineBreaks(const char* From, const char* To)
         From = static_cast<const char*>(Found) + 1;
     }
     return Count;
+}
+
+// The first comma, line break or quote from At on, or Last. Fields are
+// short: eight bytes at a time as one 64-bit word while eight remain (a
+// byte is one of the three where it equals the byte of a word filled with
+// it, found exactly, without a carry from one byte into the next), then a
+// plain scan; either beats a library call per field.
+const char* NextStop(const char* At, const char* Last)
+{
+    static_assert(std::endian::native == std::endian::little, "the first byte in memory is the lowest");
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Low7 = 0x7f7f7f7f7f7f7f7fULL;
+    // The high bit of each byte that is zero in X.
+    const auto ZeroBytes = [](std::uint64_t X) { return ~(((X & Low7) + Low7) | X) & ~Low7; };
+    while (Last - At >= 8) {
+        std::uint64_t Word;
+        std::memcpy(&Word, At, sizeof Word);
+        const std::uint64_t Found =
+            ZeroBytes(Word ^ (Ones * ',')) | ZeroBytes(Word ^ (Ones * '\n')) | ZeroBytes(Word ^ (Ones * '"'));
+        if (Found != 0)
+            return At + std::countr_zero(Found) / 8;
+        At += 8;
+    }
+    while (At < Last && *At != ',' && *At != '\n' && *At != '"')
+        ++At;
+    return At;
 }
 
 } // namespace
@@ -124,37 +152,36 @@ bool TCsvReader::Next(TCsvRecord& Record)
 
 TCsvReader::TParse TCsvReader::Parse(TCsvRecord& Record)
 {
+    // A whole line without a quote is split where it lies, in one pass that
+    // stops at each comma and at the line break. A quote anywhere, or the
+    // end of the bytes at hand before a line break, leaves the record to
+    // ParseSlowly, which starts it afresh.
     const char* const First = Buffer.data() + Begin;
-    const auto* LineBreak = static_cast<const char*>(std::memchr(First, '\n', End - Begin));
-    if (LineBreak == nullptr || std::memchr(First, '"', static_cast<std::size_t>(LineBreak - First)) != nullptr)
-        return ParseSlowly(Record);
-
-    // A whole line without a quote: split where it lies.
+    const char* const Last = Buffer.data() + End;
     Record.Fields.clear();
     Record.Fault = TCsvFault::None;
-    const char* Stop = LineBreak;
-    if (Stop > First && Stop[-1] == '\r')
-        --Stop;
     const char* Field = First;
+    const char* At = First;
     for (;;) {
-        // Fields are short: a plain scan beats a library call per field.
-        const char* FieldEnd = Field;
-        while (FieldEnd < Stop && *FieldEnd != ',')
-            ++FieldEnd;
-        const char* Comma = FieldEnd < Stop ? FieldEnd : nullptr;
-        if (static_cast<std::size_t>(FieldEnd - Field) > MaxFieldLength) {
+        At = NextStop(At, Last);
+        if (At == Last || *At == '"')
+            return ParseSlowly(Record);
+        const char* Stop = At;
+        if (*At == '\n' && Stop > Field && Stop[-1] == '\r')
+            --Stop;
+        if (static_cast<std::size_t>(Stop - Field) > MaxFieldLength) {
             Record.Fault = TCsvFault::FieldTooLong;
             Record.FaultField = Record.Fields.size() + 1;
             Record.BlankLine = false;
             return TParse::Fault;
         }
-        Record.Fields.emplace_back(Field, static_cast<std::size_t>(FieldEnd - Field));
-        if (Comma == nullptr)
+        Record.Fields.emplace_back(Field, static_cast<std::size_t>(Stop - Field));
+        if (*At == '\n')
             break;
-        Field = Comma + 1;
+        Field = ++At;
     }
     Record.BlankLine = Record.Fields.size() == 1 && Record.Fields[0].empty();
-    Consumed = static_cast<std::size_t>(LineBreak + 1 - First);
+    Consumed = static_cast<std::size_t>(At + 1 - First);
     LinesInRecord = 1;
     return TParse::Complete;
 }

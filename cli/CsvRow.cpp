@@ -74,6 +74,28 @@ void AsRead(const TCsvRecord& Record, std::string_view (&Values)[4])
         Values[I] = I < Record.Fields.size() ? Record.Fields[I] : std::string_view();
 }
 
+// The steps and order of the window's fields: t1, C1, t2, C2, then the
+// currents, each from the values in tenths. Gives how many of the six it
+// worked out, all six or up to the one that failed, whose message it leaves
+// in Message.
+std::size_t WorkOutValues(const TCsvRecord& Record, TRowValues& Values, std::string& Message)
+{
+    std::int64_t* const Tenths[4] = {&Values.Ratings.T1, &Values.Ratings.C1, &Values.Ratings.T2, &Values.Ratings.C2};
+    std::size_t Done = 0;
+    try {
+        for (; Done < 4; ++Done)
+            *Tenths[Done] = Done % 2 == 0 ? NormaliseTimeTenths(Record.Fields[Done])
+                                          : NormaliseCapacityTenths(Record.Fields[Done]);
+        Values.I1 = CurrentTenths(Values.Ratings.T1, Values.Ratings.C1);
+        ++Done;
+        Values.I2 = CurrentTenths(Values.Ratings.T2, Values.Ratings.C2);
+        ++Done;
+    } catch (const TFailure& Failure) {
+        Message = ShortenQuoted(ReportText(Failure.what()));
+    }
+    return Done;
+}
+
 } // namespace
 
 bool HasValues(const TCsvRecord& Record)
@@ -163,56 +185,112 @@ bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out)
         }
     }
 
-    // The steps and order of the window's fields: t1, C1, t2, C2, then the
-    // currents and the exponent, each from the values in tenths.
-    std::int64_t Tenths[4];
-    std::int64_t Currents[2];
-    std::size_t Done = 0;
-    try {
-        for (; Done < 4; ++Done)
-            Tenths[Done] = Done % 2 == 0 ? NormaliseTimeTenths(Record.Fields[Done])
-                                         : NormaliseCapacityTenths(Record.Fields[Done]);
-        for (; Done < 6; ++Done)
-            Currents[Done - 4] = CurrentTenths(Tenths[2 * (Done - 4)], Tenths[2 * (Done - 4) + 1]);
-        const std::int64_t Hundredths =
-            ExponentHundredthsOfTenths(TRatingTenths{Tenths[0], Tenths[1], Tenths[2], Tenths[3]});
-
-        // Everything up to here is the core's own text: digits, ".", "-",
-        // nothing that needs quoting. The line is put together in place.
-        char Line[8 * ScaledCharsMax];
-        std::size_t Length = 0;
-        for (std::size_t I = 0; I < 4; ++I) {
-            Length += TenthsToChars(Tenths[I], Line + Length);
-            Line[Length++] = ',';
+    TRowValues Row;
+    std::string Message;
+    const std::size_t Done = WorkOutValues(Record, Row, Message);
+    if (Done == 6) {
+        std::int64_t Hundredths = 0;
+        try {
+            Hundredths = ExponentHundredthsOfTenths(Row.Ratings);
+        } catch (const TFailure& Failure) {
+            AppendFailedRow(Out, Row, ShortenQuoted(ReportText(Failure.what())));
+            AppendLaterColumns(Out, Record);
+            Out += '\n';
+            return true;
         }
-        for (std::size_t I = 0; I < 2; ++I) {
-            Length += TenthsToChars(Currents[I], Line + Length);
-            Line[Length++] = ',';
-        }
-        Length += ScaledToChars(2, Hundredths, Line + Length);
-        Out.append(Line, Length);
-        for (std::size_t I = 4; I < Record.Fields.size(); ++I) {
-            Out += ',';
-            AppendCsvField(Out, Record.Fields[I]);
-        }
+        char Line[RowCharsMax];
+        Out.append(Line, RowToChars(Row, Hundredths, Line));
+        AppendLaterColumns(Out, Record);
         Out += '\n';
         return false;
-    } catch (const TFailure& Failure) {
-        // What was worked out, then the rest as read.
-        char Texts[6][ScaledCharsMax];
-        std::string_view Shown[6];
-        for (std::size_t I = 0; I < 6; ++I) {
-            if (I < Done) {
-                const std::int64_t Value = I < 4 ? Tenths[I] : Currents[I - 4];
-                Shown[I] = std::string_view(Texts[I], TenthsToChars(Value, Texts[I]));
-            } else if (I < 4) {
-                Shown[I] = Record.Fields[I];
-            }
-        }
-        for (std::size_t I = 0; I < 4; ++I)
-            Values[I] = Shown[I];
-        WriteLine(Out, Values, Shown[4], Shown[5], ShortenQuoted(ReportText(Failure.what())), Record);
+    }
+
+    // What was worked out, then the rest as read.
+    const std::int64_t Worked[6] = {Row.Ratings.T1, Row.Ratings.C1, Row.Ratings.T2, Row.Ratings.C2, Row.I1, Row.I2};
+    char Texts[6][ScaledCharsMax];
+    std::string_view Shown[6];
+    for (std::size_t I = 0; I < 6; ++I) {
+        if (I < Done)
+            Shown[I] = std::string_view(Texts[I], TenthsToChars(Worked[I], Texts[I]));
+        else if (I < 4)
+            Shown[I] = Record.Fields[I];
+    }
+    for (std::size_t I = 0; I < 4; ++I)
+        Values[I] = Shown[I];
+    WriteLine(Out, Values, Shown[4], Shown[5], Message, Record);
+    return true;
+}
+
+bool TryRowValues(const TCsvRecord& Record, TRowValues& Values)
+{
+    if (Record.Fault != TCsvFault::None || Record.Fields.size() < 4)
+        return false;
+    // Nearly every row of a large file: four values in their plain form,
+    // read without a call. Such a value is not blank, so there are four.
+    const std::string_view* const Fields = Record.Fields.data();
+    TRatingTenths& R = Values.Ratings;
+    if (TryPlainTimeTenths(Fields[0], R.T1) && TryPlainCapacityTenths(Fields[1], R.C1)
+        && TryPlainTimeTenths(Fields[2], R.T2) && TryPlainCapacityTenths(Fields[3], R.C2)) {
+        Values.I1 = CurrentTenths(R.T1, R.C1);
+        Values.I2 = CurrentTenths(R.T2, R.C2);
         return true;
+    }
+    if (Record.BlankLine || ValueCount(Record) < 4)
+        return false;
+    for (std::size_t I = 0; I < 4; ++I)
+        if (IsBlankField(Record.Fields[I]))
+            return false;
+    std::string Message;
+    return WorkOutValues(Record, Values, Message) == 6;
+}
+
+std::size_t RowToChars(const TRowValues& Values, std::int64_t Hundredths, char* Out)
+{
+    // Everything here is the core's own text: digits, ".", "-", nothing that
+    // needs quoting.
+    const std::int64_t Tenths[6] = {Values.Ratings.T1, Values.Ratings.C1, Values.Ratings.T2,
+                                    Values.Ratings.C2, Values.I1,         Values.I2};
+    std::size_t Length = 0;
+    TTenthsDigits Digits[6];
+    THundredthsDigits Exponent;
+    bool Quick = TryHundredthsDigits(Hundredths, Exponent);
+    // Two values in one word where both fit four digits, as a row's values
+    // nearly always do.
+    for (std::size_t I = 0; I < 6; I += 2)
+        if (!TryTenthsDigitsOfTwo(Tenths[I], Tenths[I + 1], Digits[I], Digits[I + 1]))
+            Quick = TryTenthsDigits(Tenths[I], Digits[I]) && TryTenthsDigits(Tenths[I + 1], Digits[I + 1]) && Quick;
+    if (Quick) {
+        // All digits first, then their places: no text waits for the length
+        // of the one before it to be worked out.
+        for (const TTenthsDigits& Value : Digits) {
+            Length += PutTenthsDigits(Value, Out + Length);
+            Out[Length++] = ',';
+        }
+        return Length + PutHundredthsDigits(Exponent, Out + Length);
+    }
+    for (const std::int64_t Value : Tenths) {
+        Length += TenthsToChars(Value, Out + Length);
+        Out[Length++] = ',';
+    }
+    return Length + ScaledToChars(2, Hundredths, Out + Length);
+}
+
+void AppendFailedRow(std::string& Out, const TRowValues& Values, std::string_view Message)
+{
+    char Line[RowCharsMax];
+    // The line up to the exponent's column, its comma included.
+    std::size_t Length = RowToChars(Values, 0, Line);
+    while (Line[Length - 1] != ',')
+        --Length;
+    Out.append(Line, Length);
+    AppendCsvField(Out, Message);
+}
+
+void AppendLaterColumns(std::string& Out, const TCsvRecord& Record)
+{
+    for (std::size_t I = 4; I < Record.Fields.size(); ++I) {
+        Out += ',';
+        AppendCsvField(Out, Record.Fields[I]);
     }
 }
 

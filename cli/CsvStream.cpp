@@ -1,5 +1,6 @@
 #include "CsvStream.h"
 
+#include "CsvBatch.h"
 #include "CsvRow.h"
 
 namespace Voltmere {
@@ -8,9 +9,9 @@ TCsvOutcome ConvertCsv(TCsvReader& Reader, TOutput& Out, THeaderChoice Header)
 {
     TCsvOutcome Outcome;
     TCsvRecord Record;
+    TRowBatch Batch;
     bool Decided = Header == THeaderChoice::NoHeader;
     while (Reader.Next(Record)) {
-        ++Outcome.Records;
         TRowRole Role = TRowRole::Data;
         // Only the first record with values can name the columns; any later
         // one is data, whatever it holds, so no record is ever skipped.
@@ -26,13 +27,24 @@ TCsvOutcome ConvertCsv(TCsvReader& Reader, TOutput& Out, THeaderChoice Header)
                 }
             }
         }
+        // Rows of plain values wait in the batch; any other record is
+        // converted on its own, after the rows read before it.
+        if (Role == TRowRole::Data && Batch.TryAdd(Record)) {
+            if (Batch.Full() && !Batch.Emit(Out, Outcome))
+                return Outcome;
+            continue;
+        }
+        if (!Batch.Emit(Out, Outcome))
+            return Outcome;
+        ++Outcome.Records;
         if (ConvertRecord(Record, Role, Out.Text())) {
             if (Outcome.FailedRecords++ == 0)
                 Outcome.FirstFailedLine = Record.Line;
         }
         if (!Out.Flush(false))
-            break;
+            return Outcome;
     }
+    Batch.Emit(Out, Outcome);
     return Outcome;
 }
 

@@ -2,8 +2,9 @@
 // record reader and the row conversion. No record is lost or invented: the
 // records do not depend on how the stream is cut or how large the reader's
 // buffer is beyond the longest record, a stream without quotes gives one
-// record per line, every record comes out again as one valid CSV record, and
-// what the tool writes reads back field for field.
+// record per line, every record comes out again as one valid CSV record,
+// what the tool writes reads back field for field, and the stream, with its
+// rows in batches, writes what the records converted one by one write.
 //
 // Input: one mode byte, four bytes that cut the stream into pieces (1 to 64
 // bytes each, in turn), then the payload.
@@ -23,6 +24,9 @@
 
 #include "CsvRecords.h"
 #include "CsvRow.h"
+#include "CsvStream.h"
+#include "HeaderChoice.h"
+#include "Output.h"
 #include "FuzzCheck.h"
 #include "Platform/Locale.h"
 
@@ -133,6 +137,42 @@ void CheckStream(std::string_view Payload, const std::vector<std::size_t>& Sizes
     }
 }
 
+// The stream, which holds rows of values in batches and converts them
+// together, writes what the records converted one by one write, and counts
+// the same failures. (Compared while the output stays within one block,
+// which is written only when full.)
+void CheckBatches(std::string_view Payload, const std::vector<std::size_t>& Sizes, std::size_t BufferSize)
+{
+    std::string OneByOne;
+    std::size_t Records = 0, Failed = 0;
+    {
+        TPieces Pieces{Payload, Sizes};
+        TCsvReader Reader(ReadPieces, &Pieces, BufferSize);
+        TCsvRecord Record;
+        bool Decided = false;
+        while (Reader.Next(Record)) {
+            TRowRole Role = TRowRole::Data;
+            if (!Decided && (Record.Fault != TCsvFault::None || HasValues(Record))) {
+                Decided = true;
+                if (Record.Fault == TCsvFault::None)
+                    Role = TRowRole::Header;
+            }
+            ++Records;
+            Failed += ConvertRecord(Record, Role, OneByOne) ? 1 : 0;
+        }
+    }
+    if (OneByOne.size() >= TOutput::BlockSize)
+        return;
+    TPieces Pieces{Payload, Sizes};
+    TCsvReader Reader(ReadPieces, &Pieces, BufferSize);
+    TOutput Out(-1);
+    const TCsvOutcome Outcome = ConvertCsv(Reader, Out, THeaderChoice::Header);
+    Check(Out.Text() == OneByOne, "the stream writes what the records converted one by one write", Payload,
+          Out.Text());
+    Check(Outcome.Records == Records && Outcome.FailedRecords == Failed, "the stream counts the records and failures",
+          Payload, std::to_string(Outcome.Records) + " records, " + std::to_string(Outcome.FailedRecords) + " failed");
+}
+
 // Rows of fields through the tool's own writer and back through the reader.
 void CheckWrittenRows(std::string_view Payload, bool SmallBuffer, const std::vector<std::size_t>& Sizes)
 {
@@ -183,5 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // A buffer that holds the whole stream reads as the tool's megabyte
     // does, at a fraction of the cost per run.
     CheckStream(Payload, Sizes, SmallBuffer ? 64 + (Mode >> 3) * 16 : Payload.size() + 2);
+    CheckBatches(Payload, Sizes, SmallBuffer ? 64 + (Mode >> 3) * 16 : Payload.size() + 2);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Common/Calculator/Exponent.h"
 
+#include "Common/Calculator/ExponentInDouble.h"
 #include "Common/Calculator/Fields.h"
 #include "Common/Calculator/NumberText.h"
 #include "Platform/Failure.h"
@@ -85,7 +86,7 @@ TTimeTable MakeTimeTable()
     return Table;
 }
 
-TTimeValue Time(std::int64_t Tenths)
+TTimeValue TimeValue(std::int64_t Tenths)
 {
     if (Tenths >= MinTime && Tenths <= MaxTime) {
         static const TTimeTable Known = MakeTimeTable();
@@ -101,10 +102,10 @@ double ExponentOfTenths(const TRatingTenths& R)
 {
     // The steps and their order are those of the texts' path below, so a
     // failing row fails with the same message.
-    const TTimeValue Second = Time(R.T2);
+    const TTimeValue Second = TimeValue(R.T2);
     const long double Time2 = Second.Value;
     const long double LogTime2 = Second.Log;
-    const TTimeValue First = Time(R.T1);
+    const TTimeValue First = TimeValue(R.T1);
     const long double Time1 = First.Value;
     const long double Numerator = LogTime2 - First.Log;
     const long double Log1 = CheckedLog10(CheckedDivide(FromTenths(R.C1), Time1));
@@ -125,16 +126,23 @@ std::int64_t HundredthsOfStored(double N)
     return RoundAway(static_cast<long double>(N) * 100.0L);
 }
 
+long double NumeratorOfTenths(const TRatingTenths& R)
+{
+    const long double LogTime2 = TimeValue(R.T2).Log;
+    return LogTime2 - TimeValue(R.T1).Log;
+}
+
 std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R)
 {
+    if (std::int64_t Hundredths = 0; TryExponentHundredthsInDouble(R, Hundredths))
+        return Hundredths;
     return HundredthsOfStored(ExponentOfTenths(R));
 }
 
-std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity)
+std::int64_t CurrentTenthsInFull(std::int64_t Time, std::int64_t Capacity)
 {
-    // 10 C / t in integers rounds the same way as the extended arithmetic
-    // below unless it lies exactly half way: within these bounds the floats
-    // are off by far less than the 1 / (2 t) the exact value is off half way.
+    // Beyond the fields' ranges the same integer rule holds within these
+    // bounds; exactly half way, only the extended arithmetic tells.
     if (Time > 0 && Time <= 1000000 && Capacity >= 0 && Capacity <= 1000000000) {
         const std::int64_t Whole = 10 * Capacity / Time;
         const std::int64_t Twice = 2 * (10 * Capacity % Time);
@@ -142,6 +150,14 @@ std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity)
             return Whole + 1;
         if (Twice < Time)
             return Whole;
+        // Exactly half way, with a time within the range (a table's rows
+        // meet this often: every odd capacity over 2 h): the same quotient
+        // from the time's value in the table, and the extended product a
+        // hair above or below Whole + 1/2 decides the way RoundAway would.
+        if (Time >= MinTime && Time <= MaxTime) {
+            const long double Current = CheckedDivide(FromTenths(Capacity), TimeValue(Time).Value);
+            return CheckedMultiply(Current, 10) >= static_cast<long double>(Whole) + 0.5L ? Whole + 1 : Whole;
+        }
     }
     const long double Current = CheckedDivide(FromTenths(Capacity), FromTenths(Time));
     return RoundAway(CheckedMultiply(Current, 10));

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "Common/Calculator/Fields.h"
+
 namespace Voltmere {
 
 // The four values of a calculation in tenths, as normalisation gives them.
@@ -19,11 +21,38 @@ struct TRatingTenths {
 // currents are told exactly by C1 * t2 = C2 * t1 on the integers. Fails as
 // Exponent does.
 double ExponentOfTenths(const TRatingTenths& R);
+
+// The same in hundredths, rounded half away from zero as the result field
+// shows it. Most rows take the double-precision way (ExponentInDouble.h),
+// which gives these digits or declines; the rest take ExponentOfTenths.
 std::int64_t ExponentHundredthsOfTenths(const TRatingTenths& R);
 
+// The numerator log t2 - log t1 exactly as ExponentOfTenths works it out,
+// failing as it does for a time of zero.
+long double NumeratorOfTenths(const TRatingTenths& R);
+
 // A current C / t in tenths of an ampere, rounded half away from zero, as
-// CurrentText shows it; fails as CurrentText does.
-std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity);
+// CurrentText shows it; fails as CurrentText does. Inline for values within
+// the fields' ranges, which a CSV row has: 10 C / t in 32-bit integers
+// rounds the same way as the extended arithmetic unless it lies exactly
+// half way (the floats are off by far less than the 1 / (2 t) the exact
+// value is off half way), and up or down without a branch, since which way
+// is as good as random. CurrentTenthsInFull is the rest: the half-way
+// values and those beyond the ranges.
+std::int64_t CurrentTenthsInFull(std::int64_t Time, std::int64_t Capacity);
+
+inline std::int64_t CurrentTenths(std::int64_t Time, std::int64_t Capacity)
+{
+    if (Time >= MinTime && Time <= MaxTime && Capacity >= MinCapacity && Capacity <= MaxCapacity) {
+        const auto Ten = static_cast<std::uint32_t>(10 * Capacity);
+        const auto Divisor = static_cast<std::uint32_t>(Time);
+        const std::uint32_t Whole = Ten / Divisor;
+        const std::uint32_t Twice = 2 * (Ten % Divisor);
+        if (Twice != Divisor) [[likely]]
+            return Whole + (Twice > Divisor ? 1 : 0);
+    }
+    return CurrentTenthsInFull(Time, Capacity);
+}
 
 // The exponent at full (double) precision from the field texts. Canonical
 // texts (every field once left) go through ExponentOfTenths; any other text

@@ -15,6 +15,8 @@ std::size_t ScaledToChars(int Decimals, std::int64_t Value, char* Out)
     // Value is above INT64_MIN, so its magnitude fits.
     std::uint64_t Magnitude = Negative ? static_cast<std::uint64_t>(-Value)
                                        : static_cast<std::uint64_t>(Value);
+    if (THundredthsDigits Digits; Decimals == 2 && TryHundredthsDigits(Value, Digits))
+        return PutHundredthsDigits(Digits, Out); // an exponent, on every row of a table
     char Digits[24];
     int Count = 0;
     do {

@@ -63,6 +63,13 @@ void TFieldsTest::Normalises_data()
     QTest::newRow("capacity of zero stays") << int(Capacity) << "0" << "0" << "";
     QTest::newRow("seventeen zeros become the maximum capacity")
         << int(Capacity) << "100000000000000000" << "9999.9" << "";
+    QTest::newRow("a mark at the end is a whole number") << int(Capacity) << "12." << "12" << "";
+    QTest::newRow("a mark at the start is a fraction") << int(Capacity) << ".7" << "0.7" << "";
+    QTest::newRow("a lone mark is zero") << int(Capacity) << "." << "0" << "";
+    QTest::newRow("a mark twice leaves the second out") << int(Capacity) << "1.2.3" << "1.2" << "";
+    QTest::newRow("fifteen digits and a decimal") << int(Capacity) << "00000000000012.3" << "12.3" << "";
+    QTest::newRow("sixteen digits and a decimal") << int(Capacity) << "000000000000012.34" << "12.3" << "";
+    QTest::newRow("a decimal comma and one digit") << int(Capacity) << "12,3" << "12.3" << "";
 }
 
 void TFieldsTest::Normalises()

@@ -8,6 +8,8 @@
 #include "SeparatorScope.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 #include <limits>
 
 using namespace Voltmere;
@@ -37,6 +39,8 @@ private slots:
     void HasSubStringScansForward();
     void TrailingZeroRule_data();
     void TrailingZeroRule();
+    void DecimalDigitsAsPrinted_data();
+    void DecimalDigitsAsPrinted();
 };
 
 void TNumberTextTest::ScaledToStrFormats_data()
@@ -61,6 +65,10 @@ void TNumberTextTest::ScaledToStrFormats_data()
         << 1 << std::numeric_limits<qint64>::max() << "922337203685477580.7";
     QTest::newRow("smallest allowed value")
         << 2 << std::numeric_limits<qint64>::min() + 1 << "-92233720368547758.07";
+    QTest::newRow("the largest exponent written at once") << 2 << qint64(9999999999) << "99999999.99";
+    QTest::newRow("one hundredth more, the general way") << 2 << qint64(10000000000) << "100000000.00";
+    QTest::newRow("the same, negative") << 2 << qint64(-10000000000) << "-100000000.00";
+    QTest::newRow("negative, written at once") << 2 << qint64(-9999999999) << "-99999999.99";
 }
 
 void TNumberTextTest::ScaledToStrFormats()
@@ -276,6 +284,43 @@ void TNumberTextTest::TrailingZeroRule()
     std::string S = Text.toStdString();
     DropTrailingZero(S);
     QCOMPARE(QString::fromStdString(S), Expected);
+}
+
+// The digits of a whole number below 10^8 all at once: against printf's,
+// over every number in each range, the ranges where the digit count changes
+// and the two ways (below 10^4 in one lane, above in two) meet.
+void TNumberTextTest::DecimalDigitsAsPrinted_data()
+{
+    QTest::addColumn<quint32>("First");
+    QTest::addColumn<quint32>("Last");
+    QTest::newRow("up to five digits, every number") << quint32(0) << quint32(120000);
+    QTest::newRow("around a million") << quint32(999000) << quint32(1001000);
+    QTest::newRow("around ten million") << quint32(9999000) << quint32(10001000);
+    QTest::newRow("up to the largest") << quint32(99990000) << quint32(99999999);
+}
+
+void TNumberTextTest::DecimalDigitsAsPrinted()
+{
+    QFETCH(quint32, First);
+    QFETCH(quint32, Last);
+    for (quint32 Value = First; Value <= Last; ++Value) {
+        char Text[16];
+        const std::size_t Length = PutDigits(DecimalDigits(Value), Text);
+        char Printed[16];
+        const int PrintedLength = std::snprintf(Printed, sizeof Printed, "%u", Value);
+        if (std::string_view(Text, Length) != std::string_view(Printed, static_cast<std::size_t>(PrintedLength)))
+            QFAIL(qPrintable(QString("%1 written as '%2'").arg(Value).arg(QString::fromLatin1(Text, int(Length)))));
+        // Two at once, below 10^4: each lane as the value alone, whatever
+        // the other holds.
+        if (Value < 10000) {
+            TDigits A, B;
+            DecimalDigitsOfTwo(Value, 9999 - Value, A, B);
+            const TDigits Alone = DecimalDigits(9999 - Value);
+            if (A.Bytes != DecimalDigits(Value).Bytes || A.Length != Length || B.Bytes != Alone.Bytes
+                || B.Length != Alone.Length)
+                QFAIL(qPrintable(QString("%1 and %2 written together differ").arg(Value).arg(9999 - Value)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TNumberTextTest)
