@@ -145,11 +145,10 @@ long double Log2InDouble(long double X)
     return static_cast<long double>(Biased - 16383) + std::log2(M);
 }
 
-// Each rating's current and logarithms; fails when every current is the
-// same, for then there is no line.
+// Each rating's current and logarithms (RequireALine has made sure the
+// currents are not all one).
 void TakeLogs(std::span<const TRating> Ratings, TFit& Fit, TLogs& Logs)
 {
-    bool AllSameCurrent = true, AllSameHours = true;
     Fit.Ratings.reserve(Ratings.size());
     for (std::size_t I = 0; I < Ratings.size(); ++I) {
         const TRating& R = Ratings[I];
@@ -157,11 +156,7 @@ void TakeLogs(std::span<const TRating> Ratings, TFit& Fit, TLogs& Logs)
         Fit.Ratings.push_back(TFittedRating{R.Hours, R.Capacity, Current, 0, 0});
         Logs.X[I] = Log2InDouble(Current);
         Logs.Y[I] = Log2InDouble(R.Hours);
-        AllSameCurrent = AllSameCurrent && SameWithinRounding(Current, Fit.Ratings[0].Current);
-        AllSameHours = AllSameHours && SameWithinRounding(R.Hours, Ratings[0].Hours);
     }
-    if (AllSameCurrent)
-        RaiseEqualCurrents(AllSameHours);
 }
 
 TLine Regress(const TLogs& Logs, std::size_t Count)
