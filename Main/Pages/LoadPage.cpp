@@ -30,9 +30,40 @@ const char* const SourceNames[] = {"From discharge tests", "From a datasheet", "
 
 TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = MakeIntro(this, QStringLiteral("Peukert's law at your load: n from the tests or the datasheet page, "
-                                                 "or typed; one rating of the battery; and the load."));
+    auto* Intro = MakeIntro(this, QStringLiteral("Peukert's law at your load: n from the tests, the datasheet or the "
+                                                 "logs page, or typed; one rating of the battery; and the load."));
+    QGridLayout* Fields = CreateInputs();
+    Problems = MakeNoteLine(this, "Problems", true, 1);
+    QGridLayout* Results = CreateResults();
+    QGroupBox* Monitor = CreateMonitor();
+    Notes = MakeNoteLine(this, "Notes", false, 2);
+    Plot = new TPlot(QStringLiteral("Plot of the runtime against the load"), QString(), QStringLiteral("runtime"),
+                     QStringLiteral("your load"), this);
+    Plot->setObjectName(QStringLiteral("Plot"));
+    CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtime and the monitor settings"));
 
+    auto* Left = new QVBoxLayout;
+    Left->addWidget(Intro);
+    Left->addLayout(Fields);
+    Left->addWidget(Problems);
+    Left->addLayout(Results);
+    Left->addWidget(Monitor);
+    Left->addWidget(Notes);
+    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    Left->addStretch(1);
+    auto* Layout = new QHBoxLayout(this);
+    Layout->addLayout(Left, 0);
+    Layout->addWidget(Plot, 1);
+
+    ConnectInputs();
+    // The page passes the focus it is given on to its first field.
+    setFocusProxy(EditN);
+    Recompute();
+}
+
+// n with its source, the rating, the load with its unit and voltage.
+QGridLayout* TLoadPage::CreateInputs()
+{
     EditN = MakeInputField(this, "EditN", QStringLiteral("n, Peukert's exponent"), 7);
     NSource = new QComboBox(this);
     NSource->setObjectName(QStringLiteral("NSource"));
@@ -64,9 +95,11 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     Fields->addWidget(EditVolts, 2, 3);
     Fields->addWidget(MakeCaption(this, QStringLiteral("V")), 2, 4);
     Fields->setColumnStretch(5, 1);
+    return Fields;
+}
 
-    Problems = MakeNoteLine(this, "Problems", true, 1);
-
+QGridLayout* TLoadPage::CreateResults()
+{
     ResultCurrent = MakeResultField(this, "ResultCurrent", QStringLiteral("The load as a current"));
     ResultRuntime = MakeResultField(this, "ResultRuntime", QStringLiteral("Runtime at the load"));
     ResultDelivered = MakeResultField(this, "ResultDelivered", QStringLiteral("Capacity delivered at the load"));
@@ -84,7 +117,12 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     Results->addWidget(MakeCaption(this, QStringLiteral("C20 :"), ResultC20), 1, 2);
     Results->addWidget(ResultC20, 1, 3);
     Results->setColumnStretch(4, 1);
+    return Results;
+}
 
+// What to type into a battery monitor.
+QGroupBox* TLoadPage::CreateMonitor()
+{
     auto* Monitor = new QGroupBox(QStringLiteral("Battery monitor settings"), this);
     MonitorN = MakeResultField(Monitor, "MonitorN", QStringLiteral("Monitor setting: Peukert's exponent"));
     MonitorC20 = MakeResultField(Monitor, "MonitorC20", QStringLiteral("Monitor setting: battery capacity, C20"));
@@ -94,26 +132,11 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     MonitorLayout->addWidget(MakeCaption(Monitor, QStringLiteral("Battery capacity :"), MonitorC20), 1, 0);
     MonitorLayout->addWidget(MonitorC20, 1, 1);
     MonitorLayout->setColumnStretch(2, 1);
+    return Monitor;
+}
 
-    Notes = MakeNoteLine(this, "Notes", false, 2);
-    Plot = new TPlot(QStringLiteral("Plot of the runtime against the load"), QString(), QStringLiteral("runtime"),
-                     QStringLiteral("your load"), this);
-    Plot->setObjectName(QStringLiteral("Plot"));
-    CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtime and the monitor settings"));
-
-    auto* Left = new QVBoxLayout;
-    Left->addWidget(Intro);
-    Left->addLayout(Fields);
-    Left->addWidget(Problems);
-    Left->addLayout(Results);
-    Left->addWidget(Monitor);
-    Left->addWidget(Notes);
-    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
-    Left->addStretch(1);
-    auto* Layout = new QHBoxLayout(this);
-    Layout->addLayout(Left, 0);
-    Layout->addWidget(Plot, 1);
-
+void TLoadPage::ConnectInputs()
+{
     for (QLineEdit* Edit : {EditN, EditHours, EditCapacity, EditLoad, EditVolts}) {
         connect(Edit, &QLineEdit::textChanged, this, &TLoadPage::Recompute);
         connect(Edit, &QLineEdit::textChanged, this, &TLoadPage::TextsChanged);
@@ -131,9 +154,6 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
     for (QComboBox* Choice : {NSource, LoadUnit})
         connect(Choice, &QComboBox::currentIndexChanged, this, &TLoadPage::TextsChanged);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
-    // The page passes the focus it is given on to its first field.
-    setFocusProxy(EditN);
-    Recompute();
 }
 
 Voltmere::TExponentSource TLoadPage::ChosenSource() const

@@ -15,6 +15,8 @@
 #include "Common/Pages/PageResults.h"
 
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -70,6 +72,11 @@ signals:
     void TextsChanged();
 
 private:
+    QGridLayout* CreateInputs();
+    QGridLayout* CreateResults();
+    QGroupBox* CreateMonitor();
+    void ConnectInputs();
+
     void ClearResults();
     void SourceChosen();
 
