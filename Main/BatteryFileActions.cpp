@@ -158,7 +158,13 @@ bool TBatteryFileActions::Open(const QString& File)
 void TBatteryFileActions::Fill(Voltmere::TBatteryDocument Read, const QString& File)
 {
     Filling = true;
-    Workbench->SetTexts(Voltmere::PagesOf(Read));
+    // The logs' paths as the pages hold them: absolute, from the file's folder.
+    Voltmere::TBatteryPages Pages = Voltmere::PagesOf(Read);
+    const std::string Folder = QFileInfo(File).absolutePath().toStdString();
+    for (Voltmere::TLogTexts& Log : Pages.Logs.Logs)
+        if (!Log.Path.empty())
+            Log.Path = Voltmere::LogPathOf(Folder, Log.Path);
+    Workbench->SetTexts(Pages);
     Filling = false;
     Document = std::move(Read);
     LawAtOpen = Workbench->Texts().Law;
@@ -174,6 +180,8 @@ void TBatteryFileActions::Fill(Voltmere::TBatteryDocument Read, const QString& F
             Page = Workbench->TestsTab;
         else if (Saved.Law == Voltmere::TLawChoice::Datasheet)
             Page = Workbench->DatasheetTab;
+        else if (Saved.Law == Voltmere::TLawChoice::Logs)
+            Page = Workbench->LogsTab;
         Notebook->setCurrentWidget(Page);
     }
 }
@@ -198,7 +206,14 @@ void TBatteryFileActions::Write(const QString& File)
     CheckReplaceable(File);
     const Voltmere::TBatteryPages Pages = Current();
     Voltmere::TBatteryDocument Out = Document;
-    Voltmere::TakePages(Out, Pages);
+    // A log in the file's folder or below is kept by its path from there,
+    // so the folder can move with its logs.
+    Voltmere::TBatteryPages Kept = Pages;
+    const std::string Folder = QFileInfo(File).absolutePath().toStdString();
+    for (Voltmere::TLogTexts& Log : Kept.Logs.Logs)
+        if (!Log.Path.empty())
+            Log.Path = Voltmere::KeptLogPath(Folder, QFileInfo(ToQString(Log.Path)).absoluteFilePath().toStdString());
+    Voltmere::TakePages(Out, Kept);
     std::string Text;
     try {
         Text = Voltmere::WriteBatteryDocument(Out);

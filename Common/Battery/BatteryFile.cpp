@@ -5,6 +5,7 @@
 #include "Platform/Failure.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -144,6 +145,55 @@ TJson RatingJson(const TRatingEntry& Entry)
                   {{"hours", FieldJson(Entry.Texts.Hours)}, {"capacity", FieldJson(Entry.Texts.Capacity)}});
 }
 
+TJson LogJson(const TLogEntry& Entry)
+{
+    const TLogTexts& Log = Entry.Texts;
+    TJson Warnings;
+    if (!Log.Warnings.empty()) {
+        Warnings = TJson::Array();
+        for (const std::string& Warning : Log.Warnings)
+            Warnings.Items().push_back(TJson::String(Warning));
+    }
+    return Merged(Entry.Source, {{"path", TextJson(Log.Path)},
+                                 // A log is used unless it says otherwise.
+                                 {"used", !Log.Used || Entry.Source.Find("used") ? TJson::Boolean(Log.Used) : TJson()},
+                                 {"amperes", FieldJson(Log.Amperes)},
+                                 {"hours", FieldJson(Log.Hours)},
+                                 {"ampereHours", FieldJson(Log.AmpereHours)},
+                                 {"wattHours", FieldJson(Log.WattHours)},
+                                 {"endVolts", FieldJson(Log.EndVolts)},
+                                 {"layout", TextJson(Log.Layout)},
+                                 {"warnings", Warnings}});
+}
+
+TLogEntry ReadLog(const TJson& Entry, const std::string& Within)
+{
+    TLogEntry Log;
+    Log.Texts.Path = StringMember(Entry, "path", Within);
+    if (const TJson* Used = Entry.Find("used"); Used != nullptr && !Used->IsNull()) {
+        if (Used->Kind() != TJsonKind::True && Used->Kind() != TJsonKind::False)
+            FailAt(*Used, Place("used", Within) + " must be true or false, not " + Shown(*Used));
+        Log.Texts.Used = Used->Kind() == TJsonKind::True;
+    }
+    Log.Texts.Amperes = ValueMember(Entry, "amperes", Within);
+    Log.Texts.Hours = ValueMember(Entry, "hours", Within);
+    Log.Texts.AmpereHours = ValueMember(Entry, "ampereHours", Within);
+    Log.Texts.WattHours = ValueMember(Entry, "wattHours", Within);
+    Log.Texts.EndVolts = ValueMember(Entry, "endVolts", Within);
+    Log.Texts.Layout = StringMember(Entry, "layout", Within);
+    if (const TJson* Warnings = Entry.Find("warnings"); Warnings != nullptr && !Warnings->IsNull()) {
+        if (!Warnings->IsArray())
+            FailAt(*Warnings, Place("warnings", Within) + " must be an array, not " + KindName(*Warnings));
+        for (const TJson& Warning : Warnings->Items()) {
+            if (Warning.Kind() != TJsonKind::String)
+                FailAt(Warning, "a warning in " + Within + " must be a string, not " + KindName(Warning));
+            Log.Texts.Warnings.push_back(Warning.Text());
+        }
+    }
+    Log.Source = Entry;
+    return Log;
+}
+
 template <typename TEntry>
 TJson ArrayJson(const std::vector<TEntry>& Entries, TJson (*Json)(const TEntry&))
 {
@@ -272,8 +322,11 @@ TBatteryDocument ReadBatteryDocument(std::string_view Text)
         }
         D.LoadSource = *Load;
     }
-    if (const TJson* Logs = Root.Find("logs"))
-        D.Logs = *Logs;
+    const std::vector<const TJson*> Logs = Entries(Root, "logs", "log");
+    for (std::size_t I = 0; I < Logs.size(); ++I)
+        D.Logs.push_back(ReadLog(*Logs[I], EntryName("log", I, "logs")));
+    D.LogsEndVoltage = ValueMember(Root, "logsEndVoltage");
+    D.LogsColumns = StringMember(Root, "logsColumns");
     if (const TJson* Profile = Root.Find("profile"))
         D.Profile = *Profile;
     D.Source = std::move(Root);
@@ -294,7 +347,9 @@ std::string WriteBatteryDocument(const TBatteryDocument& D)
         {"datasheet", ArrayJson(D.Datasheet, RatingJson)},
         {"exponent", FieldJson(D.Exponent)},
         {"atLoad", LoadJson(D)},
-        {"logs", D.Logs},
+        {"logs", ArrayJson(D.Logs, LogJson)},
+        {"logsEndVoltage", FieldJson(D.LogsEndVoltage)},
+        {"logsColumns", TextJson(D.LogsColumns)},
         {"profile", D.Profile},
     });
     std::string Text = WriteJson(Root);
@@ -322,6 +377,8 @@ TLawChoice LawChoiceOf(std::string_view Law)
         return TLawChoice::Datasheet;
     if (Law == LawExponent)
         return TLawChoice::Exponent;
+    if (Law == LawLogs)
+        return TLawChoice::Logs;
     return TLawChoice::Other;
 }
 
@@ -338,8 +395,33 @@ TBatteryPages PagesOf(const TBatteryDocument& D)
         Pages.Datasheet.push_back(Row.Texts);
     Pages.TypedN = D.Exponent;
     Pages.Load = D.Load;
+    for (const TLogEntry& Log : D.Logs)
+        Pages.Logs.Logs.push_back(Log.Texts);
+    Pages.Logs.EndVoltage = D.LogsEndVoltage;
+    Pages.Logs.Columns = D.LogsColumns;
     Pages.Law = LawChoiceOf(D.Law);
     return Pages;
+}
+
+std::string KeptLogPath(std::string_view Folder, std::string_view Log)
+{
+    namespace fs = std::filesystem;
+    const fs::path Base = fs::path(Folder).lexically_normal();
+    const fs::path Path = fs::path(Log).lexically_normal();
+    const fs::path Relative = Path.lexically_relative(Base);
+    // Up and out of the folder, or on another root: the path as given.
+    if (Relative.empty() || *Relative.begin() == "..")
+        return std::string(Log);
+    return Relative.generic_string();
+}
+
+std::string LogPathOf(std::string_view Folder, std::string_view Kept)
+{
+    namespace fs = std::filesystem;
+    const fs::path Path(Kept);
+    if (Path.is_absolute())
+        return std::string(Kept);
+    return (fs::path(Folder) / Path).lexically_normal().generic_string();
 }
 
 namespace {
@@ -398,11 +480,18 @@ void TakePages(TBatteryDocument& D, const TBatteryPages& Pages)
 
     D.Exponent = Pages.TypedN;
     D.Load = Pages.Load;
+    // A log keeps the members it did not know by its place.
+    D.Logs.resize(Pages.Logs.Logs.size());
+    for (std::size_t I = 0; I < Pages.Logs.Logs.size(); ++I)
+        D.Logs[I].Texts = Pages.Logs.Logs[I];
+    D.LogsEndVoltage = Pages.Logs.EndVoltage;
+    D.LogsColumns = Pages.Logs.Columns;
     switch (Pages.Law) {
     case TLawChoice::None: D.Law.clear(); break;
     case TLawChoice::Tests: D.Law = LawTests; break;
     case TLawChoice::Datasheet: D.Law = LawDatasheet; break;
     case TLawChoice::Exponent: D.Law = LawExponent; break;
+    case TLawChoice::Logs: D.Law = LawLogs; break;
     case TLawChoice::Other: break; // the name read stays
     }
 }
@@ -423,7 +512,7 @@ std::size_t RowsSaid(const std::vector<TRatingTexts>& Rows)
 bool SamePages(const TBatteryPages& A, const TBatteryPages& B)
 {
     if (A.Name != B.Name || A.Notes != B.Notes || A.NominalVolts != B.NominalVolts || A.Chemistry != B.Chemistry
-        || A.Tests != B.Tests || A.TypedN != B.TypedN || !(A.Load == B.Load) || A.Law != B.Law)
+        || A.Tests != B.Tests || A.TypedN != B.TypedN || !(A.Load == B.Load) || !(A.Logs == B.Logs) || A.Law != B.Law)
         return false;
     const std::size_t Rows = RowsSaid(A.Datasheet);
     if (Rows != RowsSaid(B.Datasheet))

@@ -43,9 +43,15 @@
 //   written with the digits the user typed, so 127.7 reads back as 127.7;
 //   or a string, the text as typed when it is not a number yet, so a page
 //   opens as it was left; a missing member or null is an empty field.
-// - "logs" and "profile" belong to the discharge logs and load profile
-//   pages; this version keeps them exactly as read, and those pages fill
-//   them.
+// - "logs" is the discharge logs page: one entry a log, its "path" (from
+//   the battery file's folder when the log lies in it or below, else
+//   absolute), "used" (false when left out of n), and what was read from it
+//   ("amperes" the mean current, "hours", "ampereHours", "wattHours",
+//   "endVolts", "layout", "warnings"), so the battery still opens, and its
+//   law "logs" still holds, when a log has moved. "logsEndVoltage" is the
+//   end voltage typed on that page (none: the logs' own), "logsColumns" its
+//   columns map. "profile" belongs to the load profile page; this version
+//   keeps it exactly as read.
 //
 // Reading is strict: the wrong kind of value where a known member stands is
 // refused with its line and column, the file's other faults by the JSON
@@ -75,6 +81,7 @@ inline constexpr std::string_view BatteryMimeType = "application/x-voltmere-batt
 inline constexpr std::string_view LawTests = "tests";
 inline constexpr std::string_view LawDatasheet = "datasheet";
 inline constexpr std::string_view LawExponent = "exponent";
+inline constexpr std::string_view LawLogs = "logs";
 
 // A discharge test as its fields hold it: I amperes lasted t hours.
 struct TTestTexts {
@@ -103,6 +110,29 @@ struct TRatingEntry {
     TJson Source;
 };
 
+// A discharge log as the logs page lists it: where its file is, whether it
+// counts toward n, and the results read from it, as the page shows them.
+struct TLogTexts {
+    std::string Path;
+    bool Used = true;
+    std::string Amperes, Hours, AmpereHours, WattHours, EndVolts;
+    std::string Layout;
+    std::vector<std::string> Warnings;
+    friend bool operator==(const TLogTexts&, const TLogTexts&) = default;
+};
+struct TLogEntry {
+    TLogTexts Texts;
+    TJson Source;
+};
+
+// The logs page: its logs in the table's order, the end voltage typed
+// (empty: the logs' own) and the columns map.
+struct TLogsTexts {
+    std::vector<TLogTexts> Logs;
+    std::string EndVoltage, Columns;
+    friend bool operator==(const TLogsTexts&, const TLogsTexts&) = default;
+};
+
 struct TBatteryDocument {
     std::int64_t Version = BatteryVersion;
     std::string Name, Notes, Chemistry;
@@ -113,10 +143,11 @@ struct TBatteryDocument {
     std::string Exponent; // the n typed on the load page
     TLoadTexts Load;
     TJson LoadSource;
-    // The discharge logs page's section (the logs' paths beside the file and
-    // the results read from them) and the load profile page's; null when
-    // the file has none. Written back as they are.
-    TJson Logs, Profile;
+    std::vector<TLogEntry> Logs;
+    std::string LogsEndVoltage, LogsColumns;
+    // The load profile page's section; null when the file has none. Written
+    // back as it is.
+    TJson Profile;
     // The document as read: where each member stood, and the members this
     // version does not know.
     TJson Source;
@@ -140,7 +171,7 @@ std::string FieldText(const TJson& Value);
 
 // ---- What the window's pages hold ---------------------------------------------------
 
-enum class TLawChoice { None, Tests, Datasheet, Exponent, Other };
+enum class TLawChoice { None, Tests, Datasheet, Exponent, Logs, Other };
 TLawChoice LawChoiceOf(std::string_view Law);
 
 // The workbench as the texts of its fields, what a page is filled from and
@@ -155,13 +186,21 @@ struct TBatteryPages {
     std::vector<TRatingTexts> Datasheet;
     std::string TypedN;
     TLoadTexts Load;
+    TLogsTexts Logs; // "From discharge logs"
     TLawChoice Law = TLawChoice::None;
 };
 
 TBatteryPages PagesOf(const TBatteryDocument& Document);
 
+// A log's path as the file keeps it: from Folder (the battery file's) with
+// "/" between names when the log lies in Folder or below, else Log as
+// given. Both are absolute. And back: a kept path made absolute again.
+std::string KeptLogPath(std::string_view Folder, std::string_view Log);
+std::string LogPathOf(std::string_view Folder, std::string_view Kept);
+
 // The pages' texts into Document, keeping what the pages do not hold: the
-// logs and profile sections, members this version does not know, tests
+// profile section, members this version does not know (a log's by its
+// place), tests
 // after the two. Empty rows and tests at the end are dropped; a row keeps
 // the members it did not know by its place.
 void TakePages(TBatteryDocument& Document, const TBatteryPages& Pages);

@@ -16,6 +16,7 @@ std::string LawWords(TLawChoice Choice)
     case TLawChoice::Tests: return "the discharge tests";
     case TLawChoice::Datasheet: return "the datasheet";
     case TLawChoice::Exponent: return "the exponent";
+    case TLawChoice::Logs: return "the discharge logs";
     default: return "the law";
     }
 }
@@ -74,6 +75,30 @@ TBatteryLaw BatteryLaw(const TBatteryDocument& D)
         Law.Rating = {Needed(Law.Choice, "H", TQuantityKind::Hours, D.Load.Hours),
                       Needed(Law.Choice, "C", TQuantityKind::AmpereHours, D.Load.Capacity)};
         return Law;
+    case TLawChoice::Logs: {
+        // Each used log is a test, as the logs page made it: its mean
+        // current and its hours to the end voltage.
+        std::vector<TDischargeTest> Tests;
+        for (std::size_t I = 0; I < D.Logs.size(); ++I) {
+            const TLogTexts& Log = D.Logs[I].Texts;
+            if (!Log.Used)
+                continue;
+            const std::string Which = " of log " + std::to_string(I + 1);
+            Tests.push_back({Needed(Law.Choice, "I" + Which, TQuantityKind::Amperes, Log.Amperes),
+                             Needed(Law.Choice, "t" + Which, TQuantityKind::Hours, Log.Hours)});
+        }
+        if (Tests.size() < 2)
+            throw TFailure(LawWords(Law.Choice) + ": " + std::to_string(Tests.size())
+                           + (Tests.size() == 1 ? " log is" : " logs are") + " used; n needs two at least");
+        if (Tests.size() == 2) {
+            Law.First = Tests[0];
+            Law.Second = Tests[1];
+        } else {
+            for (const TDischargeTest& Test : Tests)
+                Law.Ratings.push_back(RatingOfTest(Test));
+        }
+        return Law;
+    }
     }
     return Law;
 }
@@ -83,6 +108,8 @@ TLaw LawOf(const TBatteryLaw& Law)
     switch (Law.Choice) {
     case TLawChoice::Tests: return LawFromTests(Law.First, Law.Second);
     case TLawChoice::Datasheet: return FitRatings(Law.Ratings).Law;
+    case TLawChoice::Logs:
+        return Law.Ratings.empty() ? LawFromTests(Law.First, Law.Second) : FitRatings(Law.Ratings).Law;
     case TLawChoice::Exponent: return LawFromExponent(Law.N, Law.Rating);
     default: RaiseInvalidOp();
     }
@@ -90,7 +117,11 @@ TLaw LawOf(const TBatteryLaw& Law)
 
 std::string BatteryLawReport(const TBatteryLaw& Law, const TLawUses& Uses, bool Explain)
 {
-    switch (Law.Choice) {
+    // The logs' law reports as the tests' (two) or the datasheet's (more).
+    const TLawChoice Choice = Law.Choice != TLawChoice::Logs ? Law.Choice
+                              : Law.Ratings.empty()          ? TLawChoice::Tests
+                                                             : TLawChoice::Datasheet;
+    switch (Choice) {
     case TLawChoice::Tests:
         return ReportWithUses(TestsReport(Law.First, Law.Second, Explain), LawFromTests(Law.First, Law.Second), Uses,
                               Explain);

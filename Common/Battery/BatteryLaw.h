@@ -15,8 +15,9 @@ namespace Voltmere {
 
 struct TBatteryLaw {
     TLawChoice Choice = TLawChoice::None;
-    TDischargeTest First, Second; // Tests: the first two tests
-    std::vector<TRating> Ratings; // Datasheet: the rows that hold a rating, in order
+    TDischargeTest First, Second; // Tests, and Logs with two used: the first two tests
+    std::vector<TRating> Ratings; // Datasheet: the rows that hold a rating, in order;
+                                  // Logs with three used or more: each a rating (RatingOfTest)
     long double N = 0;            // Exponent: the typed n, with the load page's rating
     TRating Rating;
 };
@@ -24,7 +25,9 @@ struct TBatteryLaw {
 // The law Document names and the values it is made from. Raises TFailure
 // when there is none to make: "no law is chosen in it", "the discharge
 // tests: t2 is missing", "the datasheet: hours in row 3 '12x' is not a
-// number above zero", "its law 'logs' is not one this version knows".
+// number above zero", "its law 'cells' is not one this version knows",
+// "the discharge logs: 1 log is used; n needs two at least". The logs' law
+// is made from the results saved with them, not from their files.
 TBatteryLaw BatteryLaw(const TBatteryDocument& Document);
 
 // The law itself; fails as its page does (equal currents, a flat fit).

@@ -210,4 +210,9 @@ std::string ExponentTwoDecimals(const TLaw& Law)
     return ScaledToStr(2, *Law.NHundredths);
 }
 
+TRating RatingOfTest(const TDischargeTest& Test)
+{
+    return TRating{Test.Hours, Test.Amperes * Test.Hours};
+}
+
 } // namespace Voltmere

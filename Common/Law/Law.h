@@ -68,6 +68,10 @@ struct TRating {
     long double Capacity = 0;
 };
 
+// A test as a rating: I amperes for t hours gave t h, I * t Ah. How tests
+// beyond two are fitted (discharge logs, a battery's saved logs).
+TRating RatingOfTest(const TDischargeTest& Test);
+
 // Two ratings, as the first page takes them but exact: the law passes
 // through the second rating.
 TLaw LawFromRatings(const TRating& First, const TRating& Second);

@@ -204,6 +204,7 @@ TLogTests CompareLogs(const std::vector<const TLogRead*>& LogPointers, const TLo
 
     for (const std::size_t I : Compared)
         Result.Tests.push_back(TDischargeTest{Result.Logs[I].Cut.Amperes, Result.Logs[I].Cut.Hours});
+    Result.Tests.insert(Result.Tests.end(), Settings.Kept.begin(), Settings.Kept.end());
     if (Result.Tests.size() < 2) {
         Result.Failure = "n needs two logs at least that reach the end voltage; "
                        + std::to_string(Result.Tests.size()) + (Result.Tests.size() == 1 ? " does" : " do");
@@ -215,7 +216,7 @@ TLogTests CompareLogs(const std::vector<const TLogRead*>& LogPointers, const TLo
         } else {
             std::vector<TRating> Ratings;
             for (const TDischargeTest& T : Result.Tests)
-                Ratings.push_back(TRating{T.Hours, T.Amperes * T.Hours});
+                Ratings.push_back(RatingOfTest(T));
             Result.Fit = FitRatings(Ratings);
             Result.Law = Result.Fit->Law;
         }

@@ -29,6 +29,10 @@ namespace Voltmere {
 struct TLogsSettings {
     std::optional<double> EndVolts;  // the common end voltage; the highest own one when missing
     std::optional<double> RestVolts; // a full battery's rest voltage, to check each log's rest against
+    // Tests kept from logs that cannot be read now (a battery file's logs
+    // whose files have moved): counted after the logs' own, as they were
+    // when their logs were cut.
+    std::vector<TDischargeTest> Kept;
 };
 
 struct TLogTest {
@@ -44,7 +48,8 @@ struct TLogTests {
     std::vector<TLogTest> Logs;        // in the order given
     std::vector<std::string> Warnings; // across the logs
     std::vector<std::string> Refusals; // "b.csv: it never reaches 10.5 V: ..."
-    // The tests of the logs that can be compared, in order; the law or fit
+    // The tests of the logs that can be compared, in order, then the kept
+    // ones; the law or fit
     // once two at least are there and solve.
     std::vector<TDischargeTest> Tests;
     std::optional<TLaw> Law;

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <charconv>
+
 #include "Common/Law/Law.h"
 #include "Common/Logs/LogsPlot.h"
 #include "Common/Logs/LogsReport.h"
@@ -41,6 +43,15 @@ QString Joined(const std::vector<std::string>& Lines, const char* Between)
     for (const std::string& Line : Lines)
         Shown << ToQString(Line);
     return Shown.join(QLatin1String(Between));
+}
+
+// A result as the battery file keeps it: the fewest digits that read back
+// as the same double, so a log read again gives the same texts.
+std::string Kept(double Value)
+{
+    char Buffer[32];
+    const auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value).ptr;
+    return std::string(Buffer, End);
 }
 
 } // namespace
@@ -197,28 +208,85 @@ void TLogsPage::ChooseFiles()
 
 void TLogsPage::AddFiles(const QStringList& Paths)
 {
-    for (const QString& Path : Paths) {
-        TEntry Entry;
-        Entry.Id = NextId++;
-        Entry.Path = Path;
-        Entries.push_back(Entry);
-        const int Row = Table->rowCount();
-        Updating = true;
-        Table->insertRow(Row);
-        auto* Use = new QTableWidgetItem;
-        Use->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        Use->setCheckState(Qt::Checked);
-        Use->setData(Qt::AccessibleTextRole, QStringLiteral("use this log"));
-        Table->setItem(Row, UseColumn, Use);
-        SetCell(Row, LogColumn, QFileInfo(Path).fileName(), Path);
-        SetCell(Row, TestColumn, QStringLiteral("reading…"));
-        Updating = false;
-        Loader->Read(Entry.Id, Path, Columns);
-    }
+    for (const QString& Path : Paths)
+        AddEntry(Path, true, Voltmere::TLogTexts(), false);
     if (Reading()) {
         Progress->setValue(0);
         Progress->show();
     }
+}
+
+void TLogsPage::AddEntry(const QString& Path, bool Used, const Voltmere::TLogTexts& Results, bool Missing)
+{
+    TEntry Entry;
+    Entry.Id = NextId++;
+    Entry.Path = Path;
+    Entry.Results = Results;
+    Entry.Missing = Missing;
+    Entries.push_back(Entry);
+    const int Row = Table->rowCount();
+    Updating = true;
+    Table->insertRow(Row);
+    auto* Use = new QTableWidgetItem;
+    Use->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    Use->setCheckState(Used ? Qt::Checked : Qt::Unchecked);
+    Use->setData(Qt::AccessibleTextRole, QStringLiteral("use this log"));
+    Table->setItem(Row, UseColumn, Use);
+    SetCell(Row, LogColumn, QFileInfo(Path).fileName(), Path);
+    SetCell(Row, TestColumn, Missing ? QStringLiteral("file not found") : QStringLiteral("reading…"));
+    Updating = false;
+    if (!Missing)
+        Loader->Read(Entry.Id, Path, Columns);
+}
+
+Voltmere::TLogsTexts TLogsPage::Texts() const
+{
+    Voltmere::TLogsTexts Logs;
+    for (std::size_t I = 0; I < Entries.size(); ++I) {
+        Voltmere::TLogTexts Log = Entries[I].Results;
+        Log.Path = Entries[I].Path.toStdString();
+        Log.Used = Included(static_cast<int>(I));
+        Logs.Logs.push_back(std::move(Log));
+    }
+    if (!AutoEndVoltage->isChecked())
+        Logs.EndVoltage = TextOf(EditEndVoltage);
+    Logs.Columns = TextOf(EditColumns);
+    return Logs;
+}
+
+void TLogsPage::SetTexts(const Voltmere::TLogsTexts& Logs)
+{
+    for (const TEntry& Entry : Entries)
+        Loader->Forget(Entry.Id);
+    Entries.clear();
+    Table->setRowCount(0);
+    {
+        const QSignalBlocker Blocker(AutoEndVoltage);
+        AutoEndVoltage->setChecked(Logs.EndVoltage.empty());
+        EditEndVoltage->setReadOnly(Logs.EndVoltage.empty());
+    }
+    EditEndVoltage->setText(ToQString(Logs.EndVoltage));
+    EditColumns->setText(ToQString(Logs.Columns));
+    // The columns map first: the logs are read with it.
+    Columns.clear();
+    std::vector<Voltmere::TColumn> Map;
+    std::string Problem;
+    if (!Voltmere::IsBlank(Logs.Columns, Voltmere::CellSpaces))
+        Problem = Voltmere::ReadColumnsMap(Logs.Columns, Map);
+    MarkField(EditColumns, Problem);
+    if (Problem.empty())
+        Columns = std::move(Map);
+    for (const Voltmere::TLogTexts& Log : Logs.Logs) {
+        const QString Path = ToQString(Log.Path);
+        AddEntry(Path, Log.Used, Log, !QFileInfo(Path).isFile());
+    }
+    if (Reading()) {
+        Progress->setValue(0);
+        Progress->show();
+    } else {
+        Progress->hide();
+    }
+    Recompute();
 }
 
 void TLogsPage::Loaded(int Id, std::shared_ptr<Voltmere::TLogRead> Log)
@@ -324,16 +392,33 @@ void TLogsPage::ClearResults()
 
 void TLogsPage::Recompute()
 {
-    // The logs that are read and used, and which test each entry became.
+    Compare();
+    emit TextsChanged();
+}
+
+void TLogsPage::Compare()
+{
+    // The logs that are read and used, and which test each entry became;
+    // the used logs whose files were not found count with their results.
+    Voltmere::TLogsSettings Settings;
     std::vector<const Voltmere::TLogRead*> Used;
     std::vector<int> TestOfEntry(Entries.size(), -1);
-    for (std::size_t I = 0; I < Entries.size(); ++I)
-        if (Entries[I].Log && Included(static_cast<int>(I))) {
+    for (std::size_t I = 0; I < Entries.size(); ++I) {
+        if (!Included(static_cast<int>(I)))
+            continue;
+        if (Entries[I].Log) {
             TestOfEntry[I] = static_cast<int>(Used.size());
             Used.push_back(Entries[I].Log.get());
+        } else if (Entries[I].Missing) {
+            const Voltmere::TLogTexts& Results = Entries[I].Results;
+            const std::optional<long double> Amperes = Voltmere::ReadQuantity(Results.Amperes);
+            const std::optional<long double> Hours = Voltmere::ReadQuantity(Results.Hours);
+            if (Amperes && Hours)
+                Settings.Kept.push_back({*Amperes, *Hours});
         }
+    }
+    const std::size_t Counted = Used.size() + Settings.Kept.size();
 
-    Voltmere::TLogsSettings Settings;
     QStringList Shown;
     if (!AutoEndVoltage->isChecked()) {
         const std::string Text = TextOf(EditEndVoltage);
@@ -353,6 +438,19 @@ void TLogsPage::Recompute()
         Settings.EndVolts = static_cast<double>(*Volts);
     } else {
         MarkField(EditEndVoltage, std::string());
+        // The logs not found were cut at the highest own end voltage with
+        // the others: theirs still counts toward it.
+        std::optional<double> Highest = Voltmere::DefaultEndVolts(Used);
+        bool Kept = false;
+        for (std::size_t I = 0; I < Entries.size(); ++I)
+            if (Entries[I].Missing && Included(static_cast<int>(I)))
+                if (const std::optional<long double> Own = Voltmere::ReadQuantity(Entries[I].Results.EndVolts)) {
+                    Kept = true;
+                    if (!Highest || static_cast<double>(*Own) > *Highest)
+                        Highest = static_cast<double>(*Own);
+                }
+        if (Kept)
+            Settings.EndVolts = Highest;
     }
     if (!EditColumns->toolTip().isEmpty())
         Shown << EditColumns->toolTip();
@@ -365,13 +463,13 @@ void TLogsPage::Recompute()
     for (const std::string& Refusal : Tests.Refusals)
         Shown << ToQString(Refusal);
     const bool Solved = Tests.Law.has_value();
-    if (!Solved && Used.size() >= 2 && !Tests.Failure.empty())
+    if (!Solved && Counted >= 2 && !Tests.Failure.empty())
         Shown << ToQString(Voltmere::ReportText(Tests.Failure));
-    if (!Entries.empty() && Used.size() < 2 && !Reading())
+    if (!Entries.empty() && Counted < 2 && !Reading())
         Shown << QStringLiteral("Add two logs at least, at different currents.");
     Problems->setText(Shown.join(QLatin1Char('\n')));
 
-    if (Used.empty()) {
+    if (Counted == 0) {
         ClearResults();
         return;
     }
@@ -379,8 +477,11 @@ void TLogsPage::Recompute()
     QStringList Names;
     for (const Voltmere::TLogTest& Test : Tests.Logs)
         Names << ToQString(Test.Log->Name);
-    Chart->Show(Voltmere::LogsPlot(Tests, Hours, static_cast<std::size_t>(Chart->Columns())), Names, Hours,
-                ToQString(Voltmere::LogsPlotDescription(Tests, Hours)));
+    if (Used.empty())
+        Chart->Clear();
+    else
+        Chart->Show(Voltmere::LogsPlot(Tests, Hours, static_cast<std::size_t>(Chart->Columns())), Names, Hours,
+                    ToQString(Voltmere::LogsPlotDescription(Tests, Hours)));
     Warnings->setText(Solved ? ToQString(Voltmere::LogsWarnings(Tests)).trimmed() : QString());
     if (!Solved) {
         WriteField(ResultN, std::string());
@@ -400,10 +501,19 @@ void TLogsPage::ShowEntries(const Voltmere::TLogTests* Tests, const std::vector<
 {
     for (std::size_t I = 0; I < Entries.size(); ++I) {
         const int Row = static_cast<int>(I);
-        const TEntry& Entry = Entries[I];
+        TEntry& Entry = Entries[I];
         QStringList Cells(ColumnCount - TestColumn);
         QString Layout, Tip;
-        if (!Entry.Log) {
+        if (Entry.Missing) {
+            // As the battery file kept it, the figures as it holds them.
+            const Voltmere::TLogTexts& R = Entry.Results;
+            Layout = ToQString(R.Layout);
+            Tip = QStringLiteral("%1 was not found; its results are those the battery file kept").arg(Entry.Path);
+            Cells = QStringList{QStringLiteral("file not found"), ToQString(R.Amperes.empty() ? R.Amperes : R.Amperes + " A"),
+                                ToQString(R.Hours), ToQString(R.AmpereHours), ToQString(R.WattHours),
+                                ToQString(R.EndVolts.empty() ? R.EndVolts : R.EndVolts + " V"), QString(),
+                                Joined(R.Warnings, "; ")};
+        } else if (!Entry.Log) {
             Cells[0] = QStringLiteral("reading… %1 %").arg(Entry.Percent);
         } else {
             Layout = ToQString(Entry.Log->Layout);
@@ -418,6 +528,14 @@ void TLogsPage::ShowEntries(const Voltmere::TLogTests* Tests, const std::vector<
                     Cells[0] = QStringLiteral("refused");
                     Cells[WarningsColumn - TestColumn] = ToQString(Test.Refusal);
                 } else {
+                    const Voltmere::TCutDischarge& Cut = Test.Cut;
+                    Entry.Results.Amperes = Kept(Cut.Amperes);
+                    Entry.Results.Hours = Kept(Cut.Hours);
+                    Entry.Results.AmpereHours = Kept(Cut.AmpHours);
+                    Entry.Results.WattHours = Kept(Cut.WattHours);
+                    Entry.Results.EndVolts = Kept(Entry.Log->Discharge.EndVolts);
+                    Entry.Results.Layout = Entry.Log->Layout;
+                    Entry.Results.Warnings = Test.Warnings;
                     Cells = QStringList{ToQString(Texts.Kind),      ToQString(Texts.Current),  ToQString(Texts.Hours),
                                         ToQString(Texts.AmpHours),  ToQString(Texts.WattHours), ToQString(Texts.OwnEnd),
                                         ToQString(Texts.Counter),   Joined(Test.Warnings, "; ")};

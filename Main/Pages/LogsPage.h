@@ -7,6 +7,9 @@
 // results and warnings, where a log can be left out or removed; a plot of
 // every log's voltage against Ah (or hours) with the end voltage and each
 // log's end; n handed on to "At a load" as the other pages hand theirs.
+// A battery file keeps the page: each log's path and the results read from
+// it, so a log whose file has moved is shown from its results ("file not
+// found") and, when used, still counts toward n.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "Common/Battery/BatteryFile.h"
 #include "Common/Logs/LogRead.h"
 #include "Common/Logs/LogTests.h"
 
@@ -60,8 +64,17 @@ public:
     QString Summary() const { return SummaryText; }
     void Recompute();
 
+    // The page as a battery file keeps it, paths absolute: each log's
+    // results as last read (or as opened, until read again).
+    Voltmere::TLogsTexts Texts() const;
+    // The logs of a battery file, paths absolute: those whose files exist
+    // are read again, the others shown from their results.
+    void SetTexts(const Voltmere::TLogsTexts& Logs);
+
 signals:
     void ExponentFound(const QString& N);
+    // A log, its use or a setting changed.
+    void TextsChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -73,11 +86,16 @@ private:
         QString Path;
         std::shared_ptr<const Voltmere::TLogRead> Log; // empty while it is read
         int Percent = 0;
+        // The results last read from it, or as a battery file kept them.
+        Voltmere::TLogTexts Results;
+        bool Missing = false; // its file was not found: the results are all there is
     };
+    void AddEntry(const QString& Path, bool Used, const Voltmere::TLogTexts& Results, bool Missing);
     void ChooseFiles();
     void RemoveLog();
     void Loaded(int Id, std::shared_ptr<Voltmere::TLogRead> Log);
     void ColumnsChanged();
+    void Compare();
     void ShowEntries(const Voltmere::TLogTests* Tests, const std::vector<int>& TestOfEntry);
     void ClearResults();
     void SetCell(int Row, int Column, const QString& Text, const QString& Tip = QString());

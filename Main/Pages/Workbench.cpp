@@ -124,6 +124,7 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
     LogsTab = new TLazyPage([this] {
         auto* Page = new TLogsPage;
         connect(Page, &TLogsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromLogs); });
+        connect(Page, &TLogsPage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
     ProfileTab = new TLazyPage([this] {
@@ -252,9 +253,7 @@ Voltmere::TLawChoice LawOfSource(Voltmere::TExponentSource Source, const std::st
     switch (Source) {
     case Voltmere::TExponentSource::Tests: return Voltmere::TLawChoice::Tests;
     case Voltmere::TExponentSource::Datasheet: return Voltmere::TLawChoice::Datasheet;
-    // The logs are read again from their files, not kept in a battery file
-    // yet: the file names no law for them.
-    case Voltmere::TExponentSource::Logs: return Voltmere::TLawChoice::None;
+    case Voltmere::TExponentSource::Logs: return Voltmere::TLawChoice::Logs;
     case Voltmere::TExponentSource::Typed: break;
     }
     return QString::fromStdString(TypedN).trimmed().isEmpty() ? Voltmere::TLawChoice::None
@@ -270,6 +269,8 @@ Voltmere::TBatteryPages TWorkbench::Texts()
         Pages.Tests = Tests()->Texts();
     if (DatasheetTab->IsBuilt())
         Pages.Datasheet = Datasheet()->Rows();
+    if (LogsTab->IsBuilt())
+        Pages.Logs = Logs()->Texts();
     if (LoadTab->IsBuilt()) {
         Pages.Load = Load()->LoadTexts();
         Pages.TypedN = Load()->TypedN();
@@ -289,10 +290,12 @@ void TWorkbench::SetTexts(const Voltmere::TBatteryPages& Pages)
     Load()->SetTexts(Pages.Load, Pages.TypedN);
     Tests()->SetTexts(Pages.Tests);
     Datasheet()->SetRows(Pages.Datasheet);
+    Logs()->SetTexts(Pages.Logs);
     switch (Pages.Law) {
     case Voltmere::TLawChoice::Tests: Load()->ChooseSource(Voltmere::TExponentSource::Tests); break;
     case Voltmere::TLawChoice::Datasheet: Load()->ChooseSource(Voltmere::TExponentSource::Datasheet); break;
     case Voltmere::TLawChoice::Exponent: Load()->ChooseSource(Voltmere::TExponentSource::Typed); break;
+    case Voltmere::TLawChoice::Logs: Load()->ChooseSource(Voltmere::TExponentSource::Logs); break;
     case Voltmere::TLawChoice::None:
     case Voltmere::TLawChoice::Other: break;
     }

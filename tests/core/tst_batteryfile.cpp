@@ -36,7 +36,7 @@ QString Describe(const TBatteryPages& P)
     QStringList Rows;
     for (const TRatingTexts& Row : P.Datasheet)
         Rows << Q(Row.Hours + ":" + Row.Capacity);
-    static const char* const Laws[] = {"none", "tests", "datasheet", "exponent", "other"};
+    static const char* const Laws[] = {"none", "tests", "datasheet", "exponent", "logs", "other"};
     return Q("name=" + P.Name + "|notes=" + P.Notes + "|volts=" + P.NominalVolts + "|chemistry=" + P.Chemistry
              + "|tests=" + P.Tests[0].Amperes + " " + P.Tests[0].Hours + "/" + P.Tests[1].Amperes + " "
              + P.Tests[1].Hours + "|n=" + P.TypedN + "|load=" + P.Load.Hours + " h " + P.Load.Capacity + " Ah "
@@ -107,6 +107,10 @@ private slots:
     void WritesTableValuesWithTheirDigits();
     void SamePagesAreWhatAFileHolds_data();
     void SamePagesAreWhatAFileHolds();
+    void RoundTripsTheLogsPage();
+    void KeepsALogsMembersItDoesNotKnow();
+    void KeepsLogPathsFromTheFilesFolder_data();
+    void KeepsLogPathsFromTheFilesFolder();
 };
 
 void TBatteryFileTest::WritesTheWorkedBattery()
@@ -319,11 +323,11 @@ void TBatteryFileTest::KeepsANewerFilesMembersWhereTheyStood()
 
 void TBatteryFileTest::KeepsALawItDoesNotKnow()
 {
-    TBatteryDocument Document = ReadBatteryDocument(Head + R"("law": "logs"})");
+    TBatteryDocument Document = ReadBatteryDocument(Head + R"("law": "cells"})");
     TBatteryPages Pages = PagesOf(Document);
     QCOMPARE(Pages.Law, TLawChoice::Other);
     TakePages(Document, Pages);
-    QVERIFY(Q(WriteBatteryDocument(Document)).contains(QStringLiteral("\"law\": \"logs\"")));
+    QVERIFY(Q(WriteBatteryDocument(Document)).contains(QStringLiteral("\"law\": \"cells\"")));
     // Until the user chooses another.
     Pages.Law = TLawChoice::Tests;
     TakePages(Document, Pages);
@@ -443,7 +447,7 @@ void TBatteryFileTest::WritesOnlyWhatReadsBack()
         Outer.Items().push_back(std::move(Deep));
         Deep = std::move(Outer);
     }
-    Document.Logs = std::move(Deep);
+    Document.Profile = std::move(Deep);
     Message.clear();
     try {
         WriteBatteryDocument(Document);
@@ -475,8 +479,8 @@ void TBatteryFileTest::NamesTheLawsValues_data()
         << QByteArray(R"("law": "exponent", "exponent": 1.2, "atLoad": {"hours": 20, "capacity": 100}, "tests": [{}])")
         << "1.20\n";
     QTest::newRow("no law") << QByteArray(R"("tests": [{"amperes": 10, "hours": 9.5}])") << "no law is chosen in it";
-    QTest::newRow("a law of a newer version") << QByteArray(R"("law": "logs")")
-                                              << "its law 'logs' is not one this version knows";
+    QTest::newRow("a law of a newer version") << QByteArray(R"("law": "cells")")
+                                              << "its law 'cells' is not one this version knows";
     QTest::newRow("a test's hours missing")
         << QByteArray(R"("law": "tests", "tests": [{"amperes": 10, "hours": 9.5}, {"amperes": 2}])")
         << "the discharge tests: t2 is missing";
@@ -495,6 +499,27 @@ void TBatteryFileTest::NamesTheLawsValues_data()
     QTest::newRow("the typed exponent without a capacity")
         << QByteArray(R"("law": "exponent", "exponent": 1.2, "atLoad": {"hours": 20})")
         << "the exponent: C is missing";
+    // The logs' law from their saved results: the two tests above as logs,
+    // with a log left out between them that would change n if it counted.
+    QTest::newRow("two used logs are the two tests")
+        << QByteArray(R"("law": "logs", "logs": [{"path": "a.csv", "amperes": 10, "hours": 9.5},)"
+                      R"( {"path": "b.csv", "used": false, "amperes": 5, "hours": 30},)"
+                      R"( {"path": "/far/c.csv", "used": true, "amperes": 2, "hours": 60}])")
+        << "1.15\n";
+    // The AGM datasheet as four constant-current logs (I = Ah / h): the fit
+    // of the datasheet's ratings.
+    QTest::newRow("four logs are the fit of their ratings")
+        << QByteArray(R"("law": "logs", "logs": [{"amperes": 11.3, "hours": 20}, {"amperes": 21.4, "hours": 10},)"
+                      R"( {"amperes": 36, "hours": 5}, {"amperes": 127.7, "hours": 1}])")
+        << "1.25\nR^2 = 0.9988\nWorst rating: 10 h, 214 Ah, +4.6 % from the fitted 204.62 Ah\n"
+           "Warning: the law fits these ratings poorly between 10 h and 20 h.\n";
+    QTest::newRow("one log used")
+        << QByteArray(R"("law": "logs", "logs": [{"amperes": 10, "hours": 9.5}, {"used": false, "amperes": 2, "hours": 60}])")
+        << "the discharge logs: 1 log is used; n needs two at least";
+    QTest::newRow("a used log without its hours")
+        << QByteArray(R"("law": "logs", "logs": [{"amperes": 10, "hours": 9.5}, {"path": "b.csv", "amperes": 2}])")
+        << "the discharge logs: t of log 2 is missing";
+    QTest::newRow("no logs") << QByteArray(R"("law": "logs")") << "the discharge logs: 0 logs are used; n needs two at least";
 }
 
 void TBatteryFileTest::NamesTheLawsValues()
@@ -650,6 +675,136 @@ void TBatteryFileTest::SamePagesAreWhatAFileHolds()
     // Where the pages are the same, so are the files made from them.
     if (Same)
         QCOMPARE(Q(Saved(Changed)), Q(Saved(Worked())));
+}
+
+namespace {
+
+TLogsTexts TwoLogs()
+{
+    TLogsTexts Logs;
+    TLogTexts First;
+    First.Path = "logs/10A.csv";
+    First.Amperes = "10.02";
+    First.Hours = "9,5";
+    First.AmpereHours = "95.19";
+    First.WattHours = "1142.3";
+    First.EndVolts = "10.50";
+    First.Layout = "time, volts, amperes";
+    First.Warnings = {"it ends in a constant-voltage tail", "2 rows could not be read"};
+    TLogTexts Second;
+    Second.Path = "/data/old/2A.csv";
+    Second.Used = false;
+    Second.Amperes = "2";
+    Second.Hours = "60";
+    Logs.Logs = {First, Second};
+    Logs.EndVoltage = "10.5";
+    Logs.Columns = "time=1,volts=3";
+    return Logs;
+}
+
+} // namespace
+
+void TBatteryFileTest::RoundTripsTheLogsPage()
+{
+    TBatteryPages Pages;
+    Pages.Logs = TwoLogs();
+    Pages.Law = TLawChoice::Logs;
+    const std::string Text = Saved(Pages);
+    const std::string Expected = "{\n"
+                                 "  \"format\": \"voltmere-battery\",\n"
+                                 "  \"version\": 1,\n"
+                                 "  \"law\": \"logs\",\n"
+                                 "  \"logs\": [\n"
+                                 "    {\n"
+                                 "      \"path\": \"logs/10A.csv\",\n"
+                                 "      \"amperes\": 10.02,\n"
+                                 "      \"hours\": 9.5,\n"
+                                 "      \"ampereHours\": 95.19,\n"
+                                 "      \"wattHours\": 1142.3,\n"
+                                 "      \"endVolts\": 10.50,\n"
+                                 "      \"layout\": \"time, volts, amperes\",\n"
+                                 "      \"warnings\": [\n"
+                                 "        \"it ends in a constant-voltage tail\",\n"
+                                 "        \"2 rows could not be read\"\n"
+                                 "      ]\n"
+                                 "    },\n"
+                                 "    {\"path\": \"/data/old/2A.csv\", \"used\": false, \"amperes\": 2, \"hours\": 60}\n"
+                                 "  ],\n"
+                                 "  \"logsEndVoltage\": 10.5,\n"
+                                 "  \"logsColumns\": \"time=1,volts=3\"\n"
+                                 "}\n";
+    QCOMPARE(Q(Text), Q(Expected));
+    const TBatteryPages Back = PagesOf(ReadBatteryDocument(Text));
+    QCOMPARE(Back.Law, TLawChoice::Logs);
+    // "9,5" is kept as the number it is.
+    TLogsTexts Want = TwoLogs();
+    Want.Logs[0].Hours = "9.5";
+    QVERIFY(Back.Logs == Want);
+    // A log's texts and whether it is used are what the file holds.
+    QVERIFY(!SamePages(Back, Pages));
+    Pages.Logs = Want;
+    QVERIFY(SamePages(Back, Pages));
+    Pages.Logs.Logs[1].Used = true;
+    QVERIFY(!SamePages(Back, Pages));
+}
+
+void TBatteryFileTest::KeepsALogsMembersItDoesNotKnow()
+{
+    TBatteryDocument Document = ReadBatteryDocument(
+        Head + R"("logs": [{"path": "a.csv", "sha256": "ab12", "amperes": 10, "hours": 9.5, "used": true},)"
+               R"( {"path": "b.csv", "cells": [1, 2], "amperes": 2, "hours": 60}]})");
+    TBatteryPages Pages = PagesOf(Document);
+    QCOMPARE(Pages.Logs.Logs.size(), std::size_t(2));
+    QCOMPARE(Q(Pages.Logs.Logs[1].Path), QStringLiteral("b.csv"));
+    Pages.Logs.Logs[0].Used = false;
+    Pages.Logs.Logs[1].Hours = "61";
+    TakePages(Document, Pages);
+    const std::string Expected = "{\n"
+                                 "  \"format\": \"voltmere-battery\",\n"
+                                 "  \"version\": 1,\n"
+                                 "  \"logs\": [\n"
+                                 "    {\n"
+                                 "      \"path\": \"a.csv\",\n"
+                                 "      \"sha256\": \"ab12\",\n"
+                                 "      \"amperes\": 10,\n"
+                                 "      \"hours\": 9.5,\n"
+                                 "      \"used\": false\n"
+                                 "    },\n"
+                                 "    {\n"
+                                 "      \"path\": \"b.csv\",\n"
+                                 "      \"cells\": [1, 2],\n"
+                                 "      \"amperes\": 2,\n"
+                                 "      \"hours\": 61\n"
+                                 "    }\n"
+                                 "  ]\n"
+                                 "}\n";
+    QCOMPARE(Q(WriteBatteryDocument(Document)), Q(Expected));
+    // A log's member of the wrong kind is refused where it stands.
+    QCOMPARE(Outcome(Head + R"("logs": [{"path": "a.csv", "used": "yes"}]})"),
+             QStringLiteral("line 1, column 81: \"used\" in log 1 of \"logs\" must be true or false, not \"yes\""));
+}
+
+void TBatteryFileTest::KeepsLogPathsFromTheFilesFolder_data()
+{
+    QTest::addColumn<QString>("Folder");
+    QTest::addColumn<QString>("Log");
+    QTest::addColumn<QString>("Kept");
+    QTest::newRow("beside the file") << "/home/ann/bank" << "/home/ann/bank/a.csv" << "a.csv";
+    QTest::newRow("below the file") << "/home/ann/bank" << "/home/ann/bank/logs/2024/a.csv" << "logs/2024/a.csv";
+    QTest::newRow("a folder ending in a slash") << "/home/ann/bank/" << "/home/ann/bank/logs/a.csv" << "logs/a.csv";
+    QTest::newRow("beside the folder") << "/home/ann/bank" << "/home/ann/other/a.csv" << "/home/ann/other/a.csv";
+    QTest::newRow("a folder whose name starts alike")
+        << "/home/ann/bank" << "/home/ann/bank2/a.csv" << "/home/ann/bank2/a.csv";
+    QTest::newRow("above the folder") << "/home/ann/bank" << "/home/a.csv" << "/home/a.csv";
+}
+
+void TBatteryFileTest::KeepsLogPathsFromTheFilesFolder()
+{
+    QFETCH(QString, Folder);
+    QFETCH(QString, Log);
+    QFETCH(QString, Kept);
+    QCOMPARE(Q(KeptLogPath(Folder.toStdString(), Log.toStdString())), Kept);
+    QCOMPARE(Q(LogPathOf(Folder.toStdString(), Kept.toStdString())), Log);
 }
 
 QTEST_GUILESS_MAIN(TBatteryFileTest)

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
@@ -31,6 +32,7 @@
 #include "Main/BatteryFileActions.h"
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
+#include "Main/Pages/LogsPage.h"
 #include "Main/Pages/RatingsModel.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
@@ -249,6 +251,87 @@ private slots:
         // Opened, nothing changed since.
         QVERIFY(!Actions()->IsModified());
         QVERIFY(!F->Main->isWindowModified());
+    }
+
+    // The logs page in a battery file: two logs (tst_logspage's hand-worked
+    // a.csv, 10 A for 3.875 h, and b.csv, 20 A for 1.75 h: n = 1.1468) in a
+    // folder below the file, kept by their path from the file's folder. A
+    // fresh window reads them again and gives the same n; with b.csv gone,
+    // it shows b.csv from its saved results, still counted, and peukert
+    // --battery gives the same law from those results.
+    void roundTripsTheLogsPage()
+    {
+        const char* const LogA = "Time (h),Voltage (V),Current (A)\n0,12.8,0\n1,12.4,10\n2,12.2,10\n3,11.8,10\n"
+                                 "4,10.8,10\n5,10.0,10\n6,12.0,0\n6.5,12.1,0\n6.6,12.1,0\n";
+        const char* const LogB = "Time (h),Voltage (V),Current (A)\n0,12.8,0\n0.5,12.0,20\n1,11.8,20\n1.5,11.0,20\n"
+                                 "2,10.5,20\n2.5,12.2,0\n2.6,12.2,0\n2.7,12.2,0\n";
+        QVERIFY(QDir(Dir->path()).mkpath(QStringLiteral("logs")));
+        const QString A = InDir(QStringLiteral("logs/a.csv")), B = InDir(QStringLiteral("logs/b.csv"));
+        QVERIFY(Put(A, LogA) && Put(B, LogB));
+        F->TabbedNotebook1->setCurrentIndex(LogsIndex);
+        TLogsPage* Logs = F->Workbench->Logs();
+        Logs->AddFiles({A, B});
+        QTRY_VERIFY(!Logs->Reading());
+        QCOMPARE(Logs->ResultN->text(), QStringLiteral("1.15"));
+        F->TabbedNotebook1->setCurrentIndex(LoadIndex);
+        TLoadPage* Load = F->Workbench->Load();
+        Load->NSource->setCurrentIndex(int(Voltmere::TExponentSource::Logs));
+        QCOMPARE(Load->EditN->text(), QStringLiteral("1.1468"));
+
+        const QString Path = InDir(QStringLiteral("bank.voltmere"));
+        QVERIFY(Actions()->SaveAs(Path));
+        QVERIFY(F->Reports.isEmpty());
+        const Voltmere::TJson Written = Voltmere::ReadJson(Contents(Path).toStdString());
+        QCOMPARE(QString::fromStdString(Written.Find("law")->Text()), QStringLiteral("logs"));
+        const std::vector<Voltmere::TJson>& Kept = Written.Find("logs")->Items();
+        QCOMPARE(Kept.size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(Kept[0].Find("path")->Text()), QStringLiteral("logs/a.csv"));
+        QCOMPARE(QString::fromStdString(Kept[1].Find("path")->Text()), QStringLiteral("logs/b.csv"));
+        // The results as integrated, every digit kept (3.875 to the double's last digit).
+        QCOMPARE(QString::fromStdString(Kept[0].Find("hours")->Text()).toDouble(), 3.875);
+        QCOMPARE(QString::fromStdString(Kept[1].Find("ampereHours")->Text()).toDouble(), 35.0);
+        QCOMPARE(QString::fromStdString(Kept[1].Find("amperes")->Text()).toDouble(), 20.0);
+
+        // Read again from the files.
+        CloseWindow(F);
+        F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+        QVERIFY(Actions()->Open(Path));
+        QVERIFY(F->Reports.isEmpty());
+        QCOMPARE(F->TabbedNotebook1->currentIndex(), LogsIndex);
+        Logs = F->Workbench->Logs();
+        QTRY_VERIFY(!Logs->Reading());
+        QCOMPARE(Logs->Table->rowCount(), 2);
+        QCOMPARE(Logs->Table->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("constant current"));
+        Load = F->Workbench->Load();
+        QCOMPARE(Load->NSource->currentText(), QStringLiteral("From discharge logs"));
+        QCOMPARE(Load->EditN->text(), QStringLiteral("1.1468"));
+        QVERIFY(!Actions()->IsModified());
+
+        // b.csv gone: its saved results stand in for it.
+        CloseWindow(F);
+        QVERIFY(QFile::remove(B));
+        F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+        QVERIFY(Actions()->Open(Path));
+        QVERIFY(F->Reports.isEmpty());
+        Logs = F->Workbench->Logs();
+        QTRY_VERIFY(!Logs->Reading());
+        QCOMPARE(Logs->Table->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("file not found"));
+        QCOMPARE(Logs->Table->item(1, TLogsPage::HoursColumn)->text(), QStringLiteral("1.75"));
+        QCOMPARE(Logs->ResultN->text(), QStringLiteral("1.15"));
+        QCOMPARE(F->Workbench->Load()->EditN->text(), QStringLiteral("1.1468"));
+        QVERIFY(!Actions()->IsModified());
+        // Left out, it no longer counts.
+        Logs->Table->item(1, TLogsPage::UseColumn)->setCheckState(Qt::Unchecked);
+        QCOMPARE(Logs->ResultN->text(), QString());
+        QVERIFY(Actions()->IsModified());
+
+        QProcess Tool;
+        Tool.start(QStringLiteral(PEUKERT_EXECUTABLE), {QStringLiteral("--battery"), Path});
+        QVERIFY(Tool.waitForFinished(30000));
+        QCOMPARE(Tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(Tool.readAllStandardOutput()), QStringLiteral("1.15\n"));
     }
 
     // The tool's --save and the window read one format: the window shows,
