@@ -109,8 +109,8 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     auto* Fields = new QGridLayout;
     Fields->addWidget(MakeCaption(this, QStringLiteral("&n :"), EditN), 0, 0);
     Fields->addWidget(EditN, 0, 1);
-    Fields->addWidget(NSource, 0, 2, 1, 3);
-    Fields->addWidget(OfferedN, 0, 5, 1, 2);
+    Fields->addWidget(NSource, 0, 2, 1, 2);
+    Fields->addWidget(OfferedN, 0, 4, 1, 3);
     Fields->addWidget(MakeCaption(this, QStringLiteral("&Rating :"), EditHours), 1, 0);
     Fields->addWidget(EditHours, 1, 1);
     Fields->addWidget(Unit(this, QStringLiteral("hrs give")), 1, 2);
@@ -128,14 +128,17 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     Fields->addWidget(MakeCaption(this, QStringLiteral("&Battery :"), EditBatteryC20), 3, 3);
     Fields->addWidget(EditBatteryC20, 3, 4);
     Fields->addWidget(Unit(this, QStringLiteral("Ah C20")), 3, 5);
+    // The temperature on two lines, its coefficient and reference under it,
+    // so the fields stand in the width of the audit beside the results.
     Fields->addWidget(MakeCaption(this, QStringLiteral("T&emperature :"), EditTemperature), 4, 0);
     Fields->addWidget(EditTemperature, 4, 1);
-    Fields->addWidget(Unit(this, QStringLiteral("°C at")), 4, 2);
-    Fields->addWidget(EditCoefficient, 4, 3);
-    Fields->addWidget(Unit(this, QStringLiteral("%/°C below")), 4, 4);
-    Fields->addWidget(EditReference, 4, 5);
-    Fields->addWidget(Unit(this, QStringLiteral("°C")), 4, 6);
-    Fields->setColumnStretch(7, 1);
+    Fields->addWidget(Unit(this, QStringLiteral("°C")), 4, 2);
+    Fields->addWidget(MakeCaption(this, QStringLiteral("Capacity falls :"), EditCoefficient), 5, 0);
+    Fields->addWidget(EditCoefficient, 5, 1);
+    Fields->addWidget(Unit(this, QStringLiteral("%/°C below")), 5, 2);
+    Fields->addWidget(EditReference, 5, 3);
+    Fields->addWidget(Unit(this, QStringLiteral("°C")), 5, 4);
+    Fields->setColumnStretch(6, 1);
 
     Problems = MakeNoteLine(this, "Problems", true);
 
@@ -151,21 +154,24 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     ResultC20Linear = MakeResultField(Results, "ResultC20Linear", QStringLiteral("C20 needed linear, without the law"));
     ResultBatteries = MakeResultField(Results, "ResultBatteries", QStringLiteral("Batteries in parallel"));
     auto* ResultsLayout = new QGridLayout(Results);
+    // One result a line, the runtimes and then the bank, so the results
+    // stand as a narrow column beside the inputs.
     const std::array<std::pair<const char*, QLineEdit*>, 8> Rows = {{
         {"Runtime per sample :", ResultPerSample},
-        {"Mean current :", ResultMeanAmperes},
         {"Through the mean current :", ResultMeanCurrent},
         {"Linear, without the law :", ResultLinear},
+        {"Mean current :", ResultMeanAmperes},
         {"C20 needed, per sample :", ResultC20},
         {"Through the mean current :", ResultC20MeanCurrent},
         {"Linear :", ResultC20Linear},
         {"Batteries in parallel :", ResultBatteries},
     }};
     for (std::size_t I = 0; I < Rows.size(); ++I) {
-        const int Row = static_cast<int>(I / 2), Column = static_cast<int>(I % 2) * 2;
-        ResultsLayout->addWidget(MakeCaption(Results, QString::fromUtf8(Rows[I].first), Rows[I].second), Row, Column);
-        ResultsLayout->addWidget(Rows[I].second, Row, Column + 1);
+        const int Row = static_cast<int>(I);
+        ResultsLayout->addWidget(MakeCaption(Results, QString::fromUtf8(Rows[I].first), Rows[I].second), Row, 0);
+        ResultsLayout->addWidget(Rows[I].second, Row, 1);
     }
+    ResultsLayout->setColumnStretch(1, 1);
 
     Notes = MakeNoteLine(this, "Notes", false);
     Chart = new TDayChart(this);
@@ -173,16 +179,23 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtimes, the bank and the steps"));
     Loader = new TProfileLoader(this);
 
-    auto* Layout = new QVBoxLayout(this);
-    Layout->addWidget(Intro);
-    Layout->addLayout(SourceRow);
-    Layout->addWidget(Sources, 1);
-    Layout->addLayout(Fields);
-    Layout->addWidget(Problems);
-    Layout->addWidget(Results);
-    Layout->addWidget(Notes);
-    Layout->addWidget(Chart, 2);
-    Layout->addWidget(CopyButton, 0, Qt::AlignLeft);
+    // Two columns, so the page fits the screen the window stands on: what
+    // the user gives (the load and the battery) at the left, what the page
+    // finds (the runtimes, the bank, the plot) at the right.
+    auto* Left = new QVBoxLayout;
+    Left->addWidget(Intro);
+    Left->addLayout(SourceRow);
+    Left->addWidget(Sources, 1);
+    Left->addLayout(Fields);
+    Left->addWidget(Problems);
+    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    auto* Right = new QVBoxLayout;
+    Right->addWidget(Results);
+    Right->addWidget(Notes);
+    Right->addWidget(Chart, 1);
+    auto* Layout = new QHBoxLayout(this);
+    Layout->addLayout(Left, 0);
+    Layout->addLayout(Right, 1);
 
     connect(SourceGroup, &QButtonGroup::idToggled, this, [this](int Id, bool Checked) {
         if (!Checked)

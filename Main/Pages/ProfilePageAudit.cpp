@@ -66,7 +66,7 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     Table->verticalHeader()->setDefaultSectionSize(22);
     Table->setTabKeyNavigation(false);
     Table->setItemDelegate(new TLiveCells(Table));
-    Table->setMinimumHeight(130);
+    Table->setMinimumHeight(110);
     for (int Row = 0; Row < StartRows; ++Row)
         for (int Column = 0; Column < ColumnCount; ++Column)
             SetCell(Row, Column, QString());

@@ -70,7 +70,7 @@ TDayChart::TDayChart(QWidget* Parent) : QWidget(Parent)
     View = new QChartView(Chart, this);
     View->setObjectName(QStringLiteral("DayPlotView"));
     View->setRenderHint(QPainter::Antialiasing);
-    View->setMinimumHeight(220);
+    View->setMinimumSize(240, 170);
     View->setFocusPolicy(Qt::TabFocus);
     View->setAccessibleName(QStringLiteral("Plot of the state of charge against time by the three methods"));
 

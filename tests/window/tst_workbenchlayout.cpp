@@ -115,6 +115,7 @@ private slots:
         QTest::newRow("datasheet") << 2;
         QTest::newRow("load") << 3;
         QTest::newRow("logs") << 4;
+        QTest::newRow("day") << 5;
     }
     void eachPageInViewAtTheSizeTheWindowTakes()
     {
