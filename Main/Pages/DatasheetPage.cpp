@@ -224,6 +224,14 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     Recompute();
 }
 
+// The undo stack outlives the page's own members as a child of the widget:
+// its last signals, sent while it is cleared, must find nothing of the page.
+TDatasheetPage::~TDatasheetPage()
+{
+    Undo->disconnect(this);
+    Model->disconnect(this);
+}
+
 std::vector<Voltmere::TRatingTexts> TDatasheetPage::Rows() const
 {
     std::vector<Voltmere::TRatingTexts> Texts;

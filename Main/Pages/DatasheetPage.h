@@ -37,6 +37,7 @@ class TDatasheetPage : public QWidget {
 
 public:
     explicit TDatasheetPage(QWidget* Parent = nullptr);
+    ~TDatasheetPage() override;
 
     enum { HoursColumn, CapacityColumn, ResidualColumn };
 
