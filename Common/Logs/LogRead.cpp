@@ -69,26 +69,40 @@ TLogRead ReadLog(const TReadBytes& Read, const std::vector<TColumn>& Columns, co
     return Log;
 }
 
+TLoggedFile::TLoggedFile(const std::string& Path)
+{
+    Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        Why = std::string("cannot be opened: ") + std::strerror(errno);
+}
+
+TLoggedFile::~TLoggedFile()
+{
+    if (Fd >= 0)
+        close(Fd);
+}
+
+TReadBytes TLoggedFile::Bytes() const
+{
+    return [Fd = Fd](char* Buffer, std::size_t Size) -> long {
+        for (;;) {
+            const ssize_t Got = read(Fd, Buffer, Size);
+            if (Got < 0 && errno == EINTR)
+                continue;
+            return static_cast<long>(Got);
+        }
+    };
+}
+
 TLogRead ReadLogFile(const std::string& Path, const std::vector<TColumn>& Columns, const TReadProgress& Progress)
 {
-    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) {
+    const TLoggedFile File(Path);
+    if (!File.Refusal().empty()) {
         TLogRead Log;
-        Log.Refusal = std::string("cannot be opened: ") + std::strerror(errno);
+        Log.Refusal = File.Refusal();
         return Log;
     }
-    TLogRead Log = ReadLog(
-        [Fd](char* Buffer, std::size_t Size) -> long {
-            for (;;) {
-                const ssize_t Got = read(Fd, Buffer, Size);
-                if (Got < 0 && errno == EINTR)
-                    continue;
-                return static_cast<long>(Got);
-            }
-        },
-        Columns, Progress);
-    close(Fd);
-    return Log;
+    return ReadLog(File.Bytes(), Columns, Progress);
 }
 
 TLogRead ReadLogText(std::string_view Text, const std::vector<TColumn>& Columns)

@@ -34,6 +34,24 @@ using TReadBytes = std::function<long(char* Buffer, std::size_t Size)>;
 // (the log is then refused as "not read to its end").
 using TReadProgress = std::function<bool(std::uint64_t Bytes)>;
 
+// A logger's file opened for reading in pieces, an interrupted read
+// retried; closed when it goes. What reads logs and logged profiles alike.
+class TLoggedFile {
+public:
+    explicit TLoggedFile(const std::string& Path);
+    ~TLoggedFile();
+    TLoggedFile(const TLoggedFile&) = delete;
+    TLoggedFile& operator=(const TLoggedFile&) = delete;
+
+    // Empty when it is open; else why not ("cannot be opened: …").
+    const std::string& Refusal() const { return Why; }
+    TReadBytes Bytes() const;
+
+private:
+    int Fd = -1;
+    std::string Why;
+};
+
 // More rows than this share that cannot be read, and the file is no log.
 inline constexpr double MostRowsUnread = 0.5;
 

@@ -221,24 +221,13 @@ TProfileRead ReadProfile(const TReadBytes& Read, const std::vector<TColumn>& Col
 TProfileRead ReadProfileFile(const std::string& Path, const std::vector<TColumn>& Columns,
                              const TReadProgress& Progress)
 {
-    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) {
+    const TLoggedFile File(Path);
+    if (!File.Refusal().empty()) {
         TProfileRead Read;
-        Read.Refusal = std::string("cannot be opened: ") + std::strerror(errno);
+        Read.Refusal = File.Refusal();
         return Read;
     }
-    TProfileRead Read = ReadProfile(
-        [Fd](char* Buffer, std::size_t Size) -> long {
-            for (;;) {
-                const ssize_t Got = read(Fd, Buffer, Size);
-                if (Got < 0 && errno == EINTR)
-                    continue;
-                return static_cast<long>(Got);
-            }
-        },
-        Columns, Progress);
-    close(Fd);
-    return Read;
+    return ReadProfile(File.Bytes(), Columns, Progress);
 }
 
 TProfileRead ReadProfileText(std::string_view Text, const std::vector<TColumn>& Columns, std::size_t StepLimit)
