@@ -123,6 +123,7 @@ struct TLogTexts {
 struct TLogEntry {
     TLogTexts Texts;
     TJson Source;
+    friend bool operator==(const TLogEntry&, const TLogEntry&) = default;
 };
 
 // The logs page: its logs in the table's order, the end voltage typed
