@@ -48,7 +48,7 @@ std::span<const TSample> TSampleReader::Feed(std::string_view Piece)
     while (!Piece.empty() && !Refused()) {
         const std::size_t Break = Piece.find('\n');
         const std::string_view Part = Piece.substr(0, Break);
-        if (Break != std::string_view::npos && Pending.empty() && !PendingTooLong) {
+        if (Break != std::string_view::npos && Pending.Empty()) {
             // A whole line inside the piece: read where it lies.
             if (Part.size() > MaxLineLength) {
                 TakeTooLong();
@@ -58,23 +58,14 @@ std::span<const TSample> TSampleReader::Feed(std::string_view Piece)
             Piece.remove_prefix(Break + 1);
             continue;
         }
-        if (!PendingTooLong) {
-            if (Pending.size() + Part.size() > MaxLineLength) {
-                PendingTooLong = true;
-                Pending.clear();
-                Pending.shrink_to_fit();
-            } else {
-                Pending.append(Part);
-            }
-        }
+        Pending.Append(Part);
         if (Break == std::string_view::npos)
             break;
-        if (PendingTooLong)
+        if (Pending.TooLong())
             TakeTooLong();
         else
-            Take(Pending);
-        Pending.clear();
-        PendingTooLong = false;
+            Take(Pending.Text());
+        Pending.Clear();
         Piece.remove_prefix(Break + 1);
     }
     return Out;
@@ -86,15 +77,14 @@ std::span<const TSample> TSampleReader::Finish()
     if (Finished || Refused())
         return Out;
     Finished = true;
-    if (!Pending.empty() || PendingTooLong) {
+    if (!Pending.Empty()) {
         const std::size_t Before = Count;
-        if (PendingTooLong)
+        if (Pending.TooLong())
             TakeTooLong();
         else
-            Take(Pending);
+            Take(Pending.Text());
         CutShort = Count > Before;
-        Pending.clear();
-        PendingTooLong = false;
+        Pending.Clear();
     }
     if (!HeadRead && !Refused())
         ReadHead();

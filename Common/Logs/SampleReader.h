@@ -46,6 +46,7 @@
 #include "Common/Logs/LogFields.h"
 #include "Common/Logs/LogLayout.h"
 #include "Common/Logs/Samples.h"
+#include "Common/Tables/PendingLine.h"
 
 namespace Voltmere {
 
@@ -107,8 +108,7 @@ private:
     std::vector<std::size_t> HeadEnds; // where each head line ends in Head
     bool HeadRead = false;
 
-    std::string Pending;
-    bool PendingTooLong = false;
+    TPendingLine Pending{MaxLineLength};
     std::uint64_t Line = 0, Rows = 0;
     bool Finished = false, CutShort = false;
 

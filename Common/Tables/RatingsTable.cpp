@@ -99,24 +99,15 @@ void TRatingsTableReader::Feed(std::string_view Piece)
     while (!Piece.empty() && !Stopped()) {
         const std::size_t Break = Piece.find('\n');
         const std::string_view Part = Piece.substr(0, Break);
-        if (!PendingTooLong) {
-            if (Pending.size() + Part.size() > MaxRowLength) {
-                PendingTooLong = true;
-                Pending.clear();
-                Pending.shrink_to_fit();
-            } else {
-                Pending.append(Part);
-            }
-        }
+        Pending.Append(Part);
         if (Break == std::string_view::npos)
             return;
         ++Line;
-        if (PendingTooLong)
+        if (Pending.TooLong())
             Problem("line " + std::to_string(Line) + ": longer than " + std::to_string(MaxRowLength) + " characters");
         else
-            Row(Pending);
-        Pending.clear();
-        PendingTooLong = false;
+            Row(Pending.Text());
+        Pending.Clear();
         Piece.remove_prefix(Break + 1);
     }
 }
@@ -126,7 +117,7 @@ void TRatingsTableReader::Finish()
     if (Finished)
         return;
     Finished = true;
-    if ((!Pending.empty() || PendingTooLong) && !Stopped())
+    if (!Pending.Empty() && !Stopped())
         Feed("\n");
     if (!Failed() && Read.size() < 2)
         Problem("the table holds " + std::to_string(Read.size()) + (Read.size() == 1 ? " rating" : " ratings")

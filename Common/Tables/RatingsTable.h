@@ -31,6 +31,7 @@
 
 #include "Common/Law/Fit.h"
 #include "Common/Law/Law.h"
+#include "Common/Tables/PendingLine.h"
 #include "Common/Text/Quantity.h"
 
 namespace Voltmere {
@@ -71,8 +72,7 @@ private:
     void Row(std::string_view Text);
     void Problem(std::string Text);
 
-    std::string Pending;
-    bool PendingTooLong = false;
+    TPendingLine Pending{MaxRowLength};
     bool HeaderAllowed = true;  // no row that is not blank seen yet
     bool Finished = false;
     std::size_t StoppedAt = 0;  // the line reading stopped at, 0 while it goes on
