@@ -245,25 +245,17 @@ void TLoadPage::Recompute()
 {
     const bool InWatts = LoadUnit->currentIndex() == Watts;
     EditVolts->setEnabled(InWatts);
-    const std::array<QLineEdit*, 5> Edits = {EditN, EditHours, EditCapacity, EditLoad, EditVolts};
-    const std::array<const char*, 5> Names = {"n", "H", "C", "the load", "the voltage"};
     using Voltmere::TQuantityKind;
-    const std::array<TQuantityKind, 5> Kinds = {TQuantityKind::Exponent, TQuantityKind::Hours,
-                                                TQuantityKind::AmpereHours,
-                                                InWatts ? TQuantityKind::Watts : TQuantityKind::Amperes,
-                                                TQuantityKind::Volts};
+    const TInputField Fields[] = {
+        {EditN, "n", TQuantityKind::Exponent},
+        {EditHours, "H", TQuantityKind::Hours},
+        {EditCapacity, "C", TQuantityKind::AmpereHours},
+        {EditLoad, "the load", InWatts ? TQuantityKind::Watts : TQuantityKind::Amperes},
+        {EditVolts, "the voltage", TQuantityKind::Volts, InWatts},
+    };
     std::array<Voltmere::TFieldReading, 5> Read;
     QStringList Shown;
-    bool Complete = true;
-    for (std::size_t I = 0; I < Edits.size(); ++I) {
-        const bool Used = Edits[I] != EditVolts || InWatts;
-        if (Used)
-            Read[I] = Voltmere::ReadField(Names[I], TextOf(Edits[I]), Kinds[I]);
-        MarkField(Edits[I], Read[I].Problem);
-        if (!Read[I].Problem.empty())
-            Shown << ToQString(Read[I].Problem);
-        Complete = Complete && (!Used || Read[I].Value.has_value());
-    }
+    const bool Complete = ReadInputFields(Fields, Read, Shown);
 
     Voltmere::TLoadResults Results;
     bool Solved = false;

@@ -207,3 +207,19 @@ void KeepFileDialogsFromWriting()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
+
+bool ReadInputFields(std::span<const TInputField> Fields, std::span<Voltmere::TFieldReading> Read, QStringList& Shown)
+{
+    bool Complete = true;
+    for (std::size_t I = 0; I < Fields.size(); ++I) {
+        const TInputField& Field = Fields[I];
+        Read[I] = {};
+        if (Field.Used)
+            Read[I] = Voltmere::ReadField(Field.Name, TextOf(Field.Edit), Field.Kind);
+        MarkField(Field.Edit, Read[I].Problem);
+        if (!Read[I].Problem.empty())
+            Shown << ToQString(Read[I].Problem);
+        Complete = Complete && (!Field.Used || Read[I].Value.has_value());
+    }
+    return Complete;
+}

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "Common/Pages/PageResults.h"
 #include "Main/FieldText.h"
 
 class QPalette;
@@ -103,3 +105,17 @@ void CopyText(const QString& Text);
 // files (Main/RecentFiles.h), so the user-scope settings point at a path no
 // file can be made under.
 void KeepFileDialogsFromWriting();
+
+// An input field of a page: the name its problems use and the kind of
+// quantity it holds; one not Used (a voltage with the load in amperes) is
+// left unread and unmarked.
+struct TInputField {
+    QLineEdit* Edit = nullptr;
+    const char* Name = "";
+    Voltmere::TQuantityKind Kind = Voltmere::TQuantityKind::Amperes;
+    bool Used = true;
+};
+
+// Reads each field as its kind into Read, marks it, and adds its problem to
+// Shown; true when every field used holds a quantity.
+bool ReadInputFields(std::span<const TInputField> Fields, std::span<Voltmere::TFieldReading> Read, QStringList& Shown);

@@ -113,21 +113,14 @@ void TTestsPage::SetTexts(const std::array<Voltmere::TTestTexts, 2>& Tests)
 
 void TTestsPage::Recompute()
 {
-    const std::array<QLineEdit*, 4> Edits = {EditI1, EditT1, EditI2, EditT2};
-    const std::array<const char*, 4> Names = {"I1", "t1", "I2", "t2"};
     using Voltmere::TQuantityKind;
-    const std::array<TQuantityKind, 4> Kinds = {TQuantityKind::Amperes, TQuantityKind::Hours, TQuantityKind::Amperes,
-                                                TQuantityKind::Hours};
+    const TInputField Fields[] = {{EditI1, "I1", TQuantityKind::Amperes},
+                                  {EditT1, "t1", TQuantityKind::Hours},
+                                  {EditI2, "I2", TQuantityKind::Amperes},
+                                  {EditT2, "t2", TQuantityKind::Hours}};
     std::array<Voltmere::TFieldReading, 4> Read;
     QStringList Shown;
-    bool Complete = true;
-    for (std::size_t I = 0; I < Edits.size(); ++I) {
-        Read[I] = Voltmere::ReadField(Names[I], TextOf(Edits[I]), Kinds[I]);
-        MarkField(Edits[I], Read[I].Problem);
-        if (!Read[I].Problem.empty())
-            Shown << ToQString(Read[I].Problem);
-        Complete = Complete && Read[I].Value.has_value();
-    }
+    const bool Complete = ReadInputFields(Fields, Read, Shown);
 
     Voltmere::TTestsResults Results;
     bool Solved = false;
