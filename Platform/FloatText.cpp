@@ -138,16 +138,18 @@ bool AssembleExactly(const TMantissa& M, long Power, TFloatText& Out)
 
 } // namespace
 
-bool TryTextToFloat(std::string_view Text, char Separator, TFloatText& Out)
+bool TryShiftedTextToFloat(std::string_view Text, char Separator, int Decades, TFloatText& Out)
 {
     const std::string_view Body = Trimmed(Text, FieldSpaces);
     std::size_t I = 0;
     const TMantissa M = ScanMantissa(Body, Separator, I);
     if (!M.AnyDigit && !M.AnySeparator)
         return false;
+    const std::size_t MantissaEnd = I;
     long Written = 0;
     if (!ScanExponent(Body, I, Written) || I != Body.size())
         return false;
+    Written += Decades;
 
     Out.Negative = M.Negative;
     if (M.Significant == 0) {
@@ -160,7 +162,19 @@ bool TryTextToFloat(std::string_view Text, char Separator, TFloatText& Out)
     Out.Exact = false;
     if (M.Significant <= MaxExactDigits && AssembleExactly(M, M.Exponent + Written, Out))
         return true;
-    return ConvertSlowly(Body, Separator, Out.Value);
+    if (Decades == 0)
+        return ConvertSlowly(Body, Separator, Out.Value);
+    // The shift goes into the exponent the slow way reads, so the decimal is
+    // still rounded once.
+    std::string Shifted(Body.substr(0, MantissaEnd));
+    Shifted += 'e';
+    Shifted += std::to_string(Written);
+    return ConvertSlowly(Shifted, Separator, Out.Value);
+}
+
+bool TryTextToFloat(std::string_view Text, char Separator, TFloatText& Out)
+{
+    return TryShiftedTextToFloat(Text, Separator, 0, Out);
 }
 
 long double StrToFloat(std::string_view Text, char Separator)

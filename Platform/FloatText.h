@@ -34,6 +34,11 @@ struct TFloatText {
 // extended range; Out is then unspecified.
 bool TryTextToFloat(std::string_view Text, char Separator, TFloatText& Out);
 
+// The same for the text's value times 10^Decades ("0.5" and -3 give
+// 0.0005), rounded once from the decimal written, as if the text's exponent
+// said so: how a milli or kilo unit is taken without a second rounding.
+bool TryShiftedTextToFloat(std::string_view Text, char Separator, int Decades, TFloatText& Out);
+
 // The C locale, made once: for a conversion that must read and write "."
 // whatever locale the process or thread has.
 locale_t CLocale();

@@ -8,7 +8,8 @@
 //     same text; every field keeps its value to the last bit (a number's
 //     digits may lose a "+" or gain a "0", never change what they say);
 //   - the law it names is made, or refused with a message; its report
-//     prints or fails with an arithmetic message;
+//     prints or fails with an arithmetic message or one of the workbench's
+//     own (an n no battery has);
 //   - the pages' texts taken from it and put back give a file that reads.
 
 #include <cstdint>
@@ -123,7 +124,7 @@ void CheckLaw(const TBatteryDocument& Document, std::string_view Input)
         Check(Report.find("nan") == std::string::npos && Report.find("inf") == std::string::npos,
               "the report shows no NaN or infinity", Input, Report);
     } catch (const TFailure& Failure) {
-        Check(IsArithmeticFault(Failure.what()), "the law at work fails with an arithmetic message", Input,
+        Check(IsWorkbenchFault(Failure.what()), "the law at work fails with a known message", Input,
               Failure.what());
     }
 }

@@ -51,22 +51,6 @@ constexpr TUnit Units[] = {
     {TQuantityKind::Volts, "V", 0, 1},
 };
 
-// The value of a converted number in Unit's power of ten: the decimal
-// itself shifted where it is exact, so it is rounded once, as typed.
-long double InDecade(const TFloatText& Converted, int Decade)
-{
-    if (Decade == 0)
-        return Converted.Value;
-    if (Converted.Exact) {
-        const std::string Shifted = std::to_string(Converted.Digits) + "e" + std::to_string(Converted.Exponent + Decade);
-        TFloatText Scaled;
-        if (TryTextToFloat(Shifted, '.', Scaled))
-            return Scaled.Value;
-        return Decade > 0 ? HUGE_VALL : 0;
-    }
-    return Converted.Value * (Decade > 0 ? 1000.0L : 0.001L);
-}
-
 char Lower(char C)
 {
     return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
@@ -159,7 +143,8 @@ TRead ReadByKind(std::string_view Text, TQuantityKind Kind)
     const std::string_view Number = NumberPart(Text, Kind);
     TRead Read;
     TFloatText Converted;
-    if (!TryTextToFloat(Number, '.', Converted) && !TryTextToFloat(Number, ',', Converted)) {
+    char Mark = '.';
+    if (!TryTextToFloat(Number, Mark, Converted) && !TryTextToFloat(Number, Mark = ',', Converted)) {
         // A number of the right form beyond the extended range (1e5000) is
         // out of range, not a text that is no number.
         const bool LooksLikeNumber = HasNumberSyntax(Number, '.') || HasNumberSyntax(Number, ',');
@@ -177,7 +162,10 @@ TRead ReadByKind(std::string_view Text, TQuantityKind Kind)
     Read.Value = Converted.Value;
     bool Divided = false;
     if (Unit != nullptr) {
-        Read.Value = InDecade(Converted, Unit->Decade) / Unit->Per;
+        TFloatText Shifted;
+        if (Unit->Decade != 0 && !TryShiftedTextToFloat(Number, Mark, Unit->Decade, Shifted))
+            Shifted.Value = Unit->Decade > 0 ? HUGE_VALL : 0;
+        Read.Value = (Unit->Decade != 0 ? Shifted.Value : Converted.Value) / Unit->Per;
         Divided = Unit->Per != 1;
     }
     // A value divided (minutes into hours) is one rounding off its decimal.

@@ -198,6 +198,14 @@ void TWorkbenchTest::ReadsQuantitiesOfAKind_data()
     QTest::newRow("beyond the longest hours") << "100000.1" << K::Hours << false << 0.0;
     QTest::newRow("the smallest current") << "0.000001" << K::Amperes << true << 0.000001;
     QTest::newRow("1 uA in mA") << "0.001 mA" << K::Amperes << true << 0.000001;
+    // More digits than 64 bits hold: the shift is still one rounding of the
+    // decimal, which lies above the range's start.
+    QTest::newRow("just above 1 uA in mA, 43 digits")
+        << ".00100000000000000000000000000000000000000442mA" << K::Amperes << true << 0.000001;
+    QTest::newRow("below 1 uA in mA, 43 digits")
+        << ".0009999999999999999000000000000000000000001mA" << K::Amperes << false << 0.0;
+    QTest::newRow("a long capacity in mAh with a comma")
+        << "1234,567890123456789012345 mAh" << K::AmpereHours << true << 1.234567890123456789012345;
     QTest::newRow("the largest capacity") << "1e6" << K::AmpereHours << true << 1e6;
     QTest::newRow("beyond the largest capacity") << "1e400" << K::AmpereHours << false << 0.0;
     QTest::newRow("10 MW") << "10000 kW" << K::Watts << true << 1e7;
