@@ -160,10 +160,7 @@ void TBatteryFileActions::Fill(Voltmere::TBatteryDocument Read, const QString& F
     Filling = true;
     // The logs' paths as the pages hold them: absolute, from the file's folder.
     Voltmere::TBatteryPages Pages = Voltmere::PagesOf(Read);
-    const std::string Folder = QFileInfo(File).absolutePath().toStdString();
-    for (Voltmere::TLogTexts& Log : Pages.Logs.Logs)
-        if (!Log.Path.empty())
-            Log.Path = Voltmere::LogPathOf(Folder, Log.Path);
+    Voltmere::OpenPaths(Pages, QFileInfo(File).absolutePath().toStdString());
     Workbench->SetTexts(Pages);
     Filling = false;
     Document = std::move(Read);
@@ -209,10 +206,7 @@ void TBatteryFileActions::Write(const QString& File)
     // A log in the file's folder or below is kept by its path from there,
     // so the folder can move with its logs.
     Voltmere::TBatteryPages Kept = Pages;
-    const std::string Folder = QFileInfo(File).absolutePath().toStdString();
-    for (Voltmere::TLogTexts& Log : Kept.Logs.Logs)
-        if (!Log.Path.empty())
-            Log.Path = Voltmere::KeptLogPath(Folder, QFileInfo(ToQString(Log.Path)).absoluteFilePath().toStdString());
+    Voltmere::KeepPaths(Kept, QFileInfo(File).absolutePath().toStdString());
     Voltmere::TakePages(Out, Kept);
     std::string Text;
     try {

@@ -103,7 +103,7 @@ void CheckFields(const TBatteryDocument& Before, const TBatteryDocument& After, 
     Check(Before.Name == After.Name && Before.Notes == After.Notes && Before.Chemistry == After.Chemistry
               && Before.Law == After.Law && Before.Load.Watts == After.Load.Watts,
           "the battery's own texts are kept", Input);
-    Check(Before.Logs == After.Logs && Before.Profile == After.Profile, "the other pages' sections are kept", Input);
+    Check(Before.Logs == After.Logs && Before.Day.Texts == After.Day.Texts, "the other pages' sections are kept", Input);
 }
 
 void CheckLaw(const TBatteryDocument& Document, std::string_view Input)

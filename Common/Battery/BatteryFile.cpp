@@ -5,6 +5,7 @@
 #include "Platform/Failure.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -63,6 +64,18 @@ std::string ValueMember(const TJson& Object, std::string_view Name, const std::s
         return Value->Text();
     if (Value->Kind() != TJsonKind::Number || !ReadQuantity(Value->Text()))
         FailAt(*Value, Place(Name, Within) + " must be a number above zero, not " + Shown(*Value));
+    return Value->Text();
+}
+
+// A cell or field of the day's page: a number (its digits) or a string (the
+// text as typed); missing or null is an empty one.
+std::string CellMember(const TJson& Object, std::string_view Name, const std::string& Within)
+{
+    const TJson* Value = Object.Find(Name);
+    if (Value == nullptr || Value->IsNull())
+        return {};
+    if (Value->Kind() != TJsonKind::String && Value->Kind() != TJsonKind::Number)
+        FailAt(*Value, Place(Name, Within) + " must be a number or a string, not " + KindName(*Value));
     return Value->Text();
 }
 
@@ -192,6 +205,92 @@ TLogEntry ReadLog(const TJson& Entry, const std::string& Within)
     }
     Log.Source = Entry;
     return Log;
+}
+
+// The day page's fields with their names in the file, n the typed one.
+template <typename TTexts>
+auto DayFields(TTexts& T)
+{
+    return std::array<std::pair<std::string_view, decltype(&T.Hours)>, 10>{{
+        {"n", &T.TypedN},
+        {"hours", &T.Hours},
+        {"capacity", &T.Capacity},
+        {"volts", &T.Volts},
+        {"depth", &T.Depth},
+        {"days", &T.Days},
+        {"batteryC20", &T.BatteryC20},
+        {"temperature", &T.Temperature},
+        {"coefficient", &T.Coefficient},
+        {"reference", &T.Reference},
+    }};
+}
+
+template <typename TCells>
+auto AuditFields(TCells& C)
+{
+    return std::array<std::pair<std::string_view, decltype(&C.Name)>, 6>{{
+        {"name", &C.Name},
+        {"load", &C.Load},
+        {"hours", &C.Hours},
+        {"start", &C.Start},
+        {"on", &C.On},
+        {"period", &C.Period},
+    }};
+}
+
+TDaySection ReadDay(const TJson& Profile)
+{
+    const std::string Within = Quoted("profile");
+    if (!Profile.IsObject())
+        FailAt(Profile, Within + " must be an object, not " + KindName(Profile));
+    TDaySection Day;
+    if (const TJson* Source = Profile.Find("source"); Source != nullptr && !Source->IsNull()) {
+        const bool Known
+            = Source->Kind() == TJsonKind::String && (Source->Text() == "audit" || Source->Text() == "logged");
+        if (!Known)
+            FailAt(*Source, "\"source\" in " + Within + " must be \"audit\" or \"logged\", not " + Shown(*Source));
+        Day.Texts.Logged = Source->Text() == "logged";
+    }
+    const std::vector<const TJson*> Rows = Entries(Profile, "audit", "load");
+    for (std::size_t I = 0; I < Rows.size(); ++I) {
+        const std::string Row = EntryName("load", I, "audit") + " in " + Within;
+        TAuditCells Cells;
+        for (const auto& [Name, Cell] : AuditFields(Cells))
+            *Cell = Name == "name" ? StringMember(*Rows[I], Name, Row) : CellMember(*Rows[I], Name, Row);
+        Day.Texts.Audit.push_back(std::move(Cells));
+        Day.AuditSources.push_back(*Rows[I]);
+    }
+    Day.Texts.File = StringMember(Profile, "file", Within);
+    for (const auto& [Name, Field] : DayFields(Day.Texts))
+        *Field = CellMember(Profile, Name, Within);
+    Day.Source = Profile;
+    return Day;
+}
+
+TJson DayJson(const TDaySection& Day)
+{
+    const TDayPageTexts& T = Day.Texts;
+    TJson Audit;
+    if (!T.Audit.empty()) {
+        Audit = TJson::Array();
+        for (std::size_t I = 0; I < T.Audit.size(); ++I) {
+            std::vector<std::pair<std::string_view, TJson>> Known;
+            for (const auto& [Name, Cell] : AuditFields(T.Audit[I]))
+                Known.emplace_back(Name, Name == "name" ? TextJson(*Cell) : FieldJson(*Cell));
+            Audit.Items().push_back(Merged(I < Day.AuditSources.size() ? Day.AuditSources[I] : TJson(), Known));
+        }
+    }
+    // The audit is the page's first source: said when it is in the file, or
+    // when it is not the audit.
+    std::vector<std::pair<std::string_view, TJson>> Known{
+        {"source", T.Logged || Day.Source.Find("source") ? TJson::String(T.Logged ? "logged" : "audit") : TJson()},
+        {"audit", Audit},
+        {"file", TextJson(T.File)},
+    };
+    for (const auto& [Name, Field] : DayFields(T))
+        Known.emplace_back(Name, FieldJson(*Field));
+    const TJson Out = Merged(Day.Source.IsObject() ? Day.Source : TJson::Object(), Known);
+    return Out.Members().empty() ? TJson() : Out;
 }
 
 template <typename TEntry>
@@ -327,8 +426,8 @@ TBatteryDocument ReadBatteryDocument(std::string_view Text)
         D.Logs.push_back(ReadLog(*Logs[I], EntryName("log", I, "logs")));
     D.LogsEndVoltage = ValueMember(Root, "logsEndVoltage");
     D.LogsColumns = StringMember(Root, "logsColumns");
-    if (const TJson* Profile = Root.Find("profile"))
-        D.Profile = *Profile;
+    if (const TJson* Profile = Root.Find("profile"); Profile != nullptr && !Profile->IsNull())
+        D.Day = ReadDay(*Profile);
     D.Source = std::move(Root);
     return D;
 }
@@ -350,7 +449,7 @@ std::string WriteBatteryDocument(const TBatteryDocument& D)
         {"logs", ArrayJson(D.Logs, LogJson)},
         {"logsEndVoltage", FieldJson(D.LogsEndVoltage)},
         {"logsColumns", TextJson(D.LogsColumns)},
-        {"profile", D.Profile},
+        {"profile", DayJson(D.Day)},
     });
     std::string Text = WriteJson(Root);
     // What is saved must open again: a file too large or too deep for the
@@ -399,6 +498,7 @@ TBatteryPages PagesOf(const TBatteryDocument& D)
         Pages.Logs.Logs.push_back(Log.Texts);
     Pages.Logs.EndVoltage = D.LogsEndVoltage;
     Pages.Logs.Columns = D.LogsColumns;
+    Pages.Day = D.Day.Texts;
     Pages.Law = LawChoiceOf(D.Law);
     return Pages;
 }
@@ -422,6 +522,24 @@ std::string LogPathOf(std::string_view Folder, std::string_view Kept)
     if (Path.is_absolute())
         return std::string(Kept);
     return (fs::path(Folder) / Path).lexically_normal().generic_string();
+}
+
+void KeepPaths(TBatteryPages& Pages, std::string_view Folder)
+{
+    for (TLogTexts& Log : Pages.Logs.Logs)
+        if (!Log.Path.empty())
+            Log.Path = KeptLogPath(Folder, Log.Path);
+    if (!Pages.Day.File.empty())
+        Pages.Day.File = KeptLogPath(Folder, Pages.Day.File);
+}
+
+void OpenPaths(TBatteryPages& Pages, std::string_view Folder)
+{
+    for (TLogTexts& Log : Pages.Logs.Logs)
+        if (!Log.Path.empty())
+            Log.Path = LogPathOf(Folder, Log.Path);
+    if (!Pages.Day.File.empty())
+        Pages.Day.File = LogPathOf(Folder, Pages.Day.File);
 }
 
 namespace {
@@ -458,6 +576,34 @@ void DropEmptyEnd(std::vector<TEntry>& Entries)
         Entries.pop_back();
 }
 
+bool IsEmptyRow(const TAuditCells& Cells)
+{
+    for (const auto& [Name, Cell] : AuditFields(Cells))
+        if (!IsBlank(*Cell, CellSpaces))
+            return false;
+    return true;
+}
+
+// The audit's rows up to the last that holds something, or whose object
+// holds members this version does not know.
+std::size_t AuditRowsSaid(const std::vector<TAuditCells>& Rows, const std::vector<TJson>& Sources = {})
+{
+    std::size_t Count = Rows.size();
+    const auto KeepsMembers = [&](std::size_t I) {
+        if (I >= Sources.size())
+            return false;
+        for (const TJsonMember& Member : Sources[I].Members()) {
+            const auto Fields = AuditFields(Rows[I]);
+            if (std::none_of(Fields.begin(), Fields.end(), [&](const auto& F) { return F.first == Member.Name; }))
+                return true;
+        }
+        return false;
+    };
+    while (Count > 0 && IsEmptyRow(Rows[Count - 1]) && !KeepsMembers(Count - 1))
+        --Count;
+    return Count;
+}
+
 } // namespace
 
 void TakePages(TBatteryDocument& D, const TBatteryPages& Pages)
@@ -486,6 +632,12 @@ void TakePages(TBatteryDocument& D, const TBatteryPages& Pages)
         D.Logs[I].Texts = Pages.Logs.Logs[I];
     D.LogsEndVoltage = Pages.Logs.EndVoltage;
     D.LogsColumns = Pages.Logs.Columns;
+    // An audit row keeps the members it did not know by its place.
+    D.Day.Texts = Pages.Day;
+    D.Day.AuditSources.resize(D.Day.Texts.Audit.size());
+    const std::size_t Rows = AuditRowsSaid(D.Day.Texts.Audit, D.Day.AuditSources);
+    D.Day.Texts.Audit.resize(Rows);
+    D.Day.AuditSources.resize(Rows);
     switch (Pages.Law) {
     case TLawChoice::None: D.Law.clear(); break;
     case TLawChoice::Tests: D.Law = LawTests; break;
@@ -520,7 +672,10 @@ bool SamePages(const TBatteryPages& A, const TBatteryPages& B)
     for (std::size_t I = 0; I < Rows; ++I)
         if (A.Datasheet[I].Hours != B.Datasheet[I].Hours || A.Datasheet[I].Capacity != B.Datasheet[I].Capacity)
             return false;
-    return true;
+    TDayPageTexts DayA = A.Day, DayB = B.Day;
+    DayA.Audit.resize(AuditRowsSaid(DayA.Audit));
+    DayB.Audit.resize(AuditRowsSaid(DayB.Audit));
+    return DayA == DayB;
 }
 
 } // namespace Voltmere

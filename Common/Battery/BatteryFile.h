@@ -50,8 +50,14 @@
 //   "endVolts", "layout", "warnings"), so the battery still opens, and its
 //   law "logs" still holds, when a log has moved. "logsEndVoltage" is the
 //   end voltage typed on that page (none: the logs' own), "logsColumns" its
-//   columns map. "profile" belongs to the load profile page; this version
-//   keeps it exactly as read.
+//   columns map.
+// - "profile" is the day's load page: "source" ("audit" or "logged"),
+//   "audit" its loads, one object a row ("name", "load" as typed with its
+//   unit, "hours", "start", "on", "period"), "file" the logged profile's
+//   path (kept as a log's is), and its fields: "n" (only when typed),
+//   "hours" and "capacity" (the rating), "volts", "depth", "days",
+//   "batteryC20", "temperature", "coefficient", "reference". Each cell and
+//   field is a number, or a string holding the text as typed ("-5", "18:00").
 //
 // Reading is strict: the wrong kind of value where a known member stands is
 // refused with its line and column, the file's other faults by the JSON
@@ -66,6 +72,7 @@
 
 #include "Common/Battery/Json.h"
 #include "Common/Pages/PageResults.h"
+#include "Common/Profiles/Audit.h"
 
 namespace Voltmere {
 
@@ -134,6 +141,26 @@ struct TLogsTexts {
     friend bool operator==(const TLogsTexts&, const TLogsTexts&) = default;
 };
 
+// The day's load page: where its load comes from (the audit typed, or a
+// logged profile's file), the audit's rows, the file, and its fields, n
+// only when the user typed it.
+struct TDayPageTexts {
+    bool Logged = false;
+    std::vector<TAuditCells> Audit;
+    std::string File;
+    std::string TypedN, Hours, Capacity, Volts, Depth, Days, BatteryC20, Temperature, Coefficient, Reference;
+    friend bool operator==(const TDayPageTexts&, const TDayPageTexts&) = default;
+};
+
+// The page's section as a document holds it: with the "profile" object as
+// read and each audit row's object, by its place, so a save keeps the
+// members this version does not know.
+struct TDaySection {
+    TDayPageTexts Texts;
+    std::vector<TJson> AuditSources;
+    TJson Source;
+};
+
 struct TBatteryDocument {
     std::int64_t Version = BatteryVersion;
     std::string Name, Notes, Chemistry;
@@ -146,9 +173,7 @@ struct TBatteryDocument {
     TJson LoadSource;
     std::vector<TLogEntry> Logs;
     std::string LogsEndVoltage, LogsColumns;
-    // The load profile page's section; null when the file has none. Written
-    // back as it is.
-    TJson Profile;
+    TDaySection Day; // "profile"
     // The document as read: where each member stood, and the members this
     // version does not know.
     TJson Source;
@@ -188,6 +213,7 @@ struct TBatteryPages {
     std::string TypedN;
     TLoadTexts Load;
     TLogsTexts Logs; // "From discharge logs"
+    TDayPageTexts Day; // "Over a day's load"
     TLawChoice Law = TLawChoice::None;
 };
 
@@ -199,16 +225,20 @@ TBatteryPages PagesOf(const TBatteryDocument& Document);
 std::string KeptLogPath(std::string_view Folder, std::string_view Log);
 std::string LogPathOf(std::string_view Folder, std::string_view Kept);
 
-// The pages' texts into Document, keeping what the pages do not hold: the
-// profile section, members this version does not know (a log's by its
-// place), tests
-// after the two. Empty rows and tests at the end are dropped; a row keeps
+// Every file the pages name (the logs, the day's logged profile) as the
+// battery file in Folder keeps it, and back, as above.
+void KeepPaths(TBatteryPages& Pages, std::string_view Folder);
+void OpenPaths(TBatteryPages& Pages, std::string_view Folder);
+
+// The pages' texts into Document, keeping what the pages do not hold:
+// members this version does not know (a log's or an audit row's by its
+// place), tests after the two. Empty rows and tests at the end are dropped; a row keeps
 // the members it did not know by its place.
 void TakePages(TBatteryDocument& Document, const TBatteryPages& Pages);
 
 // Whether a file made from A holds what one made from B holds: the same
-// texts, the law and the load's unit, where the datasheet's blank rows at
-// its end do not count (TakePages drops them). The window's "unsaved
+// texts, the law and the load's unit, where the blank rows at the end of the
+// datasheet and of the audit do not count (TakePages drops them). The window's "unsaved
 // changes" are the pages' texts not the same as when last opened or saved.
 bool SamePages(const TBatteryPages& A, const TBatteryPages& B);
 

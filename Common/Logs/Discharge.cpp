@@ -205,6 +205,12 @@ void TDischargeFinder::Step(const TSample& S, double I)
             OffAt.AmpSquares += Prev.Amperes * Prev.Amperes * Half;
             OffAt.WattSquares += P * P * Half;
         }
+        // A charge ends the discharge at once: what it puts back is no part
+        // of the test, and a discharge resumed after it is another one.
+        if (I < -StartAmperes) {
+            End(OffAt, "a charge began on " + LineText(S.Line));
+            return;
+        }
         if (++OffCount >= OffSamples) {
             End(OffAt, "the load stopped on " + LineText(OffLine));
             return;

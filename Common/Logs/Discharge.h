@@ -9,7 +9,8 @@
 // The discharge starts where the current first rises above StartAmperes
 // (after rest, or from the first row) and ends where the load stops (the
 // current stays below a tenth of its mean so far, or below StartAmperes,
-// for three samples), where the voltage collapses to about 0 V (a
+// for three samples; at once when it turns into a charge), where the
+// voltage collapses to about 0 V (a
 // battery's own protection), or where the file ends. Ah and Wh are the
 // trapezoid rule over the samples; the load is taken to switch on and off
 // half way between the samples either side, which is what the trapezoid

@@ -51,8 +51,13 @@ struct TAuditLoad {
 
 // A row as typed. Load holds its unit ("60 W", "5 A", "500 mA", "1.2 kW");
 // a bare number is in Unit, 'W' or 'A'.
-struct TAuditRowTexts {
+// A row's cells as typed: what a table shows and a battery file keeps.
+struct TAuditCells {
     std::string Name, Load, Hours, Start, On, Period;
+    friend bool operator==(const TAuditCells&, const TAuditCells&) = default;
+};
+
+struct TAuditRowTexts : TAuditCells {
     char Unit = 'W';
     std::uint64_t Line = 0;  // of the file, for messages; 0 for the window's table
     std::string Problem;     // found while splitting the line (cells in both units, ...)

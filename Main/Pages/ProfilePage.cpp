@@ -24,7 +24,9 @@
 
 #include <array>
 
+#include "Common/Battery/BatteryFile.h"
 #include "Common/Profiles/DayResults.h"
+#include "Platform/Characters.h"
 #include "Platform/Gui/FailureReport.h"
 
 namespace {
@@ -43,13 +45,50 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     auto* Intro = MakeIntro(this, QStringLiteral("How long the battery lasts on a real day's load, and the bank it "
                                                  "takes: type an energy audit (or paste one), or open a profile a "
                                                  "monitor or logger wrote. Three methods side by side."));
+    QLayout* SourceRow = CreateSources();
+    QLayout* Fields = CreateFields();
+    Problems = MakeNoteLine(this, "Problems", true);
+    QWidget* Results = CreateResults();
+    Notes = MakeNoteLine(this, "Notes", false);
+    Chart = new TDayChart(this);
+    Chart->setObjectName(QStringLiteral("Chart"));
+    CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtimes, the bank and the steps"));
+    Loader = new TProfileLoader(this);
 
+    // Two columns, so the page fits the screen the window stands on: what
+    // the user gives (the load and the battery) at the left, what the page
+    // finds (the runtimes, the bank, the plot) at the right.
+    auto* Left = new QVBoxLayout;
+    Left->addWidget(Intro);
+    Left->addLayout(SourceRow);
+    Left->addWidget(Sources, 1);
+    Left->addLayout(Fields);
+    Left->addWidget(Problems);
+    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    auto* Right = new QVBoxLayout;
+    Right->addWidget(Results);
+    Right->addWidget(Notes);
+    Right->addWidget(Chart, 1);
+    auto* Layout = new QHBoxLayout(this);
+    Layout->addLayout(Left, 0);
+    Layout->addLayout(Right, 1);
+
+    Connect();
+    setAcceptDrops(true);
+    setFocusProxy(Audit);
+    Recompute();
+}
+
+// The choice of the load's source, and the two sources: the audit's table,
+// and the logged file's row.
+QLayout* TProfilePage::CreateSources()
+{
     SourceAudit = new QRadioButton(QStringLiteral("Typed &audit"), this);
     SourceLogged = new QRadioButton(QStringLiteral("Logged &file"), this);
     SourceAudit->setObjectName(QStringLiteral("SourceAudit"));
     SourceLogged->setObjectName(QStringLiteral("SourceLogged"));
     SourceAudit->setChecked(true);
-    auto* SourceGroup = new QButtonGroup(this);
+    SourceGroup = new QButtonGroup(this);
     SourceGroup->addButton(SourceAudit, AuditPage);
     SourceGroup->addButton(SourceLogged, LoggedPage);
     auto* SourceRow = new QHBoxLayout;
@@ -86,6 +125,12 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     Sources->addWidget(Audit);
     Sources->addWidget(LoggedBox);
 
+    return SourceRow;
+}
+
+// The law, the bank and the temperature.
+QLayout* TProfilePage::CreateFields()
+{
     EditN = MakeInputField(this, "EditN", QStringLiteral("n, Peukert's exponent"));
     NSource = MakeNoteLine(this, "NSource", false);
     OfferedN = new QPushButton(this);
@@ -140,8 +185,11 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     Fields->addWidget(Unit(this, QStringLiteral("°C")), 5, 4);
     Fields->setColumnStretch(6, 1);
 
-    Problems = MakeNoteLine(this, "Problems", true);
+    return Fields;
+}
 
+QWidget* TProfilePage::CreateResults()
+{
     auto* Results = new QGroupBox(QStringLiteral("Runtime on the profile, and the bank to buy"), this);
     ResultPerSample = MakeResultField(Results, "ResultPerSample", QStringLiteral("Runtime per sample, as a monitor counts"));
     ResultMeanCurrent = MakeResultField(Results, "ResultMeanCurrent",
@@ -173,30 +221,11 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     }
     ResultsLayout->setColumnStretch(1, 1);
 
-    Notes = MakeNoteLine(this, "Notes", false);
-    Chart = new TDayChart(this);
-    Chart->setObjectName(QStringLiteral("Chart"));
-    CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtimes, the bank and the steps"));
-    Loader = new TProfileLoader(this);
+    return Results;
+}
 
-    // Two columns, so the page fits the screen the window stands on: what
-    // the user gives (the load and the battery) at the left, what the page
-    // finds (the runtimes, the bank, the plot) at the right.
-    auto* Left = new QVBoxLayout;
-    Left->addWidget(Intro);
-    Left->addLayout(SourceRow);
-    Left->addWidget(Sources, 1);
-    Left->addLayout(Fields);
-    Left->addWidget(Problems);
-    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
-    auto* Right = new QVBoxLayout;
-    Right->addWidget(Results);
-    Right->addWidget(Notes);
-    Right->addWidget(Chart, 1);
-    auto* Layout = new QHBoxLayout(this);
-    Layout->addLayout(Left, 0);
-    Layout->addLayout(Right, 1);
-
+void TProfilePage::Connect()
+{
     connect(SourceGroup, &QButtonGroup::idToggled, this, [this](int Id, bool Checked) {
         if (!Checked)
             return;
@@ -217,17 +246,81 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     connect(Loader, &TProfileLoader::Progressed, Progress, &QProgressBar::setValue);
     connect(Loader, &TProfileLoader::Loaded, this, &TProfilePage::Loaded);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
-    setAcceptDrops(true);
-    setFocusProxy(Audit);
+}
+
+std::array<std::pair<QLineEdit*, std::string*>, 9> TProfilePage::FieldsOf(Voltmere::TDayPageTexts& Day) const
+{
+    return {{
+        {EditHours, &Day.Hours},
+        {EditCapacity, &Day.Capacity},
+        {EditVolts, &Day.Volts},
+        {EditDepth, &Day.Depth},
+        {EditDays, &Day.Days},
+        {EditBatteryC20, &Day.BatteryC20},
+        {EditTemperature, &Day.Temperature},
+        {EditCoefficient, &Day.Coefficient},
+        {EditReference, &Day.Reference},
+    }};
+}
+
+Voltmere::TDayPageTexts TProfilePage::Texts() const
+{
+    Voltmere::TDayPageTexts Day;
+    Day.Logged = SourceLogged->isChecked();
+    for (const Voltmere::TAuditRowTexts& Row : Audit->Rows())
+        Day.Audit.push_back(Row);
+    Day.File = LoggedPath.toStdString();
+    if (NTyped)
+        Day.TypedN = TextOf(EditN);
+    for (const auto& [Edit, Text] : FieldsOf(Day))
+        *Text = TextOf(Edit);
+    return Day;
+}
+
+void TProfilePage::SetTexts(const Voltmere::TDayPageTexts& Day)
+{
+    Filling = true;
+    Loader->Cancel();
+    Progress->hide();
+    CancelButton->setEnabled(false);
+    HasLogged = false;
+    Logged = {};
+    LoggedProblem.clear();
+    LoggedPath = ToQString(Day.File);
+    Audit->SetRows(Day.Audit);
+    Voltmere::TDayPageTexts Fields = Day;
+    for (const auto& [Edit, Text] : FieldsOf(Fields))
+        Edit->setText(ToQString(*Text));
+    // A typed n is the file's; otherwise the n the other pages give.
+    NTyped = !Voltmere::IsBlank(Day.TypedN, Voltmere::FieldSpaces);
+    OfferedN->hide();
+    if (NTyped) {
+        EditN->setText(ToQString(Day.TypedN));
+        NSource->setText(QStringLiteral("typed"));
+    } else if (!OfferN.isEmpty()) {
+        TakeExponent(OfferN, OfferSource);
+    } else {
+        EditN->clear();
+        NSource->clear();
+    }
+    (Day.Logged ? SourceLogged : SourceAudit)->setChecked(true);
+    Filling = false;
+    if (LoggedPath.isEmpty())
+        FileLabel->setText(QStringLiteral("No file yet: choose one, or drop it on this page."));
+    else if (!QFileInfo(LoggedPath).isFile())
+        FileLabel->setText(QFileInfo(LoggedPath).fileName() + QStringLiteral(": file not found at ") + LoggedPath
+                           + QLatin1Char('.'));
+    else
+        LoadFile(LoggedPath, Day.Logged);
     Recompute();
 }
 
 void TProfilePage::TakeExponent(const QString& N, const QString& Source)
 {
+    OfferN = N;
+    OfferSource = Source;
     // A typed n is the user's: the new one waits beside it for a click.
     if (NTyped) {
-        OfferN = N;
-        OfferSource = Source;
         OfferedN->setText(QStringLiteral("Use n = ") + N.left(6) + QStringLiteral(" from ") + Source);
         OfferedN->setAccessibleName(OfferedN->text());
         OfferedN->show();
@@ -257,9 +350,11 @@ void TProfilePage::ChooseFile()
         LoadFile(Path);
 }
 
-void TProfilePage::LoadFile(const QString& Path)
+void TProfilePage::LoadFile(const QString& Path, bool Show)
 {
-    SourceLogged->setChecked(true);
+    if (Show)
+        SourceLogged->setChecked(true);
+    PendingPath = Path;
     FileLabel->setText(QStringLiteral("Reading ") + QFileInfo(Path).fileName() + QStringLiteral("…"));
     Progress->setValue(0);
     Progress->show();
@@ -281,6 +376,7 @@ void TProfilePage::Loaded()
     } else {
         Logged = Read;
         HasLogged = true;
+        LoggedPath = PendingPath;
         LoggedProblem.clear();
         FileLabel->setText(ToQString(Read.Name) + QStringLiteral(": ") + ToQString(Read.LayoutDescription));
     }
@@ -312,6 +408,14 @@ void TProfilePage::ClearResults()
 }
 
 void TProfilePage::Recompute()
+{
+    if (Filling)
+        return;
+    Solve();
+    emit TextsChanged();
+}
+
+void TProfilePage::Solve()
 {
     const Voltmere::TDayTexts Texts{TextOf(EditN),         TextOf(EditHours),       TextOf(EditCapacity),
                                     TextOf(EditVolts),     TextOf(EditDepth),       TextOf(EditDays),

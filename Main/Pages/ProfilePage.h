@@ -14,9 +14,16 @@
 
 #include <QWidget>
 
+#include <array>
+#include <string>
+#include <utility>
+
+#include "Common/Battery/BatteryFile.h"
 #include "Common/Profiles/LoggedProfile.h"
 
+class QButtonGroup;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -74,21 +81,42 @@ public:
     // which is kept and the new one offered beside it.
     void TakeExponent(const QString& N, const QString& Source);
     // Reads a logged profile from Path off the window's thread; the page
-    // shows the logged source and recomputes once it is read.
-    void LoadFile(const QString& Path);
+    // shows the logged source (unless told not to) and recomputes once it
+    // is read.
+    void LoadFile(const QString& Path, bool Show = true);
     void Recompute();
+
+    // The page as a battery file keeps it (n only when typed), and back: a
+    // logged file named is read again, or said to be missing.
+    Voltmere::TDayPageTexts Texts() const;
+    void SetTexts(const Voltmere::TDayPageTexts& Day);
+
+signals:
+    // A field, a cell, the source or the file changed.
+    void TextsChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    QLayout* CreateSources();
+    QLayout* CreateFields();
+    QWidget* CreateResults();
+    void Connect();
+    // The fields a battery file keeps beside n, with their texts in Day.
+    std::array<std::pair<QLineEdit*, std::string*>, 9> FieldsOf(Voltmere::TDayPageTexts& Day) const;
+    void Solve();
     void ChooseFile();
     void Loaded();
     void UseOffered();
     void ClearResults();
 
+    QButtonGroup* SourceGroup = nullptr;
+    bool Filling = false;
     bool NTyped = false;
+    QString LoggedPath;  // the file of the profile in use, or the one a battery named
+    QString PendingPath; // the file being read
     QString OfferN, OfferSource;
     QString SummaryText;
     bool HasLogged = false;

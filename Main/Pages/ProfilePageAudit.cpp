@@ -123,6 +123,16 @@ void TAuditEditor::SetCell(int Row, int Column, const QString& Text)
     Item->setText(Text);
 }
 
+void TAuditEditor::SetRowCells(int Row, const Voltmere::TAuditCells& Cells)
+{
+    SetCell(Row, NameColumn, ToQString(Cells.Name));
+    SetCell(Row, LoadColumn, ToQString(Cells.Load));
+    SetCell(Row, HoursColumn, ToQString(Cells.Hours));
+    SetCell(Row, StartColumn, ToQString(Cells.Start));
+    SetCell(Row, OnColumn, ToQString(Cells.On));
+    SetCell(Row, PeriodColumn, ToQString(Cells.Period));
+}
+
 std::vector<Voltmere::TAuditRowTexts> TAuditEditor::Rows() const
 {
     std::vector<Voltmere::TAuditRowTexts> Rows;
@@ -137,6 +147,18 @@ std::vector<Voltmere::TAuditRowTexts> TAuditEditor::Rows() const
         Rows.push_back(std::move(Texts));
     }
     return Rows;
+}
+
+void TAuditEditor::SetRows(const std::vector<Voltmere::TAuditCells>& Cells)
+{
+    Updating = true;
+    Problem.clear();
+    Table->setRowCount(0);
+    const int Count = std::max(static_cast<int>(Cells.size()), StartRows);
+    Table->setRowCount(Count);
+    for (int Row = 0; Row < Count; ++Row)
+        SetRowCells(Row, static_cast<std::size_t>(Row) < Cells.size() ? Cells[Row] : Voltmere::TAuditCells());
+    Updating = false;
 }
 
 void TAuditEditor::MarkCell(int Row, int Column, const std::string& Text)
@@ -225,14 +247,7 @@ void TAuditEditor::PasteText(const QString& Text)
             SetCell(Row, Column, QString());
     }
     for (std::size_t I = 0; I < Pasted.Rows.size(); ++I) {
-        const Voltmere::TAuditRowTexts& R = Pasted.Rows[I];
-        const int Row = First + static_cast<int>(I);
-        SetCell(Row, NameColumn, ToQString(R.Name));
-        SetCell(Row, LoadColumn, ToQString(R.Load));
-        SetCell(Row, HoursColumn, ToQString(R.Hours));
-        SetCell(Row, StartColumn, ToQString(R.Start));
-        SetCell(Row, OnColumn, ToQString(R.On));
-        SetCell(Row, PeriodColumn, ToQString(R.Period));
+        SetRowCells(First + static_cast<int>(I), Pasted.Rows[I]);
     }
     Updating = false;
     emit Changed();

@@ -30,6 +30,9 @@ public:
 
     // The rows as texts, a bare number in the load column being watts.
     std::vector<Voltmere::TAuditRowTexts> Rows() const;
+    // The table holds Cells, a row each (a few empty ones when none); no
+    // Changed() is sent.
+    void SetRows(const std::vector<Voltmere::TAuditCells>& Cells);
     // Marks each row's cells with the core's problems (an empty reading clears them).
     void Mark(const std::vector<Voltmere::TAuditRowReading>& Rows);
     bool IsCellMarked(int Row, int Column) const;
@@ -52,6 +55,7 @@ private:
     void AddRow();
     void RemoveRow();
     void MarkCell(int Row, int Column, const std::string& Problem);
+    void SetRowCells(int Row, const Voltmere::TAuditCells& Cells);
 
     QString Problem;
     bool Updating = false;

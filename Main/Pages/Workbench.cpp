@@ -131,6 +131,7 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
         auto* Page = new TProfilePage;
         if (LastSource >= 0)
             Page->TakeExponent(Found[static_cast<std::size_t>(LastSource)], SourceWords(LastSource));
+        connect(Page, &TProfilePage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
     ProfileTab->setAccessibleName(QStringLiteral("Over a day's load"));
@@ -271,6 +272,8 @@ Voltmere::TBatteryPages TWorkbench::Texts()
         Pages.Datasheet = Datasheet()->Rows();
     if (LogsTab->IsBuilt())
         Pages.Logs = Logs()->Texts();
+    if (ProfileTab->IsBuilt())
+        Pages.Day = Profile()->Texts();
     if (LoadTab->IsBuilt()) {
         Pages.Load = Load()->LoadTexts();
         Pages.TypedN = Load()->TypedN();
@@ -291,6 +294,7 @@ void TWorkbench::SetTexts(const Voltmere::TBatteryPages& Pages)
     Tests()->SetTexts(Pages.Tests);
     Datasheet()->SetRows(Pages.Datasheet);
     Logs()->SetTexts(Pages.Logs);
+    Profile()->SetTexts(Pages.Day);
     switch (Pages.Law) {
     case Voltmere::TLawChoice::Tests: Load()->ChooseSource(Voltmere::TExponentSource::Tests); break;
     case Voltmere::TLawChoice::Datasheet: Load()->ChooseSource(Voltmere::TExponentSource::Datasheet); break;

@@ -36,13 +36,21 @@ QString Describe(const TBatteryPages& P)
     QStringList Rows;
     for (const TRatingTexts& Row : P.Datasheet)
         Rows << Q(Row.Hours + ":" + Row.Capacity);
+    QStringList Audit;
+    for (const TAuditCells& Row : P.Day.Audit)
+        Audit << Q(Row.Name + "," + Row.Load + "," + Row.Hours + "," + Row.Start + "," + Row.On + "," + Row.Period);
+    const TDayPageTexts& D = P.Day;
+    const QString Day = Q((D.Logged ? "logged " : "audit ") + D.File + "|n=" + D.TypedN + " " + D.Hours + " h "
+                          + D.Capacity + " Ah " + D.Volts + " V depth " + D.Depth + " days " + D.Days + " C20 "
+                          + D.BatteryC20 + " T " + D.Temperature + " " + D.Coefficient + " " + D.Reference + "|")
+                        + Audit.join(QLatin1Char(';'));
     static const char* const Laws[] = {"none", "tests", "datasheet", "exponent", "logs", "other"};
     return Q("name=" + P.Name + "|notes=" + P.Notes + "|volts=" + P.NominalVolts + "|chemistry=" + P.Chemistry
              + "|tests=" + P.Tests[0].Amperes + " " + P.Tests[0].Hours + "/" + P.Tests[1].Amperes + " "
              + P.Tests[1].Hours + "|n=" + P.TypedN + "|load=" + P.Load.Hours + " h " + P.Load.Capacity + " Ah "
              + P.Load.Load + (P.Load.Watts ? " W " : " A ") + P.Load.Volts + " V|law="
              + Laws[static_cast<int>(P.Law)])
-         + "|rows=" + Rows.join(QLatin1Char(' '));
+         + "|rows=" + Rows.join(QLatin1Char(' ')) + "|day=" + Day;
 }
 
 // The failure's message, or "read".
@@ -203,6 +211,34 @@ void TBatteryFileTest::RoundTripsEveryPage_data()
     Own.Chemistry = "LiFePO4";
     QTest::newRow("the battery's own fields, quotes and breaks in them") << Own << Own;
 
+    TBatteryPages Audit;
+    Audit.Day.Audit = {{"Fridge", "60", "24", "", "20", "60"},
+                       {"Lights", "2 A", "4", "18:00", "", ""},
+                       {"", "", "", "", "", ""},
+                       {"Pump", "0,5 kW", "0.25", "07:00", "", ""},
+                       {"", " ", "", "", "", ""}};
+    Audit.Day.Hours = "20";
+    Audit.Day.Capacity = "100";
+    Audit.Day.Volts = "12";
+    Audit.Day.Depth = "50";
+    Audit.Day.Days = "3";
+    Audit.Day.BatteryC20 = "100";
+    Audit.Day.Temperature = "-5";
+    Audit.Day.Coefficient = "0,6";
+    Audit.Day.Reference = "25";
+    TBatteryPages AuditBack = Audit;
+    AuditBack.Day.Audit.pop_back();
+    AuditBack.Day.Coefficient = "0.6";
+    QTest::newRow("the day page's audit keeps an empty row inside, not those at the end") << Audit << AuditBack;
+
+    TBatteryPages Logged;
+    Logged.Day.Logged = true;
+    Logged.Day.File = "/data/boat/day.csv";
+    Logged.Day.TypedN = "1.2";
+    Logged.Day.Hours = "20";
+    Logged.Day.Capacity = "0";
+    QTest::newRow("the day page from a logged file, a typed n, a capacity not yet a number") << Logged << Logged;
+
     QTest::newRow("nothing at all") << TBatteryPages() << TBatteryPages();
 }
 
@@ -277,15 +313,18 @@ void TBatteryFileTest::KeepsANewerFilesMembersWhereTheyStood()
                               "  ],\n"
                               "  \"atLoad\": {\"hours\": 20, \"phase\": \"night\", \"capacity\": 100},\n"
                               "  \"logs\": [{\"path\": \"logs/one.csv\", \"n\": 1.23, \"future\": {\"deep\": [1, 2]}}],\n"
-                              "  \"profile\": {\"items\": [{\"name\": \"fridge\", \"watts\": 60, \"hours\": 24}]},\n"
+                              "  \"profile\": {\"items\": [{\"name\": \"fridge\", \"watts\": 60, \"hours\": 24}],\n"
+                              "    \"audit\": [{\"name\": \"fridge\", \"duty\": 0.3, \"hours\": 24}], \"depth\": 50},\n"
                               "  \"law\": \"datasheet\",\n"
                               "  \"history\": [{\"saved\": \"2031-04-01\"}]\n"
                               "}\n";
     TBatteryDocument Document = ReadBatteryDocument(Newer);
     TBatteryPages Pages = PagesOf(Document);
     QCOMPARE(Describe(Pages), QStringLiteral("name=Old bank|notes=|volts=|chemistry=|tests= / |n=|load=20 h 100 Ah  A  "
-                                             "V|law=datasheet|rows=20:226 10:214"));
+                                             "V|law=datasheet|rows=20:226 10:214|day=audit |n=  h  Ah  V depth 50 days  C20  T   "
+                                             "|fridge,,24,,,"));
     Pages.Datasheet[1].Capacity = "215";
+    Pages.Day.Audit[0].Hours = "12";
     Pages.Notes = "checked";
     TakePages(Document, Pages);
     const std::string Expected = "{\n"
@@ -310,7 +349,11 @@ void TBatteryFileTest::KeepsANewerFilesMembersWhereTheyStood()
                                  "  \"profile\": {\n"
                                  "    \"items\": [\n"
                                  "      {\"name\": \"fridge\", \"watts\": 60, \"hours\": 24}\n"
-                                 "    ]\n"
+                                 "    ],\n"
+                                 "    \"audit\": [\n"
+                                 "      {\"name\": \"fridge\", \"duty\": 0.3, \"hours\": 12}\n"
+                                 "    ],\n"
+                                 "    \"depth\": 50\n"
                                  "  },\n"
                                  "  \"law\": \"datasheet\",\n"
                                  "  \"history\": [\n"
@@ -397,6 +440,15 @@ void TBatteryFileTest::Refuses_data()
                                                   << "line 1, column 56: \"atLoad\" must be an object, not an array";
     QTest::newRow("a unit it does not know") << H + R"("atLoad": {"unit": "kW"}})"
         << "line 1, column 65: \"unit\" in \"atLoad\" must be \"A\" or \"W\", not \"kW\"";
+    QTest::newRow("a day page that is an array") << H + R"("profile": []})"
+        << "line 1, column 57: \"profile\" must be an object, not an array";
+    QTest::newRow("a day's source it does not know") << H + R"("profile": {"source": "monitor"}})"
+        << "line 1, column 68: \"source\" in \"profile\" must be \"audit\" or \"logged\", not \"monitor\"";
+    QTest::newRow("a load's name that is a number") << H + R"("profile": {"audit": [{"name": 5}]}})"
+        << "line 1, column 77: \"name\" in load 1 of \"audit\" in \"profile\" must be a string, not a number";
+    QTest::newRow("a load's hours that are true") << H + R"("profile": {"audit": [{"hours": true}]}})"
+        << "line 1, column 78: \"hours\" in load 1 of \"audit\" in \"profile\" must be a number or a string, "
+           "not true";
     QTest::newRow("volts that are an object") << H + R"("atLoad": {"volts": {}}})"
         << "line 1, column 66: \"volts\" in \"atLoad\" must be a number above zero, not an object";
     QTest::newRow("a nominal voltage that is false, after an n in quotes")
@@ -439,7 +491,7 @@ void TBatteryFileTest::WritesOnlyWhatReadsBack()
     }
     QCOMPARE(Message, QStringLiteral("the battery file would be larger than 4 MiB, more than a battery file holds"));
 
-    // A section another page filled, too deep to read back.
+    // A member a newer version wrote, too deep to read back.
     Document = TBatteryDocument();
     TJson Deep = TJson::Array();
     for (int I = 0; I < 70; ++I) {
@@ -447,7 +499,8 @@ void TBatteryFileTest::WritesOnlyWhatReadsBack()
         Outer.Items().push_back(std::move(Deep));
         Deep = std::move(Outer);
     }
-    Document.Profile = std::move(Deep);
+    Document.Source = TJson::Object();
+    Document.Source.Members().push_back({"future", std::move(Deep)});
     Message.clear();
     try {
         WriteBatteryDocument(Document);
