@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -33,6 +34,9 @@
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/LogsPage.h"
+#include "Main/Pages/ProfilePage.h"
+#include "Main/Pages/ProfilePageAudit.h"
+#include "Main/Pages/ProfilePageLoader.h"
 #include "Main/Pages/RatingsModel.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
@@ -43,7 +47,7 @@
 
 namespace {
 
-constexpr int TestsIndex = 1, DatasheetIndex = 2, LoadIndex = 3, LogsIndex = 4;
+constexpr int TestsIndex = 1, DatasheetIndex = 2, LoadIndex = 3, LogsIndex = 4, DayIndex = 5;
 
 QByteArray Contents(const QString& Path)
 {
@@ -332,6 +336,90 @@ private slots:
         QVERIFY(Tool.waitForFinished(30000));
         QCOMPARE(Tool.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(Tool.readAllStandardOutput()), QStringLiteral("1.15\n"));
+    }
+
+    // The day's load page: its audit, fields and typed n come back; its
+    // logged file is read again from beside the battery, and said to be
+    // missing when it has gone, without a change to save.
+    void roundTripsTheDayPage()
+    {
+        F->TabbedNotebook1->setCurrentIndex(DayIndex);
+        TProfilePage* Day = F->Workbench->Profile();
+        TypeInto(Day->EditN, QStringLiteral("1.25"));
+        TypeInto(Day->EditHours, QStringLiteral("20"));
+        TypeInto(Day->EditCapacity, QStringLiteral("100"));
+        TypeInto(Day->EditDays, QStringLiteral("2"));
+        TypeInto(Day->EditDepth, QStringLiteral("50"));
+        TypeInto(Day->EditBatteryC20, QStringLiteral("100"));
+        TypeInto(Day->EditTemperature, QStringLiteral("-5"));
+        const QStringList Fridge = {"fridge", "20 A", "", "", "30", "60"};
+        for (int Column = 0; Column < Fridge.size(); ++Column)
+            Day->Audit->SetCell(0, Column, Fridge[Column]);
+        // tst_profilepage's fridge: 805.8 Ah for two days at 50 % and 20 degrees; at -5
+        // degrees, 12.5 % less capacity: 805.8 * 0.875^-0.8 = 896.65 Ah.
+        QCOMPARE(Day->ResultC20->text(), QStringLiteral("896.65 Ah"));
+        const QString PerSample = Day->ResultPerSample->text();
+
+        const QString Path = InDir(QStringLiteral("boat.voltmere"));
+        QVERIFY(Actions()->SaveAs(Path));
+        QVERIFY(F->Reports.isEmpty());
+        const Voltmere::TJson Written = Voltmere::ReadJson(Contents(Path).toStdString());
+        const Voltmere::TJson* Profile = Written.Find("profile");
+        QVERIFY(Profile != nullptr);
+        QCOMPARE(QString::fromStdString(Profile->Find("n")->Text()), QStringLiteral("1.25"));
+        QCOMPARE(QString::fromStdString(Profile->Find("temperature")->Text()), QStringLiteral("-5"));
+        QCOMPARE(Profile->Find("audit")->Items().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(Profile->Find("audit")->Items()[0].Find("load")->Text()),
+                 QStringLiteral("20 A"));
+
+        CloseWindow(F);
+        F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+        QVERIFY(Actions()->Open(Path));
+        QVERIFY(F->Reports.isEmpty());
+        Day = F->Workbench->Profile();
+        QCOMPARE(Day->Audit->CellText(0, TAuditEditor::OnColumn), QStringLiteral("30"));
+        QCOMPARE(Day->EditN->text(), QStringLiteral("1.25"));
+        QCOMPARE(Day->NSource->text(), QStringLiteral("typed"));
+        QCOMPARE(Day->ResultC20->text(), QStringLiteral("896.65 Ah"));
+        QCOMPARE(Day->ResultPerSample->text(), PerSample);
+        QVERIFY(!Actions()->IsModified());
+
+        // A logged profile beside the battery: 20 A for half of every hour,
+        // as the fridge, so the same runtimes.
+        const QString Logged = InDir(QStringLiteral("day.csv"));
+        QVERIFY(Put(Logged, "time (h),current (A)\n0,20\n0.5,0\n1,20\n1.5,0\n"));
+        Day->LoadFile(Logged);
+        QTRY_VERIFY(!Day->Loader->Busy());
+        QVERIFY(Day->SourceLogged->isChecked());
+        QVERIFY(Actions()->IsModified());
+        const QString LoggedResult = Day->ResultPerSample->text();
+        QVERIFY(!LoggedResult.isEmpty());
+        QVERIFY(Actions()->Save());
+        QCOMPARE(QString::fromStdString(Voltmere::ReadJson(Contents(Path).toStdString()).Find("profile")->Find("file")->Text()),
+                 QStringLiteral("day.csv"));
+
+        CloseWindow(F);
+        F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+        QVERIFY(Actions()->Open(Path));
+        Day = F->Workbench->Profile();
+        QTRY_VERIFY(!Day->Loader->Busy());
+        QVERIFY(Day->SourceLogged->isChecked());
+        QCOMPARE(Day->ResultPerSample->text(), LoggedResult);
+        QVERIFY(!Actions()->IsModified());
+
+        CloseWindow(F);
+        QVERIFY(QFile::remove(Logged));
+        F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+        QVERIFY(Actions()->Open(Path));
+        Day = F->Workbench->Profile();
+        QVERIFY(Day->FileLabel->text().startsWith(QStringLiteral("day.csv: file not found at ")));
+        QVERIFY(Day->ResultPerSample->text().isEmpty());
+        // The audit is still there to go back to.
+        QCOMPARE(Day->Audit->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("20 A"));
+        QVERIFY(!Actions()->IsModified());
     }
 
     // The tool's --save and the window read one format: the window shows,
