@@ -31,6 +31,8 @@ std::string ReadVolts(bool Given, const std::string& Text, const char* Name, std
 // The rows of a log that could not be read, each named on standard error.
 void NameProblems(const TLogRead& Log)
 {
+    if (Log.ProblemCount > 0)
+        LeftRowsOut();
     for (const std::string& Problem : Log.Problems)
         Complain(Log.Name + ": " + Problem);
     if (Log.ProblemCount > Log.Problems.size())

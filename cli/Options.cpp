@@ -526,7 +526,8 @@ std::string HelpText()
             "  peukert --csv ratings.csv                 rows t1,C1,t2,C2\n"
             "\n"
             "Exit status: 0 done, 1 a calculation or a CSV record failed, a log or a profile\n"
-            "was refused or the output could not be written, 2 a usage error.\n";
+            "was refused or had rows left out, or the output could not be written, 2 a usage\n"
+            "error.\n";
     return Text;
 }
 

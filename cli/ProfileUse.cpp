@@ -49,6 +49,8 @@ void ReadLogged(TProfileRequest& R)
         throw TFailure(std::string());
     TProfileRead Read = ReadProfile([&In](char* Buffer, std::size_t Size) { return In.Read(Buffer, Size); },
                                     R.Columns);
+    if (Read.ProblemCount > 0)
+        LeftRowsOut();
     for (const std::string& Problem : Read.Problems)
         Complain(In.Name() + ": " + Problem);
     if (Read.ProblemCount > Read.Problems.size())

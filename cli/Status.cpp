@@ -20,7 +20,14 @@ void WriteError(const std::string& Text)
     std::fwrite(Text.data(), 1, Text.size(), stderr);
 }
 
+bool RowsLeftOut = false;
+
 } // namespace
+
+void LeftRowsOut()
+{
+    RowsLeftOut = true;
+}
 
 void Complain(const std::string& Message)
 {
@@ -33,7 +40,7 @@ int Finish(TOutput& Out, int Status)
         Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
         return ExitFailure;
     }
-    return Status;
+    return RowsLeftOut ? ExitFailure : Status;
 }
 
 int EmitReport(const std::function<std::string()>& Report, const std::function<bool()>& BeforeWriting)

@@ -15,8 +15,12 @@ inline constexpr int ExitUsage = 2;
 
 // "peukert: Message" on standard error.
 void Complain(const std::string& Message);
+// A reader left rows out, each named on standard error: what it read is
+// still reported, and the tool ends with ExitFailure, as --csv does when a
+// record fails.
+void LeftRowsOut();
 // Flushes Out; Status unless the write failed, which is said once, here,
-// and is ExitFailure.
+// and is ExitFailure; ExitFailure too when rows were left out.
 int Finish(TOutput& Out, int Status);
 // Writes Report() to standard output. A failure of the core while making it
 // is the one place a single-shot mode's failure ends: its message on

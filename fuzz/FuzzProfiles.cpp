@@ -114,7 +114,10 @@ void Logged(std::string_view Input, std::size_t Piece, double N)
                       "the state of charge falls within 0-100 %", Input);
         }
         const TBankSize Size = SizeBank(P, Bank, 2, 100.0L);
-        Check(Size.PerSample > 0 && Size.Linear > 0, "a drawing profile needs a bank", Input);
+        // Two days hold the whole period, and so its draw; a longer period
+        // may draw only after them.
+        if (P.PeriodSeconds <= 2 * 86400)
+            Check(Size.PerSample > 0 && Size.Linear > 0, "a drawing profile needs a bank", Input);
         TProfileSource Source;
         Source.Name = "fuzz";
         Check(ProfileReport(Source, P, Bank, TProfileAsk{2.0L, 100.0L}, true).starts_with("Profile: "),
