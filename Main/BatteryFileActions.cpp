@@ -11,16 +11,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
 
-#include <csignal>
 #include <cstring>
 #include <string>
 
 #include "Platform/Gui/FailureReport.h"
+#include "Platform/Gui/WholeFile.h"
 
 using Voltmere::Guarded;
 using Voltmere::TFailure;
@@ -214,28 +213,11 @@ void TBatteryFileActions::Write(const QString& File)
     } catch (const TFailure& Failure) {
         Fail("Could not save", File, Failure.what());
     }
-    // Past a file size limit a write fails with EFBIG instead of ending the
-    // program; the old file stays as it was.
-    std::signal(SIGXFSZ, SIG_IGN);
     // Written beside the old file and renamed over it: a failed save never
-    // leaves half a battery in its place. Unbuffered, so every write's
-    // failure is seen where it happens, with its reason: QSaveFile's own
-    // buffer, flushed in commit(), would lose a failed flush (QTBUG-75077)
-    // and rename half a file over the old one.
-    QSaveFile Target(File);
-    if (!Target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail("Could not save", File, Target.errorString().toStdString());
-    for (std::size_t Done = 0; Done < Text.size();) {
-        const qint64 Wrote = Target.write(Text.data() + Done, static_cast<qint64>(Text.size() - Done));
-        if (Wrote <= 0) {
-            const std::string Why = Target.errorString().toStdString();
-            Target.cancelWriting();
-            Fail("Could not save", File, Why);
-        }
-        Done += static_cast<std::size_t>(Wrote);
-    }
-    if (!Target.commit())
-        Fail("Could not save", File, Target.errorString().toStdString());
+    // leaves half a battery in its place.
+    const QByteArray Bytes(Text.data(), static_cast<qsizetype>(Text.size()));
+    if (const QString Why = Voltmere::SaveWholeFile(File, Bytes); !Why.isEmpty())
+        Fail("Could not save", File, Why.toStdString());
     Document = std::move(Out);
     Path = QFileInfo(File).absoluteFilePath();
     Saved = Pages;

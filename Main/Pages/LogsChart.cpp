@@ -1,4 +1,5 @@
 #include "Main/Pages/LogsChart.h"
+#include "Main/Pages/ChartExport.h"
 
 #include <QChart>
 #include <QChartView>
@@ -8,6 +9,7 @@
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TLogsChart::TLogsChart(QWidget* Parent) : QWidget(Parent)
@@ -48,9 +50,12 @@ TLogsChart::TLogsChart(QWidget* Parent) : QWidget(Parent)
     View->setFocusPolicy(Qt::TabFocus);
     View->setAccessibleName(QStringLiteral("Plot of the logs' voltage against the charge delivered"));
 
+    ExportButton = MakeExportButton(this, View);
+
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->addWidget(View, 1);
+    Layout->addWidget(ExportButton, 0, Qt::AlignRight);
     Clear();
 }
 
@@ -97,6 +102,7 @@ void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names,
     EndLine->replace({QPointF(0, Plot.EndVolts), QPointF(Plot.XHigh, Plot.EndVolts)});
     View->setAccessibleDescription(Description);
     setAccessibleDescription(Description);
+    ExportButton->setEnabled(true);
 }
 
 void TLogsChart::Clear()
@@ -111,6 +117,7 @@ void TLogsChart::Clear()
     XAxis->setTitleText(QStringLiteral("Charge delivered (Ah)"));
     XAxis->setRange(0, 1);
     VoltsAxis->setRange(0, 15);
+    ExportButton->setEnabled(false);
     const QString Empty = QStringLiteral("Empty until a log is read.");
     View->setAccessibleDescription(Empty);
     setAccessibleDescription(Empty);

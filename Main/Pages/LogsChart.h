@@ -4,7 +4,8 @@
 // a dashed line across, and each log's end marked where it reached it. The
 // points come from the core (Common/Logs/LogsPlot.h), already reduced to
 // the chart's pixel columns; this only places them. A text description is
-// kept for screen readers.
+// kept for screen readers; it exports itself as the workbench's other plots
+// do (ChartExport.h).
 
 #include <QStringList>
 #include <QWidget>
@@ -15,6 +16,7 @@ class QChart;
 class QChartView;
 class QLineSeries;
 class QScatterSeries;
+class QToolButton;
 class QValueAxis;
 
 class TLogsChart : public QWidget {
@@ -35,6 +37,7 @@ public:
     QLineSeries* EndLine = nullptr;
     QScatterSeries* Ends = nullptr;
     QList<QLineSeries*> Curves; // one per log shown
+    QToolButton* ExportButton = nullptr;
 
 private:
     QChart* Chart = nullptr;

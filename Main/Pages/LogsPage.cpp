@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
@@ -197,9 +196,8 @@ bool TLogsPage::Reading() const
 void TLogsPage::ChooseFiles()
 {
     // Qt's file dialog keeps its history in the user's settings; the program
-    // keeps none (see TPlot::Export).
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    // keeps none (see KeepFileDialogsFromWriting).
+    KeepFileDialogsFromWriting();
     const QStringList Paths = QFileDialog::getOpenFileNames(
         this, QStringLiteral("Add discharge logs"), QString(),
         QStringLiteral("Logs (*.csv *.txt *.tsv *.log *.dat);;All files (*)"));

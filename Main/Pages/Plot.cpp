@@ -1,29 +1,22 @@
 #include "Main/Pages/Plot.h"
+#include "Main/Pages/ChartExport.h"
 #include "Main/Pages/PageSupport.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QImageWriter>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScatterSeries>
-#include <QSvgGenerator>
 
 #include <cmath>
 
 #include "Common/Pages/Contrast.h"
-#include "Common/Pages/PlotExport.h"
 #include "Platform/Gui/FailureReport.h"
 
 namespace {
@@ -244,96 +237,20 @@ void TPlot::Clear()
 
 QString TPlot::SavePng(const QString& Path, int Scale)
 {
-    Scale = std::clamp(Scale, 1, 8);
-    QImage Picture(View->size() * Scale, QImage::Format_ARGB32_Premultiplied);
-    Picture.setDevicePixelRatio(Scale);
-    Picture.fill(palette().color(QPalette::Window));
-    {
-        QPainter Painter(&Picture);
-        Painter.setRenderHint(QPainter::Antialiasing);
-        View->render(&Painter);
-    }
-    // Written beside the old file and renamed over it: a failed export never
-    // leaves half a picture in its place.
-    QSaveFile File(Path);
-    if (!File.open(QIODevice::WriteOnly))
-        return File.errorString();
-    QImageWriter Writer(&File, "png");
-    if (!Writer.write(Picture)) {
-        File.cancelWriting();
-        return Writer.errorString();
-    }
-    if (!File.commit())
-        return File.errorString();
-    return {};
+    return SaveChartPng(View, Path, Scale, palette().color(QPalette::Window));
 }
 
 QString TPlot::SaveSvg(const QString& Path)
 {
-    QSaveFile File(Path);
-    if (!File.open(QIODevice::WriteOnly))
-        return File.errorString();
-    QSvgGenerator Svg;
-    Svg.setOutputDevice(&File);
-    Svg.setSize(View->size());
-    Svg.setViewBox(View->rect());
-    Svg.setTitle(View->accessibleName());
-    Svg.setDescription(View->accessibleDescription());
-    QPainter Painter;
-    if (!Painter.begin(&Svg)) {
-        File.cancelWriting();
-        return File.errorString();
-    }
-    View->render(&Painter);
-    Painter.end();
-    if (!File.commit())
-        return File.errorString();
-    return {};
+    return SaveChartSvg(View, Path);
 }
 
-// Only here, on the user's request, does the program write a file: the one
-// the user names.
 void TPlot::Export(bool Svg)
 {
-    KeepFileDialogsFromWriting();
-    const QString Filter = Svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)");
-    QString Start;
-    while (true) {
-        const QString Chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Export plot"), Start, Filter);
-        if (Chosen.isEmpty() || ExportTo(Chosen, Svg))
-            return;
-        Start = Chosen;
-    }
+    ExportChart(this, View, Svg);
 }
 
 bool TPlot::ExportTo(const QString& Chosen, bool Svg)
 {
-    const QString Title = QString::fromLatin1(Voltmere::ApplicationTitle);
-    const Voltmere::TExportTarget Target = Voltmere::ExportTarget(Chosen.toStdString(), Svg ? ".svg" : ".png");
-    const QString Path = ToQString(Target.Path);
-    // The dialog asked about the name as typed; the name with its suffix is
-    // asked about here.
-    if (Target.SuffixAdded && QFileInfo::exists(Path)
-        && QMessageBox::question(this, Title, ToQString(Voltmere::ReplaceQuestion(Target.Path)),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes)
-        return false;
-    int Scale = 1;
-    if (!Svg) {
-        const std::vector<Voltmere::TExportSize> Sizes = Voltmere::ExportSizes(View->width(), View->height());
-        QStringList Labels;
-        for (const Voltmere::TExportSize& Size : Sizes)
-            Labels << ToQString(Size.Label);
-        bool Picked = false;
-        const QString Label = QInputDialog::getItem(
-            this, Title, QStringLiteral("Size of the picture:"), Labels,
-            static_cast<int>(Voltmere::DefaultExportSize(Sizes, devicePixelRatioF())), false, &Picked);
-        if (!Picked)
-            return true;
-        Scale = Sizes[static_cast<std::size_t>(std::max<qsizetype>(Labels.indexOf(Label), 0))].Scale;
-    }
-    const QString Why = Svg ? SaveSvg(Path) : SavePng(Path, Scale);
-    if (!Why.isEmpty())
-        QMessageBox::warning(this, Title, ToQString(Voltmere::ExportFailure(Path.toStdString(), Why.toStdString())));
-    return true;
+    return ExportChartTo(this, View, Chosen, Svg);
 }

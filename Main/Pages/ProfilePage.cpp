@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -342,8 +341,7 @@ void TProfilePage::UseOffered()
 void TProfilePage::ChooseFile()
 {
     // As the plots' export does: the dialog's memory goes where no file can be made.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    KeepFileDialogsFromWriting();
     const QString Path = QFileDialog::getOpenFileName(this, QStringLiteral("Load profile"), QString(),
                                                       QStringLiteral("Logged profiles (*.csv *.txt *.tsv *.log);;All files (*)"));
     if (!Path.isEmpty())

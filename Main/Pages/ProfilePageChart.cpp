@@ -1,15 +1,11 @@
 #include "Main/Pages/ProfilePageChart.h"
+#include "Main/Pages/ChartExport.h"
 
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
 #include <QLineSeries>
-#include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPen>
-#include <QSettings>
-#include <QSvgGenerator>
 #include <QToolButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -74,15 +70,7 @@ TDayChart::TDayChart(QWidget* Parent) : QWidget(Parent)
     View->setFocusPolicy(Qt::TabFocus);
     View->setAccessibleName(QStringLiteral("Plot of the state of charge against time by the three methods"));
 
-    ExportButton = new QToolButton(this);
-    ExportButton->setObjectName(QStringLiteral("ExportButton"));
-    ExportButton->setText(QStringLiteral("Export plot"));
-    ExportButton->setAccessibleName(QStringLiteral("Export the plot as PNG or SVG"));
-    ExportButton->setPopupMode(QToolButton::InstantPopup);
-    auto* Menu = new QMenu(ExportButton);
-    Menu->addAction(QStringLiteral("Save as PNG…"), this, [this] { Export(false); });
-    Menu->addAction(QStringLiteral("Save as SVG…"), this, [this] { Export(true); });
-    ExportButton->setMenu(Menu);
+    ExportButton = MakeExportButton(this, View);
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -121,43 +109,4 @@ void TDayChart::Clear()
     HoursAxis->setRange(0, 24);
     ExportButton->setEnabled(false);
     SetDescription(QStringLiteral("Empty until the page holds a result."));
-}
-
-bool TDayChart::SavePng(const QString& Path)
-{
-    return View->grab().save(Path, "PNG");
-}
-
-bool TDayChart::SaveSvg(const QString& Path)
-{
-    QSvgGenerator Svg;
-    Svg.setFileName(Path);
-    Svg.setSize(View->size());
-    Svg.setViewBox(View->rect());
-    Svg.setTitle(View->accessibleName());
-    Svg.setDescription(View->accessibleDescription());
-    QPainter Painter;
-    if (!Painter.begin(&Svg))
-        return false;
-    View->render(&Painter);
-    return Painter.end();
-}
-
-// As the workbench's other plots export: only here, on the user's request,
-// does the program write a file, the one the user names, and the file
-// dialog's own memory is pointed where no file can be made.
-void TDayChart::Export(bool Svg)
-{
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
-    const QString Filter = Svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)");
-    QString Path = QFileDialog::getSaveFileName(this, ExportButton->text(), QString(), Filter);
-    if (Path.isEmpty())
-        return;
-    const QString Suffix = Svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    if (!Path.endsWith(Suffix, Qt::CaseInsensitive))
-        Path += Suffix;
-    if (!(Svg ? SaveSvg(Path) : SavePng(Path)))
-        QMessageBox::warning(this, QString::fromLatin1(Voltmere::ApplicationTitle),
-                             QStringLiteral("Could not write ") + Path + '.');
 }

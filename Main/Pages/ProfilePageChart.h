@@ -4,8 +4,8 @@
 // with the depth of discharge as a line across, drawn by Qt Charts on
 // linear axes. The numbers come from the core (Common/Profiles/Replay.h,
 // SocSeries); this only places them. It exports itself as PNG or SVG, as
-// the workbench's other plots do, and carries a description for screen
-// readers.
+// the workbench's other plots do (ChartExport.h), and carries a description
+// for screen readers.
 
 #include <QWidget>
 
@@ -26,9 +26,6 @@ public:
     void Show(const Voltmere::TSocSeries& Series, const QString& Description);
     void Clear();
 
-    bool SavePng(const QString& Path);
-    bool SaveSvg(const QString& Path);
-
     QLineSeries* PerSample = nullptr;
     QLineSeries* MeanCurrent = nullptr;
     QLineSeries* Linear = nullptr;
@@ -39,7 +36,6 @@ public:
     QToolButton* ExportButton = nullptr;
 
 private:
-    void Export(bool Svg);
     void SetDescription(const QString& Description);
 
     QChart* Chart = nullptr;

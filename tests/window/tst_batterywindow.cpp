@@ -42,6 +42,7 @@
 #include "Main/Pages/Workbench.h"
 #include "Main/RecentFiles.h"
 #include "Platform/Failure.h"
+#include "FileSizeLimit.h"
 #include "PageFixture.h"
 #include "WindowFixture.h"
 
@@ -116,25 +117,6 @@ bool Drop(QWidget* Target, QMimeData& Data)
     QApplication::sendEvent(Target, &Dropped);
     return Dropped.isAccepted();
 }
-
-// A file size limit for this process while it lives, so a write past it
-// fails as on a full disk.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t Bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &Before);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit = Before;
-        Limit.rlim_cur = Bytes;
-        Set = setrlimit(RLIMIT_FSIZE, &Limit) == 0;
-    }
-    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &Before); }
-    bool Set = false;
-
-private:
-    rlimit Before{};
-};
 
 } // namespace
 

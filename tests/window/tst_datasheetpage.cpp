@@ -33,6 +33,7 @@
 #include "Main/Pages/PageSupport.h"
 #include "Main/Pages/Plot.h"
 #include "Main/Pages/RatingsModel.h"
+#include "FileSizeLimit.h"
 #include "PageFixture.h"
 
 namespace {
@@ -454,6 +455,21 @@ private slots:
         const QString Why = Page->Plot->SavePng(Dir.filePath(QStringLiteral("missing/plot.png")), 1);
         QVERIFY(!Why.isEmpty());
         QVERIFY2(Why.contains(QStringLiteral("No such file or directory")), qPrintable(Why));
+        // A write that fails half way, as on a full disk, leaves the old
+        // picture byte for byte.
+        QFile Old(Png);
+        QVERIFY(Old.open(QIODevice::ReadOnly));
+        const QByteArray Before = Old.readAll();
+        Old.close();
+        QString TooLarge;
+        {
+            const TFileSizeLimit Limit(1024);
+            QVERIFY(Limit.Set);
+            TooLarge = Page->Plot->SavePng(Png, 4);
+        }
+        QVERIFY2(TooLarge.contains(QStringLiteral("File too large")), qPrintable(TooLarge));
+        QVERIFY(Old.open(QIODevice::ReadOnly));
+        QCOMPARE(Old.readAll(), Before);
     }
 
     // The export's file dialog, opened and cancelled, leaves no settings behind.

@@ -1,0 +1,30 @@
+#pragma once
+// A chart of a workbench page written as a picture on the user's request:
+// the one file the user names, PNG at a chosen multiple of its size on
+// screen or SVG, written whole or not at all (Platform/Gui/WholeFile.h).
+// Every chart's "Export plot" goes through here, so each asks the same
+// questions: the suffix is added to a name without it, and a file of that
+// name is replaced only when the user agrees.
+
+#include <QColor>
+#include <QString>
+
+class QChartView;
+class QToolButton;
+class QWidget;
+
+// The chart as a PNG at Scale times its size on screen, on Background;
+// the reason when writing fails, or an empty text.
+QString SaveChartPng(QChartView* View, const QString& Path, int Scale, const QColor& Background);
+QString SaveChartSvg(QChartView* View, const QString& Path);
+
+// The export once the user named a file: its suffix added, a file of that
+// name replaced only when the user agrees, a PNG's size asked, the write's
+// failure said. False when the user would rather name another.
+bool ExportChartTo(QWidget* Owner, QChartView* View, const QString& Chosen, bool Svg);
+
+// Asks for a file until one is written or the user gives up.
+void ExportChart(QWidget* Owner, QChartView* View, bool Svg);
+
+// An "Export plot" button whose menu offers PNG and SVG.
+QToolButton* MakeExportButton(QWidget* Owner, QChartView* View);
