@@ -6,6 +6,8 @@
 #include "Common/Text/Quantity.h"
 #include "Platform/Characters.h"
 
+#include <cstdint>
+
 namespace Voltmere {
 
 namespace {
@@ -179,10 +181,14 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
             D.C20MeanCurrent += ", " + DistanceText(S.MeanCurrent, S.PerSample);
             D.C20Linear += ", " + DistanceText(S.Linear, S.PerSample);
         }
-        if (S.UnitC20)
-            D.Batteries = std::to_string(S.Batteries) + " of " + QuantityText(*S.UnitC20, 2) + " Ah ("
-                        + std::to_string(S.BatteriesMean) + " through the mean current, "
-                        + std::to_string(S.BatteriesLinear) + " linear)";
+        if (S.UnitC20) {
+            const auto Count = [&](std::uint64_t Batteries) {
+                return std::to_string(Batteries) + " of " + QuantityText(*S.UnitC20, 2) + " Ah";
+            };
+            D.BatteriesPerSample = Count(S.Batteries);
+            D.BatteriesMeanCurrent = Count(S.BatteriesMean);
+            D.BatteriesLinear = Count(S.BatteriesLinear);
+        }
     }
     if (R.PerSample.Forever)
         D.Notes.push_back("The profile draws no current: the battery lasts for ever.");

@@ -62,7 +62,8 @@ struct TDayResults {
     std::string Linear;        // "10 h, +41.4 %"
     std::string MeanAmperes;   // "10 A"
     std::string C20PerSample, C20MeanCurrent, C20Linear; // empty without days
-    std::string Batteries;     // "12 of 100 Ah (11 through the mean current, 16 linear)"
+    // "12 of 100 Ah" by each method; empty without days or one battery's C20.
+    std::string BatteriesPerSample, BatteriesMeanCurrent, BatteriesLinear;
     std::vector<std::string> Notes;
     TSocSeries Series;
     std::string PlotDescription;

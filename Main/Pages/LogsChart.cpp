@@ -1,8 +1,11 @@
 #include "Main/Pages/LogsChart.h"
 #include "Main/Pages/ChartExport.h"
+#include "Main/Pages/ChartLook.h"
+#include "Main/Pages/PageSupport.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -56,7 +59,28 @@ TLogsChart::TLogsChart(QWidget* Parent) : QWidget(Parent)
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->addWidget(View, 1);
     Layout->addWidget(ExportButton, 0, Qt::AlignRight);
+    ApplyLook();
     Clear();
+}
+
+void TLogsChart::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
+        ApplyLook();
+}
+
+// The window's colours; the end voltage in the red problem texts take on
+// this face.
+void TLogsChart::ApplyLook()
+{
+    ApplyChartLook(Chart, View, this, {XAxis, VoltsAxis});
+    const QColor Red = ProblemRed(palette());
+    QPen Pen = EndLine->pen();
+    Pen.setColor(Red);
+    EndLine->setPen(Pen);
+    Ends->setColor(Red);
+    Ends->setBorderColor(Red);
 }
 
 int TLogsChart::Columns() const
@@ -69,8 +93,11 @@ void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names,
                       const QString& Description)
 {
     XAxis->setTitleText(ByHours ? QStringLiteral("Hours under load (h)") : QStringLiteral("Charge delivered (Ah)"));
+    // Round numbers on the axes, the range widened to the next of them.
     XAxis->setRange(0, Plot.XHigh);
+    XAxis->applyNiceNumbers();
     VoltsAxis->setRange(Plot.VoltsLow, Plot.VoltsHigh);
+    VoltsAxis->applyNiceNumbers();
     // One series a log, kept from one showing to the next where it can be.
     while (Curves.size() > static_cast<qsizetype>(Plot.Curves.size())) {
         QLineSeries* Extra = Curves.takeLast();
@@ -99,7 +126,7 @@ void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names,
             EndPoints.append(QPointF(Shown.End.X, Shown.End.Volts));
     }
     Ends->replace(EndPoints);
-    EndLine->replace({QPointF(0, Plot.EndVolts), QPointF(Plot.XHigh, Plot.EndVolts)});
+    EndLine->replace({QPointF(0, Plot.EndVolts), QPointF(XAxis->max(), Plot.EndVolts)});
     View->setAccessibleDescription(Description);
     setAccessibleDescription(Description);
     ExportButton->setEnabled(true);

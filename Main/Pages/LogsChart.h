@@ -39,6 +39,11 @@ public:
     QList<QLineSeries*> Curves; // one per log shown
     QToolButton* ExportButton = nullptr;
 
+protected:
+    void changeEvent(QEvent* Event) override;
+
 private:
+    void ApplyLook();
+
     QChart* Chart = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Main/Pages/Plot.h"
 #include "Main/Pages/ChartExport.h"
+#include "Main/Pages/ChartLook.h"
 #include "Main/Pages/PageSupport.h"
 
 #include <QChart>
@@ -37,12 +38,6 @@ QList<QPointF> ToPoints(const std::vector<Voltmere::TPlotPoint>& Points)
     for (const Voltmere::TPlotPoint& P : Points)
         Result.append(QPointF(P.X, P.Y));
     return Result;
-}
-
-QColor Blend(const QColor& A, const QColor& B, qreal Share)
-{
-    return QColor::fromRgbF(A.redF() + (B.redF() - A.redF()) * Share, A.greenF() + (B.greenF() - A.greenF()) * Share,
-                            A.blueF() + (B.blueF() - A.blueF()) * Share);
 }
 
 // The room under the chart for the export button.
@@ -150,33 +145,14 @@ void TPlot::ApplyLook()
     if (ApplyingLook)
         return;
     ApplyingLook = true;
-    const QPalette Colours = palette();
-    const QColor Face = Colours.color(QPalette::Base);
-    const QColor Ink = Colours.color(QPalette::Text);
-    const bool Dark = Voltmere::IsDark(ToColour(Face));
-    Chart_->setTheme(Dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
-    Chart_->setBackgroundBrush(Face);
-    Chart_->setBackgroundPen(QPen(Blend(Face, Ink, 0.25)));
-    Chart_->setPlotAreaBackgroundVisible(false);
-    Chart_->setTitleBrush(Ink);
-    Chart_->setTitleFont(font());
-    Chart_->legend()->setLabelColor(Ink);
-    Chart_->legend()->setFont(font());
-    for (QLogValueAxis* Axis : {XAxis, YAxis}) {
-        Axis->setLabelsBrush(Ink);
-        Axis->setLabelsFont(font());
-        Axis->setTitleBrush(Ink);
-        Axis->setTitleFont(font());
-        Axis->setLinePenColor(Blend(Face, Ink, 0.6));
-        Axis->setGridLineColor(Blend(Face, Ink, 0.3));
-        Axis->setMinorGridLineColor(Blend(Face, Ink, 0.12));
-    }
-    const QColor Red = ProblemRed(Colours);
-    Marked->setColor(Red);
-    Marked->setBorderColor(Red);
     // The theme brings its own series colours; the line and the points keep
     // them, which read on the theme's face.
-    View->setBackgroundBrush(Colours.color(QPalette::Window));
+    const bool Dark = Voltmere::IsDark(ToColour(palette().color(QPalette::Base)));
+    Chart_->setTheme(Dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    ApplyChartLook(Chart_, View, this, {XAxis, YAxis});
+    const QColor Red = ProblemRed(palette());
+    Marked->setColor(Red);
+    Marked->setBorderColor(Red);
     // A series without a name (no points on the load page, no marked one on
     // the tests page) keeps no legend entry; setTheme brings them back.
     for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{Line, Points, Marked})

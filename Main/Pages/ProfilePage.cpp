@@ -55,17 +55,17 @@ TProfilePage::TProfilePage(QWidget* Parent) : QWidget(Parent)
     Loader = new TProfileLoader(this);
 
     // Two columns, so the page fits the screen the window stands on: what
-    // the user gives (the load and the battery) at the left, what the page
-    // finds (the runtimes, the bank, the plot) at the right.
+    // the user gives (the load and the battery) and the figures it gives at
+    // the left, the notes and the plot at the right.
     auto* Left = new QVBoxLayout;
     Left->addWidget(Intro);
     Left->addLayout(SourceRow);
     Left->addWidget(Sources, 1);
     Left->addLayout(Fields);
     Left->addWidget(Problems);
+    Left->addWidget(Results);
     Left->addWidget(CopyButton, 0, Qt::AlignLeft);
     auto* Right = new QVBoxLayout;
-    Right->addWidget(Results);
     Right->addWidget(Notes);
     Right->addWidget(Chart, 1);
     auto* Layout = new QHBoxLayout(this);
@@ -187,39 +187,44 @@ QLayout* TProfilePage::CreateFields()
     return Fields;
 }
 
+// The three methods side by side, a column each: the runtime, the C20 the
+// days need and the batteries that makes; the mean current under them.
 QWidget* TProfilePage::CreateResults()
 {
     auto* Results = new QGroupBox(QStringLiteral("Runtime on the profile, and the bank to buy"), this);
-    ResultPerSample = MakeResultField(Results, "ResultPerSample", QStringLiteral("Runtime per sample, as a monitor counts"));
-    ResultMeanCurrent = MakeResultField(Results, "ResultMeanCurrent",
-                                        QStringLiteral("Runtime through the mean current, and its distance from the per-sample one"));
-    ResultLinear = MakeResultField(Results, "ResultLinear",
-                                   QStringLiteral("Runtime linear, without the law, and its distance from the per-sample one"));
-    ResultMeanAmperes = MakeResultField(Results, "ResultMeanAmperes", QStringLiteral("Mean current of the profile"));
-    ResultC20 = MakeResultField(Results, "ResultC20", QStringLiteral("C20 needed for the days, per sample"));
-    ResultC20MeanCurrent = MakeResultField(Results, "ResultC20MeanCurrent", QStringLiteral("C20 needed through the mean current"));
-    ResultC20Linear = MakeResultField(Results, "ResultC20Linear", QStringLiteral("C20 needed linear, without the law"));
-    ResultBatteries = MakeResultField(Results, "ResultBatteries", QStringLiteral("Batteries in parallel"));
-    auto* ResultsLayout = new QGridLayout(Results);
-    // One result a line, the runtimes and then the bank, so the results
-    // stand as a narrow column beside the inputs.
-    const std::array<std::pair<const char*, QLineEdit*>, 8> Rows = {{
-        {"Runtime per sample :", ResultPerSample},
-        {"Through the mean current :", ResultMeanCurrent},
-        {"Linear, without the law :", ResultLinear},
-        {"Mean current :", ResultMeanAmperes},
-        {"C20 needed, per sample :", ResultC20},
-        {"Through the mean current :", ResultC20MeanCurrent},
-        {"Linear :", ResultC20Linear},
-        {"Batteries in parallel :", ResultBatteries},
+    const auto Field = [Results](const char* Name, const char* Spoken, int Characters = 14) {
+        return MakeResultField(Results, Name, QString::fromUtf8(Spoken), Characters);
+    };
+    ResultPerSample = Field("ResultPerSample", "Runtime per sample, as a monitor counts");
+    ResultMeanCurrent = Field("ResultMeanCurrent", "Runtime through the mean current, and its distance from the per-sample one");
+    ResultLinear = Field("ResultLinear", "Runtime linear, without the law, and its distance from the per-sample one");
+    ResultC20 = Field("ResultC20", "C20 needed for the days, per sample");
+    ResultC20MeanCurrent = Field("ResultC20MeanCurrent", "C20 needed through the mean current, and its distance");
+    ResultC20Linear = Field("ResultC20Linear", "C20 needed linear, without the law, and its distance");
+    ResultBatteries = Field("ResultBatteries", "Batteries in parallel, per sample");
+    ResultBatteriesMeanCurrent = Field("ResultBatteriesMeanCurrent", "Batteries in parallel through the mean current");
+    ResultBatteriesLinear = Field("ResultBatteriesLinear", "Batteries in parallel, linear");
+    ResultMeanAmperes = Field("ResultMeanAmperes", "Mean current of the profile", 8);
+
+    auto* Grid = new QGridLayout(Results);
+    const std::array<const char*, 3> Methods = {"Per sample", "Mean current", "Linear"};
+    for (std::size_t I = 0; I < Methods.size(); ++I)
+        Grid->addWidget(MakeCaption(Results, QString::fromUtf8(Methods[I])), 0, static_cast<int>(I) + 1,
+                        Qt::AlignCenter);
+    const std::array<std::pair<const char*, std::array<QLineEdit*, 3>>, 3> Rows = {{
+        {"Runtime :", {ResultPerSample, ResultMeanCurrent, ResultLinear}},
+        {"C20 needed :", {ResultC20, ResultC20MeanCurrent, ResultC20Linear}},
+        {"Batteries :", {ResultBatteries, ResultBatteriesMeanCurrent, ResultBatteriesLinear}},
     }};
     for (std::size_t I = 0; I < Rows.size(); ++I) {
-        const int Row = static_cast<int>(I);
-        ResultsLayout->addWidget(MakeCaption(Results, QString::fromUtf8(Rows[I].first), Rows[I].second), Row, 0);
-        ResultsLayout->addWidget(Rows[I].second, Row, 1);
+        const int Row = static_cast<int>(I) + 1;
+        Grid->addWidget(MakeCaption(Results, QString::fromUtf8(Rows[I].first), Rows[I].second[0]), Row, 0);
+        for (std::size_t Method = 0; Method < Rows[I].second.size(); ++Method)
+            Grid->addWidget(Rows[I].second[Method], Row, static_cast<int>(Method) + 1);
     }
-    ResultsLayout->setColumnStretch(1, 1);
-
+    Grid->addWidget(MakeCaption(Results, QStringLiteral("Mean current :"), ResultMeanAmperes), 4, 0);
+    Grid->addWidget(ResultMeanAmperes, 4, 1);
+    Grid->setColumnStretch(4, 1);
     return Results;
 }
 
@@ -397,7 +402,8 @@ void TProfilePage::dropEvent(QDropEvent* Event)
 void TProfilePage::ClearResults()
 {
     for (QLineEdit* Edit : {ResultPerSample, ResultMeanCurrent, ResultLinear, ResultMeanAmperes, ResultC20,
-                            ResultC20MeanCurrent, ResultC20Linear, ResultBatteries})
+                            ResultC20MeanCurrent, ResultC20Linear, ResultBatteries, ResultBatteriesMeanCurrent,
+                            ResultBatteriesLinear})
         Edit->clear();
     Notes->clear();
     Chart->Clear();
@@ -472,7 +478,7 @@ void TProfilePage::Solve()
         ClearResults();
         return;
     }
-    const std::array<std::pair<QLineEdit*, const std::string*>, 8> Writes = {{
+    const std::array<std::pair<QLineEdit*, const std::string*>, 10> Writes = {{
         {ResultPerSample, &Results.PerSample},
         {ResultMeanCurrent, &Results.MeanCurrent},
         {ResultLinear, &Results.Linear},
@@ -480,7 +486,9 @@ void TProfilePage::Solve()
         {ResultC20, &Results.C20PerSample},
         {ResultC20MeanCurrent, &Results.C20MeanCurrent},
         {ResultC20Linear, &Results.C20Linear},
-        {ResultBatteries, &Results.Batteries},
+        {ResultBatteries, &Results.BatteriesPerSample},
+        {ResultBatteriesMeanCurrent, &Results.BatteriesMeanCurrent},
+        {ResultBatteriesLinear, &Results.BatteriesLinear},
     }};
     for (const auto& [Edit, Text] : Writes)
         WriteField(Edit, *Text);

@@ -69,7 +69,9 @@ public:
     QLineEdit* ResultC20 = nullptr;
     QLineEdit* ResultC20MeanCurrent = nullptr;
     QLineEdit* ResultC20Linear = nullptr;
-    QLineEdit* ResultBatteries = nullptr;
+    QLineEdit* ResultBatteries = nullptr; // per sample
+    QLineEdit* ResultBatteriesMeanCurrent = nullptr;
+    QLineEdit* ResultBatteriesLinear = nullptr;
     QLabel* Notes = nullptr;
     TDayChart* Chart = nullptr;
     QPushButton* CopyButton = nullptr;

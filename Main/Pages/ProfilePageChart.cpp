@@ -1,8 +1,11 @@
 #include "Main/Pages/ProfilePageChart.h"
 #include "Main/Pages/ChartExport.h"
+#include "Main/Pages/ChartLook.h"
+#include "Main/Pages/PageSupport.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -44,7 +47,7 @@ TDayChart::TDayChart(QWidget* Parent) : QWidget(Parent)
     Chart->setMargins(QMargins(2, 2, 2, 2));
 
     PerSample = MakeLine(QStringLiteral("per sample"), Qt::SolidLine, QColor(0x20, 0x60, 0xc0));
-    MeanCurrent = MakeLine(QStringLiteral("through the mean current"), Qt::DashLine, QColor(0x30, 0x90, 0x30));
+    MeanCurrent = MakeLine(QStringLiteral("mean current"), Qt::DashLine, QColor(0x30, 0x90, 0x30));
     Linear = MakeLine(QStringLiteral("linear"), Qt::DotLine, QColor(0x80, 0x80, 0x80));
     Floor = MakeLine(QStringLiteral("depth of discharge"), Qt::SolidLine, QColor(0xd0, 0x20, 0x20));
     HoursAxis = new QValueAxis;
@@ -77,7 +80,31 @@ TDayChart::TDayChart(QWidget* Parent) : QWidget(Parent)
     Layout->addWidget(View, 1);
     Layout->addWidget(ExportButton, 0, Qt::AlignRight);
     setAccessibleName(View->accessibleName());
+    ApplyLook();
     Clear();
+}
+
+// Room for the four lines' legend in one row beside the page's inputs.
+QSize TDayChart::sizeHint() const
+{
+    return QSize(fontMetrics().averageCharWidth() * 62, 320);
+}
+
+void TDayChart::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
+        ApplyLook();
+}
+
+// The window's colours; the depth of discharge in the red problem texts
+// take on this face.
+void TDayChart::ApplyLook()
+{
+    ApplyChartLook(Chart, View, this, {HoursAxis, PercentAxis});
+    QPen Pen = Floor->pen();
+    Pen.setColor(ProblemRed(palette()));
+    Floor->setPen(Pen);
 }
 
 void TDayChart::SetDescription(const QString& Description)

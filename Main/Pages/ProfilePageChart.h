@@ -24,6 +24,7 @@ public:
     explicit TDayChart(QWidget* Parent = nullptr);
 
     void Show(const Voltmere::TSocSeries& Series, const QString& Description);
+    QSize sizeHint() const override;
     void Clear();
 
     QLineSeries* PerSample = nullptr;
@@ -35,7 +36,11 @@ public:
     QChartView* View = nullptr;
     QToolButton* ExportButton = nullptr;
 
+protected:
+    void changeEvent(QEvent* Event) override;
+
 private:
+    void ApplyLook();
     void SetDescription(const QString& Description);
 
     QChart* Chart = nullptr;

@@ -118,7 +118,9 @@ private slots:
         QCOMPARE(Page->ResultC20->text(), QStringLiteral("805.8 Ah"));
         QCOMPARE(Page->ResultC20MeanCurrent->text(), QStringLiteral("701.49 Ah, -12.9 %"));
         QCOMPARE(Page->ResultC20Linear->text(), QStringLiteral("960 Ah, +19.1 %"));
-        QCOMPARE(Page->ResultBatteries->text(), QStringLiteral("9 of 100 Ah (8 through the mean current, 10 linear)"));
+        QCOMPARE(Page->ResultBatteries->text(), QStringLiteral("9 of 100 Ah"));
+        QCOMPARE(Page->ResultBatteriesMeanCurrent->text(), QStringLiteral("8 of 100 Ah"));
+        QCOMPARE(Page->ResultBatteriesLinear->text(), QStringLiteral("10 of 100 Ah"));
         // 10 degrees below the reference at the default 0.5 %/degree: 5 % less capacity. Linear, 1 / 0.95
         // more bank; per sample 0.95^(-1/n) more, 805.80 * 0.95^-0.8 = 839.56 Ah, as the count per
         // sample grows as C20^(1 - n).
