@@ -10,7 +10,11 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 #include "Common/Profiles/DayResults.h"
 
@@ -44,6 +48,30 @@ public:
 
 } // namespace
 
+// A step of the table's history: the whole table before and after it (an
+// audit is a page of loads, not a log), put back as it was.
+class TAuditChange : public QUndoCommand {
+public:
+    TAuditChange(TAuditEditor* Editor, std::vector<Voltmere::TAuditCells> Before,
+                 std::vector<Voltmere::TAuditCells> After, const QString& Text)
+        : QUndoCommand(Text), Editor(Editor), Before(std::move(Before)), After(std::move(After))
+    {
+    }
+    void undo() override { Editor->Restore(Before); }
+    void redo() override
+    {
+        // Pushed once the table has changed: the first redo has nothing to do.
+        if (Done)
+            Editor->Restore(After);
+        Done = true;
+    }
+
+private:
+    TAuditEditor* Editor;
+    std::vector<Voltmere::TAuditCells> Before, After;
+    bool Done = false;
+};
+
 TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
 {
     Table = new QTableWidget(StartRows, ColumnCount, this);
@@ -71,6 +99,9 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
         for (int Column = 0; Column < ColumnCount; ++Column)
             SetCell(Row, Column, QString());
 
+    Undo = new QUndoStack(this);
+    Undo->setUndoLimit(100);
+
     AddButton = new QPushButton(QStringLiteral("Add ro&w"), this);
     RemoveButton = new QPushButton(QStringLiteral("Remo&ve row"), this);
     PasteButton = new QPushButton(QStringLiteral("&Paste loads"), this);
@@ -79,10 +110,15 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     PasteButton->setObjectName(QStringLiteral("PasteButton"));
     RemoveButton->setAccessibleName(QStringLiteral("Remove the current load"));
     PasteButton->setAccessibleName(QStringLiteral("Paste a table of loads from the clipboard"));
+    UndoButton = new QPushButton(QStringLiteral("Undo"), this);
+    UndoButton->setObjectName(QStringLiteral("UndoButton"));
+    UndoButton->setAccessibleName(QStringLiteral("Undo the last change to the loads (Ctrl+Z)"));
+    UndoButton->setEnabled(false);
     auto* Buttons = new QHBoxLayout;
     Buttons->addWidget(AddButton);
     Buttons->addWidget(RemoveButton);
     Buttons->addWidget(PasteButton);
+    Buttons->addWidget(UndoButton);
     Buttons->addStretch(1);
 
     auto* Layout = new QVBoxLayout(this);
@@ -93,9 +129,20 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     connect(Table, &QTableWidget::itemChanged, this, [this] {
         if (!Updating) {
             Problem.clear();
+            Record(QStringLiteral("Edit load"));
             emit Changed();
         }
     });
+    connect(Undo, &QUndoStack::canUndoChanged, UndoButton, &QPushButton::setEnabled);
+    connect(UndoButton, &QPushButton::clicked, Undo, &QUndoStack::undo);
+    // Ctrl+Z and Ctrl+Shift+Z on the table, while no cell is being edited
+    // (an open cell's editor undoes its own typing).
+    for (const auto& [Keys, Step] : {std::pair{QKeySequence::Undo, &QUndoStack::undo},
+                                     std::pair{QKeySequence::Redo, &QUndoStack::redo}}) {
+        auto* Shortcut = new QShortcut(Keys, Table);
+        Shortcut->setContext(Qt::WidgetShortcut);
+        connect(Shortcut, &QShortcut::activated, Undo, Step);
+    }
     connect(AddButton, &QPushButton::clicked, this, &TAuditEditor::AddRow);
     connect(RemoveButton, &QPushButton::clicked, this, &TAuditEditor::RemoveRow);
     connect(PasteButton, &QPushButton::clicked, this,
@@ -105,6 +152,7 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     Paste->setContext(Qt::WidgetShortcut);
     connect(Paste, &QShortcut::activated, PasteButton, &QPushButton::click);
     setFocusProxy(Table);
+    Kept = AllCells();
 }
 
 QString TAuditEditor::CellText(int Row, int Column) const
@@ -151,14 +199,46 @@ std::vector<Voltmere::TAuditRowTexts> TAuditEditor::Rows() const
 
 void TAuditEditor::SetRows(const std::vector<Voltmere::TAuditCells>& Cells)
 {
-    Updating = true;
     Problem.clear();
+    Fill(Cells, std::max(static_cast<int>(Cells.size()), StartRows));
+    // A table opened is no step to undo.
+    Undo->clear();
+    Kept = AllCells();
+}
+
+void TAuditEditor::Fill(const std::vector<Voltmere::TAuditCells>& Cells, int Count)
+{
+    Updating = true;
     Table->setRowCount(0);
-    const int Count = std::max(static_cast<int>(Cells.size()), StartRows);
     Table->setRowCount(Count);
     for (int Row = 0; Row < Count; ++Row)
         SetRowCells(Row, static_cast<std::size_t>(Row) < Cells.size() ? Cells[Row] : Voltmere::TAuditCells());
     Updating = false;
+}
+
+std::vector<Voltmere::TAuditCells> TAuditEditor::AllCells() const
+{
+    std::vector<Voltmere::TAuditCells> Cells;
+    for (const Voltmere::TAuditRowTexts& Row : Rows())
+        Cells.push_back(Row);
+    return Cells;
+}
+
+void TAuditEditor::Record(const QString& What)
+{
+    std::vector<Voltmere::TAuditCells> Now = AllCells();
+    if (Now == Kept)
+        return;
+    Undo->push(new TAuditChange(this, Kept, Now, What));
+    Kept = std::move(Now);
+}
+
+void TAuditEditor::Restore(const std::vector<Voltmere::TAuditCells>& Cells)
+{
+    Problem.clear();
+    Fill(Cells, static_cast<int>(Cells.size()));
+    Kept = Cells;
+    emit Changed();
 }
 
 void TAuditEditor::MarkCell(int Row, int Column, const std::string& Text)
@@ -210,6 +290,7 @@ void TAuditEditor::AddRow()
     Updating = false;
     Table->setCurrentCell(Row, NameColumn);
     Table->setFocus(Qt::OtherFocusReason);
+    Record(QStringLiteral("Add row"));
     emit Changed();
 }
 
@@ -218,7 +299,10 @@ void TAuditEditor::RemoveRow()
     const int Row = Table->currentRow() >= 0 ? Table->currentRow() : Table->rowCount() - 1;
     if (Row < 0)
         return;
+    Updating = true;
     Table->removeRow(Row);
+    Updating = false;
+    Record(QStringLiteral("Remove row"));
     emit Changed();
 }
 
@@ -246,9 +330,9 @@ void TAuditEditor::PasteText(const QString& Text)
         for (int Column = 0; Column < ColumnCount; ++Column)
             SetCell(Row, Column, QString());
     }
-    for (std::size_t I = 0; I < Pasted.Rows.size(); ++I) {
+    for (std::size_t I = 0; I < Pasted.Rows.size(); ++I)
         SetRowCells(First + static_cast<int>(I), Pasted.Rows[I]);
-    }
     Updating = false;
+    Record(QStringLiteral("Paste loads"));
     emit Changed();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The energy-audit table of the "Over a day's load" page: a load a row
 // (name, W or A, hours a day, start, minutes on, period), rows added,
-// removed and pasted from a spreadsheet or an audit file's text. It reads
+// removed and pasted from a spreadsheet or an audit file's text; each
+// change a step that Ctrl+Z (or "Undo") takes back and Ctrl+Shift+Z redoes. It reads
 // nothing itself: the page hands its rows to the core and marks the cells
 // the core names.
 
@@ -14,6 +15,7 @@
 
 class QPushButton;
 class QTableWidget;
+class QUndoStack;
 
 class TAuditEditor : public QWidget {
     Q_OBJECT
@@ -27,12 +29,16 @@ public:
     QPushButton* AddButton = nullptr;
     QPushButton* RemoveButton = nullptr;
     QPushButton* PasteButton = nullptr;
+    QPushButton* UndoButton = nullptr;
+    QUndoStack* Undo = nullptr;
 
     // The rows as texts, a bare number in the load column being watts.
     std::vector<Voltmere::TAuditRowTexts> Rows() const;
-    // The table holds Cells, a row each (a few empty ones when none); no
-    // Changed() is sent.
+    // The table holds Cells, a row each (a few empty ones when none), with
+    // no history to undo; no Changed() is sent.
     void SetRows(const std::vector<Voltmere::TAuditCells>& Cells);
+    // The table as a step of its history left it, exactly; Changed() is sent.
+    void Restore(const std::vector<Voltmere::TAuditCells>& Cells);
     // Marks each row's cells with the core's problems (an empty reading clears them).
     void Mark(const std::vector<Voltmere::TAuditRowReading>& Rows);
     bool IsCellMarked(int Row, int Column) const;
@@ -56,7 +62,12 @@ private:
     void RemoveRow();
     void MarkCell(int Row, int Column, const std::string& Problem);
     void SetRowCells(int Row, const Voltmere::TAuditCells& Cells);
+    void Fill(const std::vector<Voltmere::TAuditCells>& Cells, int Count);
+    std::vector<Voltmere::TAuditCells> AllCells() const;
+    // A step of the history, when the table differs from the one kept.
+    void Record(const QString& What);
 
     QString Problem;
     bool Updating = false;
+    std::vector<Voltmere::TAuditCells> Kept; // the table as its history last left it
 };

@@ -233,6 +233,45 @@ private slots:
         QCOMPARE(Page->Problems->text().left(15), QStringLiteral("Nothing pasted:"));
     }
 
+    // A paste, an edit and a removed row are steps Ctrl+Z takes back one by
+    // one, down to the empty table, and Ctrl+Shift+Z brings back.
+    void undoesPastesAndEditsStepByStep()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        QTableWidget* Table = Page->Audit->Table;
+        const auto Cell = [&](int Row, int Column) { return Page->Audit->CellText(Row, Column); };
+        Page->Audit->PasteText(QStringLiteral("pump\t8 A\t24\nlights\t2 A\t4\n"));
+        QCOMPARE(Table->rowCount(), 2);
+        Page->Audit->SetCell(1, TAuditEditor::HoursColumn, QStringLiteral("6"));
+        Table->setCurrentCell(0, TAuditEditor::NameColumn);
+        QTest::mouseClick(Page->Audit->RemoveButton, Qt::LeftButton);
+        QCOMPARE(Table->rowCount(), 1);
+        QCOMPARE(Cell(0, TAuditEditor::NameColumn), QStringLiteral("lights"));
+        // 2 A for the first 6 h of each day, 12 Ah a day: linear, eight days
+        // draw 96 Ah in 192 h and the last 4 Ah take 2 h more.
+        QCOMPARE(Page->ResultLinear->text().left(5), QStringLiteral("194 h"));
+
+        Table->setFocus();
+        QTest::keySequence(Table, QKeySequence::Undo);
+        QCOMPARE(Table->rowCount(), 2);
+        QCOMPARE(Cell(0, TAuditEditor::NameColumn), QStringLiteral("pump"));
+        QCOMPARE(Cell(1, TAuditEditor::HoursColumn), QStringLiteral("6"));
+        QTest::keySequence(Table, QKeySequence::Undo);
+        QCOMPARE(Cell(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
+        QTest::mouseClick(Page->Audit->UndoButton, Qt::LeftButton);
+        // Back to the four empty rows the page opened with: no loads, no results.
+        QCOMPARE(Table->rowCount(), 4);
+        QVERIFY(Cell(0, TAuditEditor::NameColumn).isEmpty());
+        QVERIFY(Page->ResultPerSample->text().isEmpty());
+        QVERIFY(!Page->Audit->UndoButton->isEnabled());
+
+        Table->setFocus();
+        QTest::keySequence(Table, QKeySequence::Redo);
+        QCOMPARE(Table->rowCount(), 2);
+        QCOMPARE(Cell(1, TAuditEditor::NameColumn), QStringLiteral("lights"));
+        QVERIFY(!Page->ResultPerSample->text().isEmpty());
+    }
+
     void copiesTheStepsAsTheCommandLineExplainsThem()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
