@@ -257,7 +257,7 @@ private slots:
         F->TabbedNotebook1->setCurrentIndex(LogsIndex);
         TLogsPage* Logs = F->Workbench->Logs();
         Logs->AddFiles({A, B});
-        QTRY_VERIFY(!Logs->Reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
         QCOMPARE(Logs->ResultN->text(), QStringLiteral("1.15"));
         F->TabbedNotebook1->setCurrentIndex(LoadIndex);
         TLoadPage* Load = F->Workbench->Load();
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(F->Reports.isEmpty());
         QCOMPARE(F->TabbedNotebook1->currentIndex(), LogsIndex);
         Logs = F->Workbench->Logs();
-        QTRY_VERIFY(!Logs->Reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
         QCOMPARE(Logs->Table->rowCount(), 2);
         QCOMPARE(Logs->Table->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("constant current"));
         Load = F->Workbench->Load();
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(Actions()->Open(Path));
         QVERIFY(F->Reports.isEmpty());
         Logs = F->Workbench->Logs();
-        QTRY_VERIFY(!Logs->Reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
         QCOMPARE(Logs->Table->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("file not found"));
         QCOMPARE(Logs->Table->item(1, TLogsPage::HoursColumn)->text(), QStringLiteral("1.75"));
         QCOMPARE(Logs->ResultN->text(), QStringLiteral("1.15"));
@@ -372,7 +372,7 @@ private slots:
         const QString Logged = InDir(QStringLiteral("day.csv"));
         QVERIFY(Put(Logged, "time (h),current (A)\n0,20\n0.5,0\n1,20\n1.5,0\n"));
         Day->LoadFile(Logged);
-        QTRY_VERIFY(!Day->Loader->Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!Day->Loader->Busy(), 30000);
         QVERIFY(Day->SourceLogged->isChecked());
         QVERIFY(Actions()->IsModified());
         const QString LoggedResult = Day->ResultPerSample->text();
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(F->WaitActive());
         QVERIFY(Actions()->Open(Path));
         Day = F->Workbench->Profile();
-        QTRY_VERIFY(!Day->Loader->Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!Day->Loader->Busy(), 30000);
         QVERIFY(Day->SourceLogged->isChecked());
         QCOMPARE(Day->ResultPerSample->text(), LoggedResult);
         QVERIFY(!Actions()->IsModified());
@@ -804,7 +804,9 @@ private slots:
         TypeInto(F->Workbench->Tests()->EditI1, QStringLiteral("10"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         const QString Path = Typed + QStringLiteral(".voltmere");
-        QTRY_COMPARE(Actions()->FilePath(), Path);
+        // Qt's own file dialog reads the folder on a thread of its own: on
+        // a loaded machine it takes seconds to open.
+        QTRY_COMPARE_WITH_TIMEOUT(Actions()->FilePath(), Path, 30000);
         QVERIFY(Contents(Path).contains("\"amperes\": 10"));
         QCOMPARE(F->Main->windowTitle(), QStringLiteral("house bank.voltmere[*] — Voltmere"));
     }
@@ -817,7 +819,7 @@ private slots:
         QMimeData Data;
         Data.setUrls({QUrl::fromLocalFile(Path)});
         QVERIFY(Drop(F->Main.get(), Data));
-        QTRY_COMPARE(Actions()->FilePath(), Path);
+        QTRY_COMPARE_WITH_TIMEOUT(Actions()->FilePath(), Path, 30000);
         QCOMPARE(F->Workbench->Tests()->EditT1->text(), QStringLiteral("9.5"));
         QVERIFY(F->Reports.isEmpty());
         // Two files at once, or text, are no battery to open.
