@@ -95,6 +95,43 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     auto* Intro = MakeIntro(this, QStringLiteral("The ratings of a datasheet: the hours of each and its capacity in "
                                                  "Ah. Type them, or paste a table from a spreadsheet."));
 
+    QLayout* Buttons = CreateTable();
+    PasteNote = static_cast<TNoteLine*>(MakeNoteLine(this, "PasteNote", false, 2));
+    Problems = MakeNoteLine(this, "Problems", true);
+
+    QLayout* Results = CreateResults();
+    QLayout* ChoiceRow = CreatePlot();
+
+    auto* Left = new QVBoxLayout;
+    Left->addWidget(Intro);
+    Left->addWidget(Table, 1);
+    Left->addLayout(Buttons);
+    Left->addWidget(PasteNote);
+    Left->addWidget(Problems);
+    Left->addLayout(Results);
+    Left->addWidget(Pairs);
+    Left->addWidget(Warnings);
+    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    auto* Right = new QVBoxLayout;
+    Right->addLayout(ChoiceRow);
+    Right->addWidget(Plot, 1);
+    auto* Layout = new QHBoxLayout(this);
+    Layout->addLayout(Left, 0);
+    Layout->addLayout(Right, 1);
+
+    Connect();
+    CreateEditActions();
+    connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::TextsChanged);
+    setAcceptDrops(true);
+
+    // The page passes the focus it is given on to its first field.
+    setFocusProxy(Table);
+    Recompute();
+}
+
+// The table of ratings with its history, and the buttons under it.
+QLayout* TDatasheetPage::CreateTable()
+{
     Undo = new QUndoStack(this);
     Undo->setUndoLimit(UndoSteps);
     Model = new TRatingsModel(StartRows, this);
@@ -129,10 +166,12 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     for (QPushButton* Button : {AddButton, RemoveButton, PasteButton, UndoButton})
         Buttons->addWidget(Button);
     Buttons->addStretch(1);
+    return Buttons;
+}
 
-    PasteNote = static_cast<TNoteLine*>(MakeNoteLine(this, "PasteNote", false, 2));
-    Problems = MakeNoteLine(this, "Problems", true);
-
+// Fitted n and R², the pairs' exponents, the warnings and "Copy".
+QLayout* TDatasheetPage::CreateResults()
+{
     ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent fitted to the ratings"), 6);
     ResultR2 = MakeResultField(this, "ResultR2", QStringLiteral("R squared of the fit"), 7);
     auto* Results = new QHBoxLayout;
@@ -148,7 +187,12 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     Warnings = MakeNoteLine(this, "Warnings", true, 2);
     Warnings->setAccessibleName(QStringLiteral("Warnings about the fit"));
     CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the ratings and the fit"));
+    return Results;
+}
 
+// What the plot shows, and the plot.
+QLayout* TDatasheetPage::CreatePlot()
+{
     PlotChoice = new QComboBox(this);
     PlotChoice->setObjectName(QStringLiteral("PlotChoice"));
     PlotChoice->addItems({QStringLiteral("Runtime against current"), QStringLiteral("Capacity against hour rate")});
@@ -160,24 +204,11 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     ChoiceRow->addWidget(MakeCaption(this, QStringLiteral("Sho&w :"), PlotChoice));
     ChoiceRow->addWidget(PlotChoice);
     ChoiceRow->addStretch(1);
+    return ChoiceRow;
+}
 
-    auto* Left = new QVBoxLayout;
-    Left->addWidget(Intro);
-    Left->addWidget(Table, 1);
-    Left->addLayout(Buttons);
-    Left->addWidget(PasteNote);
-    Left->addWidget(Problems);
-    Left->addLayout(Results);
-    Left->addWidget(Pairs);
-    Left->addWidget(Warnings);
-    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
-    auto* Right = new QVBoxLayout;
-    Right->addLayout(ChoiceRow);
-    Right->addWidget(Plot, 1);
-    auto* Layout = new QHBoxLayout(this);
-    Layout->addLayout(Left, 0);
-    Layout->addLayout(Right, 1);
-
+void TDatasheetPage::Connect()
+{
     connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::Recompute);
     connect(Undo, &QUndoStack::indexChanged, this, [this] {
         UndoButton->setEnabled(Undo->canUndo());
@@ -193,7 +224,10 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     connect(UndoButton, &QPushButton::clicked, Undo, &QUndoStack::undo);
     connect(PlotChoice, &QComboBox::currentIndexChanged, this, &TDatasheetPage::Recompute);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(Summary()); });
+}
 
+void TDatasheetPage::CreateEditActions()
+{
     // Ctrl+V on the table, while no cell is being edited (an open editor
     // pastes into itself); Ctrl+Z and Ctrl+Shift+Z anywhere on the page but
     // in an editor, which undoes its own typing. The table's context menu
@@ -215,13 +249,6 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     Separator->setSeparator(true);
     Table->setContextMenuPolicy(Qt::ActionsContextMenu);
     Table->addActions({UndoAction, RedoAction, Separator, PasteAction});
-
-    connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::TextsChanged);
-    setAcceptDrops(true);
-
-    // The page passes the focus it is given on to its first field.
-    setFocusProxy(Table);
-    Recompute();
 }
 
 // The undo stack outlives the page's own members as a child of the widget:

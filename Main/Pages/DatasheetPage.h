@@ -23,6 +23,7 @@ struct TFit;
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMimeData;
 class QPushButton;
@@ -97,6 +98,11 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    QLayout* CreateTable();
+    QLayout* CreateResults();
+    QLayout* CreatePlot();
+    void Connect();
+    void CreateEditActions();
     void AddRow();
     void RemoveRow();
     void DropTable(const QMimeData& Data);
