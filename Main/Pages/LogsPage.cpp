@@ -61,74 +61,11 @@ TLogsPage::TLogsPage(QWidget* Parent) : QWidget(Parent)
                                                  "two or more, or drop them here. Each is cut at one end voltage and "
                                                  "gives a test, its mean current and its hours to that voltage."));
 
-    AddButton = new QPushButton(QStringLiteral("&Add logs…"), this);
-    AddButton->setObjectName(QStringLiteral("AddButton"));
-    AddButton->setAccessibleName(QStringLiteral("Add discharge log files"));
-    RemoveButton = new QPushButton(QStringLiteral("&Remove log"), this);
-    RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
-    RemoveButton->setAccessibleName(QStringLiteral("Remove the current log"));
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addWidget(AddButton);
-    Buttons->addWidget(RemoveButton);
-    Buttons->addStretch(1);
-
-    Table = new QTableWidget(0, ColumnCount, this);
-    Table->setObjectName(QStringLiteral("Table"));
-    Table->setHorizontalHeaderLabels({QStringLiteral("Use"), QStringLiteral("Log"), QStringLiteral("Layout read"),
-                                      QStringLiteral("Test"), QStringLiteral("Current"), QStringLiteral("Hours"),
-                                      QStringLiteral("Ah"), QStringLiteral("Wh"), QStringLiteral("Own end"),
-                                      QStringLiteral("Counter"), QStringLiteral("Warnings")});
-    Table->setAccessibleName(QStringLiteral("Logs: each one's test to the end voltage, and its warnings"));
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Table->horizontalHeader()->setStretchLastSection(true);
-    Table->verticalHeader()->setDefaultSectionSize(22);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setTabKeyNavigation(false);
-    Table->setMinimumHeight(110);
-    Table->setWordWrap(false);
-
-    Progress = new QProgressBar(this);
-    Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setAccessibleName(QStringLiteral("Reading the logs"));
-    Progress->setRange(0, 100);
-    Progress->hide();
-
-    AutoEndVoltage = new QCheckBox(QStringLiteral("A&utomatic"), this);
-    AutoEndVoltage->setObjectName(QStringLiteral("AutoEndVoltage"));
-    AutoEndVoltage->setAccessibleName(QStringLiteral("End voltage found from the logs: the highest of their own"));
-    AutoEndVoltage->setChecked(true);
-    EditEndVoltage = MakeInputField(this, "EditEndVoltage", QStringLiteral("End voltage every log is cut at, in volts"));
-    EditEndVoltage->setReadOnly(true);
-    EditColumns = MakeInputField(this, "EditColumns",
-                                 QStringLiteral("Columns of files without a header, in order, such as "
-                                                "time=s,current=A,voltage=V,charge=Ah"));
-    EditColumns->setPlaceholderText(QStringLiteral("from each file's header"));
-    EditColumns->setMinimumWidth(220);
-    auto* Settings = new QHBoxLayout;
-    Settings->addWidget(MakeCaption(this, QStringLiteral("&End voltage :"), EditEndVoltage));
-    Settings->addWidget(EditEndVoltage);
-    Settings->addWidget(MakeCaption(this, QStringLiteral("V")));
-    Settings->addWidget(AutoEndVoltage);
-    Settings->addSpacing(12);
-    Settings->addWidget(MakeCaption(this, QStringLiteral("Colu&mns :"), EditColumns));
-    Settings->addWidget(EditColumns, 1);
-
+    QLayout* Buttons = CreateTable();
+    QLayout* Settings = CreateSettings();
     Problems = MakeNoteLine(this, "Problems", true);
 
-    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent from the logs"));
-    ResultR2 = MakeResultField(this, "ResultR2", QStringLiteral("R squared of the fit to the logs"));
-    auto* Results = new QHBoxLayout;
-    Results->addWidget(MakeCaption(this, QStringLiteral("Peukert's &n :"), ResultN));
-    Results->addWidget(ResultN);
-    Results->addSpacing(12);
-    Results->addWidget(MakeCaption(this, QStringLiteral("R² :"), ResultR2));
-    Results->addWidget(ResultR2);
-    Results->addStretch(1);
-
-    Warnings = MakeNoteLine(this, "Warnings", true);
-    Warnings->setAccessibleName(QStringLiteral("Warnings about the logs"));
-
+    QLayout* Results = CreateResults();
     ByHours = new QCheckBox(QStringLiteral("Plot against &hours"), this);
     ByHours->setObjectName(QStringLiteral("ByHours"));
     ByHours->setAccessibleName(QStringLiteral("Plot against the hours under load instead of the charge delivered"));
@@ -184,6 +121,86 @@ TLogsPage::TLogsPage(QWidget* Parent) : QWidget(Parent)
     setAcceptDrops(true);
     setFocusProxy(AddButton);
     Recompute();
+}
+
+// The buttons, the table of logs and the reading's progress.
+QLayout* TLogsPage::CreateTable()
+{
+    AddButton = new QPushButton(QStringLiteral("&Add logs…"), this);
+    AddButton->setObjectName(QStringLiteral("AddButton"));
+    AddButton->setAccessibleName(QStringLiteral("Add discharge log files"));
+    RemoveButton = new QPushButton(QStringLiteral("&Remove log"), this);
+    RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
+    RemoveButton->setAccessibleName(QStringLiteral("Remove the current log"));
+    auto* Buttons = new QHBoxLayout;
+    Buttons->addWidget(AddButton);
+    Buttons->addWidget(RemoveButton);
+    Buttons->addStretch(1);
+
+    Table = new QTableWidget(0, ColumnCount, this);
+    Table->setObjectName(QStringLiteral("Table"));
+    Table->setHorizontalHeaderLabels({QStringLiteral("Use"), QStringLiteral("Log"), QStringLiteral("Layout read"),
+                                      QStringLiteral("Test"), QStringLiteral("Current"), QStringLiteral("Hours"),
+                                      QStringLiteral("Ah"), QStringLiteral("Wh"), QStringLiteral("Own end"),
+                                      QStringLiteral("Counter"), QStringLiteral("Warnings")});
+    Table->setAccessibleName(QStringLiteral("Logs: each one's test to the end voltage, and its warnings"));
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Table->horizontalHeader()->setStretchLastSection(true);
+    Table->verticalHeader()->setDefaultSectionSize(22);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setTabKeyNavigation(false);
+    Table->setMinimumHeight(110);
+    Table->setWordWrap(false);
+
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setAccessibleName(QStringLiteral("Reading the logs"));
+    Progress->setRange(0, 100);
+    Progress->hide();
+    return Buttons;
+}
+
+// The end voltage the logs are cut at, and the columns map.
+QLayout* TLogsPage::CreateSettings()
+{
+    AutoEndVoltage = new QCheckBox(QStringLiteral("A&utomatic"), this);
+    AutoEndVoltage->setObjectName(QStringLiteral("AutoEndVoltage"));
+    AutoEndVoltage->setAccessibleName(QStringLiteral("End voltage found from the logs: the highest of their own"));
+    AutoEndVoltage->setChecked(true);
+    EditEndVoltage = MakeInputField(this, "EditEndVoltage", QStringLiteral("End voltage every log is cut at, in volts"));
+    EditEndVoltage->setReadOnly(true);
+    EditColumns = MakeInputField(this, "EditColumns",
+                                 QStringLiteral("Columns of files without a header, in order, such as "
+                                                "time=s,current=A,voltage=V,charge=Ah"));
+    EditColumns->setPlaceholderText(QStringLiteral("from each file's header"));
+    EditColumns->setMinimumWidth(220);
+    auto* Settings = new QHBoxLayout;
+    Settings->addWidget(MakeCaption(this, QStringLiteral("&End voltage :"), EditEndVoltage));
+    Settings->addWidget(EditEndVoltage);
+    Settings->addWidget(MakeCaption(this, QStringLiteral("V")));
+    Settings->addWidget(AutoEndVoltage);
+    Settings->addSpacing(12);
+    Settings->addWidget(MakeCaption(this, QStringLiteral("Colu&mns :"), EditColumns));
+    Settings->addWidget(EditColumns, 1);
+    return Settings;
+}
+
+QLayout* TLogsPage::CreateResults()
+{
+    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent from the logs"));
+    ResultR2 = MakeResultField(this, "ResultR2", QStringLiteral("R squared of the fit to the logs"));
+    auto* Results = new QHBoxLayout;
+    Results->addWidget(MakeCaption(this, QStringLiteral("Peukert's &n :"), ResultN));
+    Results->addWidget(ResultN);
+    Results->addSpacing(12);
+    Results->addWidget(MakeCaption(this, QStringLiteral("R² :"), ResultR2));
+    Results->addWidget(ResultR2);
+    Results->addStretch(1);
+
+    Warnings = MakeNoteLine(this, "Warnings", true);
+    Warnings->setAccessibleName(QStringLiteral("Warnings about the logs"));
+    return Results;
 }
 
 TLogsPage::~TLogsPage() = default;

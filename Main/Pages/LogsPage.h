@@ -25,6 +25,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -81,6 +82,9 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    QLayout* CreateTable();
+    QLayout* CreateSettings();
+    QLayout* CreateResults();
     struct TEntry {
         int Id = 0;
         QString Path;
