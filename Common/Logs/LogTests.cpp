@@ -109,6 +109,106 @@ struct TLogList {
 
 } // namespace
 
+namespace {
+
+// The cut set by one log that stopped far above the rest.
+void WarnOfAHighEnd(TLogTests& Result, const TLogList& Logs, const std::vector<std::size_t>& Readable)
+{
+    if (!Result.EndGiven && Readable.size() > 1) {
+        std::vector<double> Ends;
+        for (const std::size_t I : Readable)
+            Ends.push_back(Logs[I].Discharge.EndVolts);
+        std::sort(Ends.begin(), Ends.end());
+        const double Next = Ends[Ends.size() - 2];
+        if (Ends.back() > Next * (1 + HighEndShare))
+            for (const std::size_t I : Readable)
+                if (Logs[I].Discharge.EndVolts == Ends.back())
+                    Result.Logs[I].Warnings.push_back("it stopped at " + V(Ends.back()) + ", well above the others ("
+                                                      + V(Next) + " next), and every log is cut there: was it "
+                                                      + "stopped early?");
+    }
+}
+
+// Not from full: a battery sags more at a higher current, so a log whose
+// first voltage under load lies below another's at a higher current, or
+// whose rest lies below another's, did not start where the others did.
+void WarnOfAStartNotFull(TLogTests& Result, const TLogList& Logs, const std::vector<std::size_t>& Compared)
+{
+    for (const std::size_t I : Compared) {
+        const TDischarge& D = Logs[I].Discharge;
+        std::optional<std::size_t> Higher, Rested;
+        for (const std::size_t K : Compared) {
+            const TDischarge& Other = Logs[K].Discharge;
+            if (K != I && Other.FirstAmperes >= D.FirstAmperes && D.FirstVolts < Other.FirstVolts * (1 - NotFullShare)
+                && (!Higher || Other.FirstVolts > Logs[*Higher].Discharge.FirstVolts))
+                Higher = K;
+            if (K != I && Has(D.RestVolts) && Has(Other.RestVolts) && D.RestVolts < Other.RestVolts * (1 - NotFullShare)
+                && (!Rested || Other.RestVolts > Logs[*Rested].Discharge.RestVolts))
+                Rested = K;
+        }
+        if (Higher) {
+            const TDischarge& Other = Logs[*Higher].Discharge;
+            Result.Logs[I].Warnings.push_back("its first voltage under load, " + V(D.FirstVolts) + " at "
+                                              + A(D.FirstAmperes) + ", lies below " + Logs[*Higher].Name + "'s "
+                                              + V(Other.FirstVolts) + " at " + A(Other.FirstAmperes)
+                                              + ": it may not have started from full");
+        } else if (Rested) {
+            Result.Logs[I].Warnings.push_back("it rested at " + V(D.RestVolts) + " before the load, below "
+                                              + Logs[*Rested].Name + "'s " + V(Logs[*Rested].Discharge.RestVolts)
+                                              + ": it may not have started from full");
+        }
+    }
+}
+
+void WarnOfTemperatures(TLogTests& Result, const std::vector<std::size_t>& Compared)
+{
+    double Coldest = 0, Warmest = 0;
+    bool AnyTemperature = false;
+    for (const std::size_t I : Compared) {
+        const double C = Result.Logs[I].Cut.Celsius;
+        if (!Has(C))
+            continue;
+        Coldest = AnyTemperature ? std::min(Coldest, C) : C;
+        Warmest = AnyTemperature ? std::max(Warmest, C) : C;
+        AnyTemperature = true;
+    }
+    if (AnyTemperature && Warmest - Coldest > TemperatureSpread)
+        Result.Warnings.push_back("the logs' mean temperatures lie " + QuantityText(Warmest - Coldest, 1)
+                                  + " °C apart (" + QuantityText(Coldest, 1) + " °C to " + QuantityText(Warmest, 1)
+                                  + " °C); a battery's capacity changes with its temperature");
+}
+
+// The tests compared and those kept: two give the law through them, more
+// a fit.
+void FindLaw(TLogTests& Result, const std::vector<std::size_t>& Compared, const TLogsSettings& Settings)
+{
+    for (const std::size_t I : Compared)
+        Result.Tests.push_back(TDischargeTest{Result.Logs[I].Cut.Amperes, Result.Logs[I].Cut.Hours});
+    Result.Tests.insert(Result.Tests.end(), Settings.Kept.begin(), Settings.Kept.end());
+    if (Result.Tests.size() < 2) {
+        Result.Failure = "n needs two logs at least that reach the end voltage; "
+                       + std::to_string(Result.Tests.size()) + (Result.Tests.size() == 1 ? " does" : " do");
+        return;
+    }
+    try {
+        if (Result.Tests.size() == 2) {
+            Result.Law = LawFromTests(Result.Tests[0], Result.Tests[1]);
+        } else {
+            std::vector<TRating> Ratings;
+            for (const TDischargeTest& T : Result.Tests)
+                Ratings.push_back(RatingOfTest(T));
+            Result.Fit = FitRatings(Ratings);
+            Result.Law = Result.Fit->Law;
+        }
+    } catch (const TFailure& Failure) {
+        Result.Failure = Failure.what();
+        Result.Law.reset();
+        Result.Fit.reset();
+    }
+}
+
+} // namespace
+
 TLogTests CompareLogs(const std::vector<const TLogRead*>& LogPointers, const TLogsSettings& Settings)
 {
     const TLogList Logs{LogPointers};
@@ -143,88 +243,10 @@ TLogTests CompareLogs(const std::vector<const TLogRead*>& LogPointers, const TLo
         if (!Test.Refusal.empty())
             Result.Refusals.push_back(Test.Log->Name + ": " + Test.Refusal);
 
-    // The cut set by one log that stopped far above the rest.
-    if (!Result.EndGiven && Readable.size() > 1) {
-        std::vector<double> Ends;
-        for (const std::size_t I : Readable)
-            Ends.push_back(Logs[I].Discharge.EndVolts);
-        std::sort(Ends.begin(), Ends.end());
-        const double Next = Ends[Ends.size() - 2];
-        if (Ends.back() > Next * (1 + HighEndShare))
-            for (const std::size_t I : Readable)
-                if (Logs[I].Discharge.EndVolts == Ends.back())
-                    Result.Logs[I].Warnings.push_back("it stopped at " + V(Ends.back()) + ", well above the others ("
-                                                      + V(Next) + " next), and every log is cut there: was it "
-                                                      + "stopped early?");
-    }
-
-    // Not from full: a battery sags more at a higher current, so a log whose
-    // first voltage under load lies below another's at a higher current, or
-    // whose rest lies below another's, did not start where the others did.
-    for (const std::size_t I : Compared) {
-        const TDischarge& D = Logs[I].Discharge;
-        std::optional<std::size_t> Higher, Rested;
-        for (const std::size_t K : Compared) {
-            const TDischarge& Other = Logs[K].Discharge;
-            if (K != I && Other.FirstAmperes >= D.FirstAmperes && D.FirstVolts < Other.FirstVolts * (1 - NotFullShare)
-                && (!Higher || Other.FirstVolts > Logs[*Higher].Discharge.FirstVolts))
-                Higher = K;
-            if (K != I && Has(D.RestVolts) && Has(Other.RestVolts) && D.RestVolts < Other.RestVolts * (1 - NotFullShare)
-                && (!Rested || Other.RestVolts > Logs[*Rested].Discharge.RestVolts))
-                Rested = K;
-        }
-        if (Higher) {
-            const TDischarge& Other = Logs[*Higher].Discharge;
-            Result.Logs[I].Warnings.push_back("its first voltage under load, " + V(D.FirstVolts) + " at "
-                                              + A(D.FirstAmperes) + ", lies below " + Logs[*Higher].Name + "'s "
-                                              + V(Other.FirstVolts) + " at " + A(Other.FirstAmperes)
-                                              + ": it may not have started from full");
-        } else if (Rested) {
-            Result.Logs[I].Warnings.push_back("it rested at " + V(D.RestVolts) + " before the load, below "
-                                              + Logs[*Rested].Name + "'s " + V(Logs[*Rested].Discharge.RestVolts)
-                                              + ": it may not have started from full");
-        }
-    }
-
-    // Temperatures.
-    double Coldest = 0, Warmest = 0;
-    bool AnyTemperature = false;
-    for (const std::size_t I : Compared) {
-        const double C = Result.Logs[I].Cut.Celsius;
-        if (!Has(C))
-            continue;
-        Coldest = AnyTemperature ? std::min(Coldest, C) : C;
-        Warmest = AnyTemperature ? std::max(Warmest, C) : C;
-        AnyTemperature = true;
-    }
-    if (AnyTemperature && Warmest - Coldest > TemperatureSpread)
-        Result.Warnings.push_back("the logs' mean temperatures lie " + QuantityText(Warmest - Coldest, 1)
-                                  + " °C apart (" + QuantityText(Coldest, 1) + " °C to " + QuantityText(Warmest, 1)
-                                  + " °C); a battery's capacity changes with its temperature");
-
-    for (const std::size_t I : Compared)
-        Result.Tests.push_back(TDischargeTest{Result.Logs[I].Cut.Amperes, Result.Logs[I].Cut.Hours});
-    Result.Tests.insert(Result.Tests.end(), Settings.Kept.begin(), Settings.Kept.end());
-    if (Result.Tests.size() < 2) {
-        Result.Failure = "n needs two logs at least that reach the end voltage; "
-                       + std::to_string(Result.Tests.size()) + (Result.Tests.size() == 1 ? " does" : " do");
-        return Result;
-    }
-    try {
-        if (Result.Tests.size() == 2) {
-            Result.Law = LawFromTests(Result.Tests[0], Result.Tests[1]);
-        } else {
-            std::vector<TRating> Ratings;
-            for (const TDischargeTest& T : Result.Tests)
-                Ratings.push_back(RatingOfTest(T));
-            Result.Fit = FitRatings(Ratings);
-            Result.Law = Result.Fit->Law;
-        }
-    } catch (const TFailure& Failure) {
-        Result.Failure = Failure.what();
-        Result.Law.reset();
-        Result.Fit.reset();
-    }
+    WarnOfAHighEnd(Result, Logs, Readable);
+    WarnOfAStartNotFull(Result, Logs, Compared);
+    WarnOfTemperatures(Result, Compared);
+    FindLaw(Result, Compared, Settings);
     return Result;
 }
 
