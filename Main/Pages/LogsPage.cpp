@@ -247,7 +247,7 @@ void TLogsPage::AddEntry(const QString& Path, bool Used, const Voltmere::TLogTex
     Use->setCheckState(Used ? Qt::Checked : Qt::Unchecked);
     Use->setData(Qt::AccessibleTextRole, QStringLiteral("use this log"));
     Table->setItem(Row, UseColumn, Use);
-    SetCell(Row, LogColumn, QFileInfo(Path).fileName(), Path);
+    SetCell(Row, LogColumn, ToQString(ShownFileName(Path)), Path);
     SetCell(Row, TestColumn, Missing ? QStringLiteral("file not found") : QStringLiteral("reading…"));
     Updating = false;
     if (!Missing)
@@ -309,7 +309,7 @@ void TLogsPage::Loaded(int Id, std::shared_ptr<Voltmere::TLogRead> Log)
     const int Row = RowOf(Id);
     if (Row < 0)
         return;
-    Log->Name = QFileInfo(Entries[static_cast<std::size_t>(Row)].Path).fileName().toStdString();
+    Log->Name = ShownFileName(Entries[static_cast<std::size_t>(Row)].Path);
     Entries[static_cast<std::size_t>(Row)].Log = std::move(Log);
     if (!Reading())
         Progress->hide();

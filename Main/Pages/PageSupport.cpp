@@ -1,11 +1,14 @@
 #include "Main/Pages/PageSupport.h"
 
+#include "Common/Text/Quantity.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "Common/Pages/Contrast.h"
@@ -200,6 +203,11 @@ void CopyText(const QString& Text)
     Clipboard->setText(Text, QClipboard::Clipboard);
     if (Clipboard->supportsSelection())
         Clipboard->setText(Text, QClipboard::Selection);
+}
+
+std::string ShownFileName(const QString& Path)
+{
+    return Voltmere::EchoText(QFileInfo(Path).fileName().toStdString());
 }
 
 void KeepFileDialogsFromWriting()

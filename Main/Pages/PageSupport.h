@@ -106,6 +106,11 @@ void CopyText(const QString& Text);
 // file can be made under.
 void KeepFileDialogsFromWriting();
 
+// A file's name as a page shows it and its messages quote it: safe on one
+// line and cut to a sensible length, as the core echoes any text it read
+// (a name a battery file gave may hold anything).
+std::string ShownFileName(const QString& Path);
+
 // An input field of a page: the name its problems use and the kind of
 // quantity it holds; one not Used (a voltage with the load in amperes) is
 // left unread and unmarked.

@@ -25,6 +25,7 @@
 
 #include "Common/Battery/BatteryFile.h"
 #include "Common/Profiles/DayResults.h"
+#include "Common/Text/Quantity.h"
 #include "Platform/Characters.h"
 #include "Platform/Gui/FailureReport.h"
 
@@ -312,8 +313,8 @@ void TProfilePage::SetTexts(const Voltmere::TDayPageTexts& Day)
     if (LoggedPath.isEmpty())
         FileLabel->setText(QStringLiteral("No file yet: choose one, or drop it on this page."));
     else if (!QFileInfo(LoggedPath).isFile())
-        FileLabel->setText(QFileInfo(LoggedPath).fileName() + QStringLiteral(": file not found at ") + LoggedPath
-                           + QLatin1Char('.'));
+        FileLabel->setText(ToQString(ShownFileName(LoggedPath)) + QStringLiteral(": file not found at ")
+                           + ToQString(Voltmere::EchoText(LoggedPath.toStdString())) + QLatin1Char('.'));
     else
         LoadFile(LoggedPath, Day.Logged);
     Recompute();
@@ -358,7 +359,7 @@ void TProfilePage::LoadFile(const QString& Path, bool Show)
     if (Show)
         SourceLogged->setChecked(true);
     PendingPath = Path;
-    FileLabel->setText(QStringLiteral("Reading ") + QFileInfo(Path).fileName() + QStringLiteral("…"));
+    FileLabel->setText(QStringLiteral("Reading ") + ToQString(ShownFileName(Path)) + QStringLiteral("…"));
     Progress->setValue(0);
     Progress->show();
     CancelButton->setEnabled(true);

@@ -1,4 +1,5 @@
 #include "Main/Pages/ProfilePageLoader.h"
+#include "Main/Pages/PageSupport.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -44,7 +45,7 @@ void TProfileLoader::Load(const QString& Path)
     Bytes = 0;
     Size = static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(Path).size(), 0));
     const std::string File = Path.toStdString();
-    const std::string Name = QFileInfo(Path).fileName().toStdString();
+    const std::string Name = ShownFileName(Path);
     Worker = QThread::create([this, File, Name] {
         Pending = Voltmere::ReadProfileFile(File, {}, [this](std::uint64_t Read) {
             Bytes = Read;

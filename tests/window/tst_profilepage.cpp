@@ -272,6 +272,21 @@ private slots:
         QVERIFY(!Page->ResultPerSample->text().isEmpty());
     }
 
+    // A battery file may name any text as its logged profile: the page says
+    // it is missing on one line, escaped and cut, and keeps it to save.
+    void aMissingFileFromABatteryIsNamedSafely()
+    {
+        Voltmere::TDayPageTexts Day;
+        Day.Logged = true;
+        Day.File = "/nowhere/\x1b[31mred\nline" + std::string(5000, 'x') + ".csv";
+        Page->SetTexts(Day);
+        const QString Shown = Page->FileLabel->text();
+        QVERIFY2(Shown.contains(QStringLiteral(": file not found at /nowhere/\\x1b[31mred\\nline")), qPrintable(Shown));
+        QVERIFY(!Shown.contains(QLatin1Char('\n')) && !Shown.contains(QChar(0x1b)));
+        QVERIFY2(Shown.size() < 200, qPrintable(Shown));
+        QCOMPARE(Page->Texts().File, Day.File);
+    }
+
     void copiesTheStepsAsTheCommandLineExplainsThem()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
