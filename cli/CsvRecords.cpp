@@ -186,6 +186,39 @@ TCsvReader::TParse TCsvReader::Parse(TCsvRecord& Record)
     return TParse::Complete;
 }
 
+TCsvReader::TParse TCsvReader::FaultIn(TCsvRecord& Record, TCsvFault Kind)
+{
+    Record.Fault = Kind;
+    Record.FaultField = Record.Fields.size() + 1;
+    return TParse::Fault;
+}
+
+// A quoted field from just after its opening quote: copied out to the end
+// of Unquoted, "" read as one quote; Closing is its closing quote.
+TCsvReader::TParse TCsvReader::Unquote(TCsvRecord& Record, const char* Piece, const char* Last, const char*& Closing)
+{
+    const std::size_t Offset = Unquoted.size();
+    for (;;) {
+        const auto* Quote = static_cast<const char*>(std::memchr(Piece, '"', static_cast<std::size_t>(Last - Piece)));
+        const char* PieceEnd = Quote != nullptr ? Quote : Last;
+        Unquoted.append(Piece, static_cast<std::size_t>(PieceEnd - Piece));
+        LinesInRecord += CountLineBreaks(Piece, PieceEnd);
+        if (Unquoted.size() - Offset > MaxFieldLength)
+            return FaultIn(Record, TCsvFault::QuotedTooLong);
+        if (Quote == nullptr)
+            return AtEnd ? FaultIn(Record, TCsvFault::QuoteOpenAtEnd) : TParse::NeedMore;
+        if (Quote + 1 == Last && !AtEnd)
+            return TParse::NeedMore; // it may be the first of ""
+        if (Quote + 1 < Last && Quote[1] == '"') {
+            Unquoted += '"';
+            Piece = Quote + 2;
+            continue;
+        }
+        Closing = Quote;
+        return TParse::Complete;
+    }
+}
+
 TCsvReader::TParse TCsvReader::ParseSlowly(TCsvRecord& Record)
 {
     const char* const First = Buffer.data() + Begin;
@@ -196,11 +229,7 @@ TCsvReader::TParse TCsvReader::ParseSlowly(TCsvRecord& Record)
     Unquoted.clear();
     LinesInRecord = 1;
 
-    const auto Fault = [&](TCsvFault Kind) {
-        Record.Fault = Kind;
-        Record.FaultField = Record.Fields.size() + 1;
-        return TParse::Fault;
-    };
+    const auto Fault = [&](TCsvFault Kind) { return FaultIn(Record, Kind); };
     const auto Complete = [&](const char* After) {
         Consumed = static_cast<std::size_t>(After - First);
         return TParse::Complete;
@@ -212,30 +241,10 @@ TCsvReader::TParse TCsvReader::ParseSlowly(TCsvRecord& Record)
         while (Start < Last && IsCellSpace(*Start))
             ++Start;
         if (Start < Last && *Start == '"') {
-            // A quoted field: copied out, "" read as one quote.
             const std::size_t Offset = Unquoted.size();
-            const char* Piece = Start + 1;
             const char* Closing = nullptr;
-            for (;;) {
-                const auto* Quote =
-                    static_cast<const char*>(std::memchr(Piece, '"', static_cast<std::size_t>(Last - Piece)));
-                const char* PieceEnd = Quote != nullptr ? Quote : Last;
-                Unquoted.append(Piece, static_cast<std::size_t>(PieceEnd - Piece));
-                LinesInRecord += CountLineBreaks(Piece, PieceEnd);
-                if (Unquoted.size() - Offset > MaxFieldLength)
-                    return Fault(TCsvFault::QuotedTooLong);
-                if (Quote == nullptr)
-                    return AtEnd ? Fault(TCsvFault::QuoteOpenAtEnd) : TParse::NeedMore;
-                if (Quote + 1 == Last && !AtEnd)
-                    return TParse::NeedMore; // it may be the first of ""
-                if (Quote + 1 < Last && Quote[1] == '"') {
-                    Unquoted += '"';
-                    Piece = Quote + 2;
-                    continue;
-                }
-                Closing = Quote;
-                break;
-            }
+            if (const TParse Read = Unquote(Record, Start + 1, Last, Closing); Read != TParse::Complete)
+                return Read;
             Record.Fields.emplace_back(Unquoted.data() + Offset, Unquoted.size() - Offset);
             const char* After = Closing + 1;
             while (After < Last && IsCellSpace(*After))

@@ -74,6 +74,8 @@ private:
     enum class TParse { Complete, NeedMore, Fault };
     TParse Parse(TCsvRecord& Record);
     TParse ParseSlowly(TCsvRecord& Record);
+    TParse FaultIn(TCsvRecord& Record, TCsvFault Kind);
+    TParse Unquote(TCsvRecord& Record, const char* Piece, const char* Last, const char*& Closing);
     bool Refill();
     // After a fault: on to the line after the one the record began on.
     void SkipFirstLine();

@@ -9,6 +9,7 @@
 #include "Platform/Failure.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Voltmere {
 
@@ -146,7 +147,13 @@ bool HeaderHoldsNumbers(const TCsvRecord& Record)
     return false;
 }
 
-bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out)
+namespace {
+
+// A record that gives no four values to work out, written as read with what
+// it lacks: a fault, a blank line, the header, too few values, an empty
+// one. Nothing when the record holds four values; otherwise whether it
+// failed.
+std::optional<bool> WriteWithoutValues(const TCsvRecord& Record, TRowRole Role, std::string& Out)
 {
     std::string_view Values[4];
     if (Record.Fault != TCsvFault::None) {
@@ -163,7 +170,6 @@ bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out)
         WriteLine(Out, Values, "I1", "I2", "n", Record);
         return false;
     }
-
     const std::size_t Count = ValueCount(Record);
     if (Count == 0) {
         AsRead(Record, Values);
@@ -184,28 +190,34 @@ bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out)
             return true;
         }
     }
+    return std::nullopt;
+}
 
-    TRowValues Row;
-    std::string Message;
-    const std::size_t Done = WorkOutValues(Record, Row, Message);
-    if (Done == 6) {
-        std::int64_t Hundredths = 0;
-        try {
-            Hundredths = ExponentHundredthsOfTenths(Row.Ratings);
-        } catch (const TFailure& Failure) {
-            AppendFailedRow(Out, Row, ShortenQuoted(ReportText(Failure.what())));
-            AppendLaterColumns(Out, Record);
-            Out += '\n';
-            return true;
-        }
-        char Line[RowCharsMax];
-        Out.append(Line, RowToChars(Row, Hundredths, Line));
+// A row whose six values were worked out: with its n, or the failure of
+// the exponent's arithmetic. Whether it failed.
+bool WriteWorkedRow(const TCsvRecord& Record, const TRowValues& Row, std::string& Out)
+{
+    std::int64_t Hundredths = 0;
+    try {
+        Hundredths = ExponentHundredthsOfTenths(Row.Ratings);
+    } catch (const TFailure& Failure) {
+        AppendFailedRow(Out, Row, ShortenQuoted(ReportText(Failure.what())));
         AppendLaterColumns(Out, Record);
         Out += '\n';
-        return false;
+        return true;
     }
+    char Line[RowCharsMax];
+    Out.append(Line, RowToChars(Row, Hundredths, Line));
+    AppendLaterColumns(Out, Record);
+    Out += '\n';
+    return false;
+}
 
-    // What was worked out, then the rest as read.
+// A row that stopped at its Done-th value: what was worked out, then the
+// rest as read, and why.
+void WritePartRow(const TCsvRecord& Record, const TRowValues& Row, std::size_t Done, const std::string& Message,
+                  std::string& Out)
+{
     const std::int64_t Worked[6] = {Row.Ratings.T1, Row.Ratings.C1, Row.Ratings.T2, Row.Ratings.C2, Row.I1, Row.I2};
     char Texts[6][ScaledCharsMax];
     std::string_view Shown[6];
@@ -215,9 +227,24 @@ bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out)
         else if (I < 4)
             Shown[I] = Record.Fields[I];
     }
+    std::string_view Values[4];
     for (std::size_t I = 0; I < 4; ++I)
         Values[I] = Shown[I];
     WriteLine(Out, Values, Shown[4], Shown[5], Message, Record);
+}
+
+} // namespace
+
+bool ConvertRecord(const TCsvRecord& Record, TRowRole Role, std::string& Out)
+{
+    if (const std::optional<bool> Failed = WriteWithoutValues(Record, Role, Out))
+        return *Failed;
+    TRowValues Row;
+    std::string Message;
+    const std::size_t Done = WorkOutValues(Record, Row, Message);
+    if (Done == 6)
+        return WriteWorkedRow(Record, Row, Out);
+    WritePartRow(Record, Row, Done, Message, Out);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 #include "Common/Law/Law.h"
@@ -52,6 +53,22 @@ std::string Kept(double Value)
     const auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value).ptr;
     return std::string(Buffer, End);
 }
+
+// The logs' table asks for the width its columns' contents take, so the
+// window opened on a battery's logs shows every column whole (up to a
+// width a screen has).
+class TLogsTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    QSize sizeHint() const override
+    {
+        int Width = verticalHeader()->sizeHint().width() + 2 * frameWidth();
+        for (int Column = 0; Column < columnCount(); ++Column)
+            Width += std::max(sizeHintForColumn(Column), horizontalHeader()->sectionSizeHint(Column));
+        return {std::min(std::max(Width, QTableWidget::sizeHint().width()), 1100), QTableWidget::sizeHint().height()};
+    }
+};
 
 } // namespace
 
@@ -137,7 +154,7 @@ QLayout* TLogsPage::CreateTable()
     Buttons->addWidget(RemoveButton);
     Buttons->addStretch(1);
 
-    Table = new QTableWidget(0, ColumnCount, this);
+    Table = new TLogsTable(0, ColumnCount, this);
     Table->setObjectName(QStringLiteral("Table"));
     Table->setHorizontalHeaderLabels({QStringLiteral("Use"), QStringLiteral("Log"), QStringLiteral("Layout read"),
                                       QStringLiteral("Test"), QStringLiteral("Current"), QStringLiteral("Hours"),
