@@ -11,6 +11,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -796,7 +798,14 @@ private slots:
             auto* Dialog = qobject_cast<QFileDialog*>(Modal);
             if (Dialog == nullptr)
                 return false;
-            Dialog->selectFile(Typed);
+            // selectFile() leaves the name field alone once it has the
+            // focus, as it has when a loaded machine activates the dialog
+            // before this runs: the name is typed into it instead.
+            Dialog->setDirectory(QFileInfo(Typed).absolutePath());
+            auto* Name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (Name == nullptr)
+                return false;
+            Name->setText(QFileInfo(Typed).fileName());
             QMetaObject::invokeMethod(Dialog, "accept");
             return true;
         };
