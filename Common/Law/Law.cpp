@@ -15,16 +15,6 @@
 
 namespace Voltmere {
 
-// Each value is a correctly rounded decimal and each current one more
-// rounding step, so two currents (or hours) that are the same decimal differ
-// by at most three units in the last place; four is beyond that and far
-// below any difference an exponent could be read from.
-bool SameWithinRounding(long double A, long double B)
-{
-    const long double Larger = std::max(std::fabs(A), std::fabs(B));
-    return std::fabs(A - B) <= 4 * LDBL_EPSILON * Larger;
-}
-
 void RaiseEqualCurrents(bool SameHours)
 {
     if (SameHours)

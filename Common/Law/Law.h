@@ -22,6 +22,8 @@
 // digits (1.005) the extended value only comes close to (1.00499999…);
 // the first page's n as it has always been, through its stored double.
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -118,8 +120,16 @@ std::int64_t ExponentHundredths(const TLaw& Law);
 std::int64_t TypedExponentHundredths(long double N);
 
 // Two values that are the same decimal, within the few units in the last
-// place that reading and one division leave.
-bool SameWithinRounding(long double A, long double B);
+// place that reading and one division leave. Each value is a correctly
+// rounded decimal and each current one more rounding step, so two currents
+// (or hours) that are the same decimal differ by at most three units in the
+// last place; four is beyond that and far below any difference an exponent
+// could be read from. Inline: a fit asks it of every pair of ratings.
+inline bool SameWithinRounding(long double A, long double B)
+{
+    const long double Larger = std::fabs(A) > std::fabs(B) ? std::fabs(A) : std::fabs(B);
+    return std::fabs(A - B) <= 4 * LDBL_EPSILON * Larger;
+}
 
 // Equal currents leave no exponent: with equal hours too the two values are
 // one (nothing over nothing), otherwise a difference over nothing.
