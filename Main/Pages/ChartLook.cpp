@@ -3,6 +3,7 @@
 #include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLegend>
 #include <QPen>
 #include <QWidget>
@@ -35,4 +36,11 @@ void ApplyChartLook(QChart* Chart, QChartView* View, const QWidget* From, const 
         Axis->setMinorGridLineColor(Blend(Face, Ink, 0.12));
     }
     View->setBackgroundBrush(Colours.color(QPalette::Window));
+}
+
+void TChartPanel::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
+        ApplyLook();
 }

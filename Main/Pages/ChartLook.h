@@ -6,11 +6,11 @@
 
 #include <QColor>
 #include <QList>
+#include <QWidget>
 
 class QAbstractAxis;
 class QChart;
 class QChartView;
-class QWidget;
 
 // A + (B - A) * Share, channel by channel.
 QColor Blend(const QColor& A, const QColor& B, qreal Share);
@@ -18,3 +18,16 @@ QColor Blend(const QColor& A, const QColor& B, qreal Share);
 // Gives Chart (shown in View) From's palette and font, on Axes. Call again
 // on a palette or font change.
 void ApplyChartLook(QChart* Chart, QChartView* View, const QWidget* From, const QList<QAbstractAxis*>& Axes);
+
+// A widget that holds one of the workbench's charts: it takes the window's
+// look when it is made (its constructor calls ApplyLook) and again whenever
+// its palette or font changes. ApplyLook does nothing until the chart is
+// built.
+class TChartPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void changeEvent(QEvent* Event) override;
+    virtual void ApplyLook() = 0;
+};

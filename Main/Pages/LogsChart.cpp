@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TLogsChart::TLogsChart(QWidget* Parent) : QWidget(Parent)
+TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
 {
     Chart = new QChart;
     Chart->setAnimationOptions(QChart::NoAnimation);
@@ -63,17 +63,12 @@ TLogsChart::TLogsChart(QWidget* Parent) : QWidget(Parent)
     Clear();
 }
 
-void TLogsChart::changeEvent(QEvent* Event)
-{
-    QWidget::changeEvent(Event);
-    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
-        ApplyLook();
-}
-
 // The window's colours; the end voltage in the red problem texts take on
 // this face.
 void TLogsChart::ApplyLook()
 {
+    if (View == nullptr)
+        return; // not built yet
     ApplyChartLook(Chart, View, this, {XAxis, VoltsAxis});
     const QColor Red = ProblemRed(palette());
     QPen Pen = EndLine->pen();

@@ -8,7 +8,7 @@
 // do (ChartExport.h).
 
 #include <QStringList>
-#include <QWidget>
+#include "Main/Pages/ChartLook.h"
 
 #include "Common/Logs/LogsPlot.h"
 
@@ -19,7 +19,7 @@ class QScatterSeries;
 class QToolButton;
 class QValueAxis;
 
-class TLogsChart : public QWidget {
+class TLogsChart : public TChartPanel {
     Q_OBJECT
 
 public:
@@ -39,11 +39,8 @@ public:
     QList<QLineSeries*> Curves; // one per log shown
     QToolButton* ExportButton = nullptr;
 
-protected:
-    void changeEvent(QEvent* Event) override;
-
 private:
-    void ApplyLook();
+    void ApplyLook() override;
 
     QChart* Chart = nullptr;
 };

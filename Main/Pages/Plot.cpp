@@ -47,7 +47,7 @@ constexpr int ButtonRow = 30;
 
 TPlot::TPlot(const QString& Name, const QString& PointsName, const QString& LineName, const QString& MarkedName,
              QWidget* Parent)
-    : QWidget(Parent)
+    : TChartPanel(Parent)
 {
     Chart_ = new QChart;
     Chart_->setAnimationOptions(QChart::NoAnimation);
@@ -130,19 +130,12 @@ void TPlot::resizeEvent(QResizeEvent* Event)
     PlaceChildren();
 }
 
-void TPlot::changeEvent(QEvent* Event)
-{
-    QWidget::changeEvent(Event);
-    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
-        ApplyLook();
-}
-
 // The chart in the window's colours and font: a dark chart on a dark
 // desktop, its texts in the palette's own text colour on the palette's own
 // field colour, so they read as well as any field's text does.
 void TPlot::ApplyLook()
 {
-    if (ApplyingLook)
+    if (ApplyingLook || View == nullptr)
         return;
     ApplyingLook = true;
     // The theme brings its own series colours; the line and the points keep

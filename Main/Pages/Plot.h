@@ -8,7 +8,7 @@
 // aspect however the page is sized, exports itself as PNG or SVG on
 // request, and carries a text description for screen readers.
 
-#include <QWidget>
+#include "Main/Pages/ChartLook.h"
 
 #include "Common/Pages/PlotSeries.h"
 
@@ -20,7 +20,7 @@ class QLogValueAxis;
 class QPushButton;
 class QScatterSeries;
 
-class TPlot : public QWidget {
+class TPlot : public TChartPanel {
     Q_OBJECT
 
 public:
@@ -58,13 +58,12 @@ public:
     QChart* Chart() const { return Chart_; }
 
 protected:
-    void changeEvent(QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void Export(bool Svg);
     void SetDescription(const QString& Description);
-    void ApplyLook();
+    void ApplyLook() override;
     void PlaceChildren();
 
     QChart* Chart_ = nullptr;

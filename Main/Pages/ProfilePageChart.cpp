@@ -39,7 +39,7 @@ QLineSeries* MakeLine(const QString& Name, Qt::PenStyle Style, const QColor& Col
 
 } // namespace
 
-TDayChart::TDayChart(QWidget* Parent) : QWidget(Parent)
+TDayChart::TDayChart(QWidget* Parent) : TChartPanel(Parent)
 {
     Chart = new QChart;
     Chart->setAnimationOptions(QChart::NoAnimation);
@@ -90,17 +90,12 @@ QSize TDayChart::sizeHint() const
     return QSize(fontMetrics().averageCharWidth() * 62, 320);
 }
 
-void TDayChart::changeEvent(QEvent* Event)
-{
-    QWidget::changeEvent(Event);
-    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
-        ApplyLook();
-}
-
 // The window's colours; the depth of discharge in the red problem texts
 // take on this face.
 void TDayChart::ApplyLook()
 {
+    if (View == nullptr)
+        return; // not built yet
     ApplyChartLook(Chart, View, this, {HoursAxis, PercentAxis});
     QPen Pen = Floor->pen();
     Pen.setColor(ProblemRed(palette()));

@@ -7,7 +7,7 @@
 // the workbench's other plots do (ChartExport.h), and carries a description
 // for screen readers.
 
-#include <QWidget>
+#include "Main/Pages/ChartLook.h"
 
 #include "Common/Profiles/Replay.h"
 
@@ -17,7 +17,7 @@ class QLineSeries;
 class QToolButton;
 class QValueAxis;
 
-class TDayChart : public QWidget {
+class TDayChart : public TChartPanel {
     Q_OBJECT
 
 public:
@@ -36,11 +36,8 @@ public:
     QChartView* View = nullptr;
     QToolButton* ExportButton = nullptr;
 
-protected:
-    void changeEvent(QEvent* Event) override;
-
 private:
-    void ApplyLook();
+    void ApplyLook() override;
     void SetDescription(const QString& Description);
 
     QChart* Chart = nullptr;
