@@ -1,4 +1,5 @@
 #include "Common/Logs/LogsPlot.h"
+#include "Common/Pages/PlotSeries.h"
 
 #include "Common/Logs/LogsReport.h"
 #include "Common/Text/Quantity.h"
@@ -29,6 +30,8 @@ TLogsPlot LogsPlot(const TLogTests& Tests, bool ByHours, std::size_t Columns)
     Plot.XHigh = XHigh > 0 ? XHigh * 1.02 : 1;
     Plot.VoltsLow = std::floor(Low * 10 - 1) / 10;
     Plot.VoltsHigh = std::ceil(High * 10 + 1) / 10;
+    Plot.XStep = RoundStep(Plot.XHigh);
+    Plot.VoltsStep = RoundStep(Plot.VoltsHigh - Plot.VoltsLow);
     for (std::size_t I = 0; I < Tests.Logs.size(); ++I) {
         const TLogTest& Test = Tests.Logs[I];
         const TDischarge& D = Test.Log->Discharge;

@@ -26,6 +26,7 @@ struct TLogsPlot {
     double EndVolts = 0;                // the line across
     double XHigh = 1;                   // the axes: 0 to XHigh
     double VoltsLow = 0, VoltsHigh = 1;
+    double XStep = 1, VoltsStep = 1;    // between their labels, at round numbers (RoundStep)
 };
 
 // ByHours: against hours rather than Ah. Columns: the plot's width in pixels.

@@ -299,4 +299,18 @@ TPlotData LoadPlot(const TLaw& Law, long double Amperes, long double Runtime, st
     return Plot;
 }
 
+double RoundStep(double Span, int MostLabels)
+{
+    if (!(Span > 0) || !std::isfinite(Span) || MostLabels < 1)
+        return 1;
+    const double Least = Span / MostLabels;
+    double Decade = std::pow(10.0, std::floor(std::log10(Least)));
+    for (;;) {
+        for (const double Mantissa : {1.0, 2.0, 5.0})
+            if (Mantissa * Decade >= Least * (1 - 1e-12))
+                return Mantissa * Decade;
+        Decade *= 10;
+    }
+}
+
 } // namespace Voltmere

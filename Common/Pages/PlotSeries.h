@@ -61,6 +61,12 @@ struct TAxisSteps {
 };
 std::optional<TAxisSteps> FittedLogSteps(double Low, double High);
 
+// The step between the labels of a linear axis spanning Span: 1, 2 or 5
+// times a power of ten, the smallest that puts no more than MostLabels
+// steps across it (101 Ah at 8 labels: 20). 1 for a span that is not a
+// finite number above zero.
+double RoundStep(double Span, int MostLabels = 8);
+
 // A straight line on log-log axes, log Y = Offset + Slope * log X (log10),
 // cut to the part inside the frame: its two ends, or nothing when it misses
 // the frame.

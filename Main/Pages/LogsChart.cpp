@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Common/Pages/PlotSeries.h"
+
 TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
 {
     Chart = new QChart;
@@ -23,9 +25,12 @@ TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
     Chart->setMargins(QMargins(2, 2, 2, 2));
 
     XAxis = new QValueAxis;
-    XAxis->setLabelFormat(QStringLiteral("%g"));
     VoltsAxis = new QValueAxis;
-    VoltsAxis->setLabelFormat(QStringLiteral("%g"));
+    for (QValueAxis* Axis : {XAxis, VoltsAxis}) {
+        Axis->setLabelFormat(QStringLiteral("%g"));
+        Axis->setTickType(QValueAxis::TicksDynamic);
+        Axis->setTickAnchor(0);
+    }
     VoltsAxis->setTitleText(QStringLiteral("Voltage under load (V)"));
     Chart->addAxis(XAxis, Qt::AlignBottom);
     Chart->addAxis(VoltsAxis, Qt::AlignLeft);
@@ -88,11 +93,11 @@ void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names,
                       const QString& Description)
 {
     XAxis->setTitleText(ByHours ? QStringLiteral("Hours under load (h)") : QStringLiteral("Charge delivered (Ah)"));
-    // Round numbers on the axes, the range widened to the next of them.
+    // The data's own range, labelled at round numbers.
     XAxis->setRange(0, Plot.XHigh);
-    XAxis->applyNiceNumbers();
+    XAxis->setTickInterval(Plot.XStep);
     VoltsAxis->setRange(Plot.VoltsLow, Plot.VoltsHigh);
-    VoltsAxis->applyNiceNumbers();
+    VoltsAxis->setTickInterval(Plot.VoltsStep);
     // One series a log, kept from one showing to the next where it can be.
     while (Curves.size() > static_cast<qsizetype>(Plot.Curves.size())) {
         QLineSeries* Extra = Curves.takeLast();
@@ -138,7 +143,9 @@ void TLogsChart::Clear()
     Ends->clear();
     XAxis->setTitleText(QStringLiteral("Charge delivered (Ah)"));
     XAxis->setRange(0, 1);
+    XAxis->setTickInterval(Voltmere::RoundStep(1));
     VoltsAxis->setRange(0, 15);
+    VoltsAxis->setTickInterval(Voltmere::RoundStep(15));
     ExportButton->setEnabled(false);
     const QString Empty = QStringLiteral("Empty until a log is read.");
     View->setAccessibleDescription(Empty);

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
@@ -55,19 +56,33 @@ std::string Kept(double Value)
 }
 
 // The logs' table asks for the width its columns' contents take, so the
-// window opened on a battery's logs shows every column whole (up to a
-// width a screen has).
+// window showing a battery's logs shows every column whole (up to a width a
+// screen has). Measured once the logs are read (FitToContents): the header
+// lays its columns out to their contents, and the whole is what it spans.
 class TLogsTable : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
 
+    void FitToContents()
+    {
+        QHeaderView* Header = horizontalHeader();
+        Header->setStretchLastSection(false);
+        Header->resizeSections(QHeaderView::ResizeToContents);
+        // The frame, the row numbers, room for a vertical scroll bar.
+        Wanted = Header->length() + std::max(verticalHeader()->width(), verticalHeader()->sizeHint().width())
+               + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+        Header->setStretchLastSection(true);
+        updateGeometry();
+    }
+
     QSize sizeHint() const override
     {
-        int Width = verticalHeader()->sizeHint().width() + 2 * frameWidth();
-        for (int Column = 0; Column < columnCount(); ++Column)
-            Width += std::max(sizeHintForColumn(Column), horizontalHeader()->sectionSizeHint(Column));
-        return {std::min(std::max(Width, QTableWidget::sizeHint().width()), 1100), QTableWidget::sizeHint().height()};
+        const QSize Own = QTableWidget::sizeHint();
+        return {std::min(std::max(Wanted, Own.width()), 1100), Own.height()};
     }
+
+private:
+    int Wanted = 0;
 };
 
 } // namespace
@@ -328,9 +343,13 @@ void TLogsPage::Loaded(int Id, std::shared_ptr<Voltmere::TLogRead> Log)
         return;
     Log->Name = ShownFileName(Entries[static_cast<std::size_t>(Row)].Path);
     Entries[static_cast<std::size_t>(Row)].Log = std::move(Log);
-    if (!Reading())
-        Progress->hide();
     Recompute();
+    if (!Reading()) {
+        Progress->hide();
+        // The table's columns now hold the results, wider than "reading…".
+        static_cast<TLogsTable*>(Table)->FitToContents();
+        emit AllRead();
+    }
 }
 
 void TLogsPage::RemoveLog()

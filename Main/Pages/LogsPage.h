@@ -76,6 +76,8 @@ signals:
     void ExponentFound(const QString& N);
     // A log, its use or a setting changed.
     void TextsChanged();
+    // The last log being read has been read: the page may want more room.
+    void AllRead();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;

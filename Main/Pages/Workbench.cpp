@@ -125,6 +125,11 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
         auto* Page = new TLogsPage;
         connect(Page, &TLogsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromLogs); });
         connect(Page, &TLogsPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        // Logs read while their page shows: it asks again for the room it needs.
+        connect(Page, &TLogsPage::AllRead, this, [this] {
+            if (Notebook->currentWidget() == LogsTab)
+                PageChosen(Notebook->currentIndex());
+        });
         return Page;
     });
     ProfileTab = new TLazyPage([this] {

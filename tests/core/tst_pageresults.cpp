@@ -725,6 +725,29 @@ private slots:
         QCOMPARE(QSize(Size.Width, Size.Height), Chart);
     }
 
+    // The smallest of 1, 2, 5 times a power of ten that puts at most 8
+    // steps across the span, worked by hand.
+    void RoundStep_data()
+    {
+        QTest::addColumn<double>("Span");
+        QTest::addColumn<double>("Step");
+        QTest::newRow("101 Ah: 12.6 a step at least, so 20") << 101.0 << 20.0;
+        QTest::newRow("80 Ah: exactly 10") << 80.0 << 10.0;
+        QTest::newRow("81 Ah: just over 10 a step, so 20") << 81.0 << 20.0;
+        QTest::newRow("3.9 V: 0.4875, so 0.5") << 3.9 << 0.5;
+        QTest::newRow("1 V: 0.125, so 0.2") << 1.0 << 0.2;
+        QTest::newRow("0.3 h: 0.0375, so 0.05") << 0.3 << 0.05;
+        QTest::newRow("20,000 h: 2,500, so 5,000") << 20000.0 << 5000.0;
+        QTest::newRow("no span") << 0.0 << 1.0;
+        QTest::newRow("not a number") << std::nan("") << 1.0;
+    }
+    void RoundStep()
+    {
+        QFETCH(double, Span);
+        QFETCH(double, Step);
+        QVERIFY(std::fabs(Voltmere::RoundStep(Span) - Step) <= 1e-12 * Step);
+    }
+
     void ShownLines_data()
     {
         QTest::addColumn<int>("Count");

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QValueAxis>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "Main/Pages/LoadPage.h"
@@ -86,6 +87,17 @@ private slots:
     {
         CheckEveryFieldNamed(*Page);
         QVERIFY(!Page->Table->accessibleName().isEmpty());
+    }
+
+    // Given the room it asks for once its logs are read, the table shows
+    // every column whole: no scrolling sideways.
+    void theTableAsksForTheWidthOfItsColumns()
+    {
+        Page->AddFiles({Write("a-log-with-a-long-name.csv", LogA), Write("b.csv", LogB)});
+        QTRY_VERIFY(!Page->Reading());
+        Page->resize(Page->sizeHint());
+        QApplication::processEvents();
+        QCOMPARE(Page->Table->horizontalScrollBar()->maximum(), 0);
     }
 
     void twoLogsGiveTheTwoTestLaw()
