@@ -42,6 +42,27 @@ bool ReadBounded(TInput& In, std::string& Text)
     return true;
 }
 
+// The battery document in Path, and Path as messages name it. False when
+// the file cannot be read (said here) or holds no battery: then Why is the
+// reader's reason, for the caller to say in its own words.
+bool ReadDocumentAt(const std::string& Path, TBatteryDocument& Document, std::string& Name, std::string& Why)
+{
+    TInput In(Path);
+    Name = In.Name();
+    if (!In.Opened())
+        return false;
+    std::string Text;
+    if (!ReadBounded(In, Text))
+        return false;
+    try {
+        Document = ReadBatteryDocument(Text);
+    } catch (const TFailure& Failure) {
+        Why = Failure.what();
+        return false;
+    }
+    return true;
+}
+
 // The battery --save starts from: the one already in Path, or a new one
 // when there is no file. False, said, when Path holds something else.
 bool SaveBase(const std::string& Path, TBatteryDocument& Document)
@@ -64,19 +85,12 @@ bool SaveBase(const std::string& Path, TBatteryDocument& Document)
         Complain("cannot save " + Quoted(Path) + ": not a regular file");
         return false;
     }
-    TInput In(Path);
-    if (!In.Opened())
-        return false;
-    std::string Text;
-    if (!ReadBounded(In, Text))
-        return false;
-    try {
-        Document = ReadBatteryDocument(Text);
-    } catch (const TFailure& Failure) {
-        Complain("cannot save " + Quoted(Path) + ": it holds no battery, and would be lost (" + Failure.what() + ")");
-        return false;
-    }
-    return true;
+    std::string Name, Why;
+    if (ReadDocumentAt(Path, Document, Name, Why))
+        return true;
+    if (!Why.empty())
+        Complain("cannot save " + Quoted(Path) + ": it holds no battery, and would be lost (" + Why + ")");
+    return false;
 }
 
 // The load --load gives, as the load page holds it: the number without its
@@ -119,20 +133,12 @@ int WriteAll(int Fd, std::string_view Text)
 
 bool ReadBatteryFile(const std::string& Path, TBatteryDocument& Document, std::string& Name)
 {
-    TInput In(Path);
-    Name = In.Name();
-    if (!In.Opened())
-        return false;
-    std::string Text;
-    if (!ReadBounded(In, Text))
-        return false;
-    try {
-        Document = ReadBatteryDocument(Text);
-    } catch (const TFailure& Failure) {
-        Complain(Name + ": " + Failure.what());
-        return false;
-    }
-    return true;
+    std::string Why;
+    if (ReadDocumentAt(Path, Document, Name, Why))
+        return true;
+    if (!Why.empty())
+        Complain(Name + ": " + Why);
+    return false;
 }
 
 int WriteReplacing(const std::string& Path, std::string_view Text)
