@@ -10,6 +10,21 @@ namespace Voltmere {
 
 namespace {
 
+// A cell's value, in its quantity's own unit, into its place in the sample
+// (the time, which needs the clock's rules, has its own).
+inline void StoreValue(TSample& S, TQuantity Q, double Value)
+{
+    switch (Q) {
+    case TQuantity::Voltage: S.Volts = Value; break;
+    case TQuantity::Current: S.Amperes = Value; break;
+    case TQuantity::Power: S.Watts = Value; break;
+    case TQuantity::Charge: S.AmpHours = Value; break;
+    case TQuantity::Energy: S.WattHours = Value; break;
+    case TQuantity::Temperature: S.Celsius = Value; break;
+    default: break;
+    }
+}
+
 // A current below this, either way, is a logger's zero: it says nothing
 // of the direction a file writes a discharge in.
 constexpr double ZeroAmperes = 0.005;
@@ -319,16 +334,10 @@ bool TSampleReader::QuickRow(std::string_view Text)
         if (!PlainCell(Text, At, Separator, Mark, Value))
             return false;
         Value *= Scales[I];
-        switch (Q) {
-        case TQuantity::Time: Raw = Value; break;
-        case TQuantity::Voltage: S.Volts = Value; break;
-        case TQuantity::Current: S.Amperes = Value; break;
-        case TQuantity::Power: S.Watts = Value; break;
-        case TQuantity::Charge: S.AmpHours = Value; break;
-        case TQuantity::Energy: S.WattHours = Value; break;
-        case TQuantity::Temperature: S.Celsius = Value; break;
-        default: break;
-        }
+        if (Q == TQuantity::Time)
+            Raw = Value;
+        else
+            StoreValue(S, Q, Value);
     }
     if (!AdvanceTime(TTimeText{Raw, TTimeForm::Number}, S.Seconds))
         return true;
@@ -397,15 +406,7 @@ void TSampleReader::Row(std::string_view Text)
             }
             Value *= Scales[I];
         }
-        switch (Q) {
-        case TQuantity::Voltage: S.Volts = Value; break;
-        case TQuantity::Current: S.Amperes = Value; break;
-        case TQuantity::Power: S.Watts = Value; break;
-        case TQuantity::Charge: S.AmpHours = Value; break;
-        case TQuantity::Energy: S.WattHours = Value; break;
-        case TQuantity::Temperature: S.Celsius = Value; break;
-        default: break;
-        }
+        StoreValue(S, Q, Value);
     }
     if (!ReadTime(Fields[static_cast<std::size_t>(Found->ColumnOf(TQuantity::Time))], Seconds))
         return;
