@@ -141,10 +141,13 @@ TRead ReadByKind(std::string_view Text, TQuantityKind Kind)
 {
     const TUnit* Unit = UnitOf(Text, Kind);
     const std::string_view Number = NumberPart(Text, Kind);
+    // In the kind's own unit: a milli or kilo shifts the decimal as typed,
+    // so it is rounded once.
+    const int Decade = Unit != nullptr ? Unit->Decade : 0;
     TRead Read;
     TFloatText Converted;
-    char Mark = '.';
-    if (!TryTextToFloat(Number, Mark, Converted) && !TryTextToFloat(Number, Mark = ',', Converted)) {
+    if (!TryShiftedTextToFloat(Number, '.', Decade, Converted)
+        && !TryShiftedTextToFloat(Number, ',', Decade, Converted)) {
         // A number of the right form beyond the extended range (1e5000) is
         // out of range, not a text that is no number.
         const bool LooksLikeNumber = HasNumberSyntax(Number, '.') || HasNumberSyntax(Number, ',');
@@ -162,10 +165,7 @@ TRead ReadByKind(std::string_view Text, TQuantityKind Kind)
     Read.Value = Converted.Value;
     bool Divided = false;
     if (Unit != nullptr) {
-        TFloatText Shifted;
-        if (Unit->Decade != 0 && !TryShiftedTextToFloat(Number, Mark, Unit->Decade, Shifted))
-            Shifted.Value = Unit->Decade > 0 ? HUGE_VALL : 0;
-        Read.Value = (Unit->Decade != 0 ? Shifted.Value : Converted.Value) / Unit->Per;
+        Read.Value /= Unit->Per;
         Divided = Unit->Per != 1;
     }
     // A value divided (minutes into hours) is one rounding off its decimal.
