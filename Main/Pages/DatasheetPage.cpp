@@ -121,7 +121,6 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
 
     Connect();
     CreateEditActions();
-    connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::TextsChanged);
     setAcceptDrops(true);
 
     // The page passes the focus it is given on to its first field.
@@ -210,6 +209,7 @@ QLayout* TDatasheetPage::CreatePlot()
 void TDatasheetPage::Connect()
 {
     connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::Recompute);
+    connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::TextsChanged);
     connect(Undo, &QUndoStack::indexChanged, this, [this] {
         UndoButton->setEnabled(Undo->canUndo());
         // The note says what the paste just made did; any later step, an
