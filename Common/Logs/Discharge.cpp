@@ -191,6 +191,9 @@ void TDischargeFinder::Step(const TSample& S, double I)
     }
     const double Mean = Prev.Seconds > 0 ? Prev.AmpSeconds / Prev.Seconds : LastLoadedAmperes;
     const bool Off = I <= std::max(StartAmperes, OffFraction * Mean);
+    // The load back on after samples without it: the voltage before it was
+    // no voltage under load.
+    const bool Resumed = !Off && OffPending;
     if (Off) {
         if (!OffPending) {
             // Switched off half way since the last sample under load.
@@ -244,7 +247,9 @@ void TDischargeFinder::Step(const TSample& S, double I)
     if (!Off) {
         LastLoadedAmperes = I;
         if (S.Volts < LowestSeen.At.Volts) {
-            LowestSeen = {Prev, Now};
+            // A new lowest is reached between this sample and the one before,
+            // or here, when the one before had no load.
+            LowestSeen = {Resumed ? Now : Prev, Now};
             if (S.Volts <= Lowest - Resolution)
                 Record(S.Volts);
         }
@@ -271,7 +276,7 @@ void TDischargeFinder::Record(double Volts)
         D.Crossings = std::move(Kept);
         Resolution *= 2;
     }
-    D.Crossings.push_back({Prev, Now});
+    D.Crossings.push_back(LowestSeen);
     Lowest = Volts;
 }
 

@@ -18,9 +18,10 @@
 //
 // Each time the voltage under load falls to a new lowest value (by more
 // than a ten-thousandth of the first voltage under load) the sums so far
-// are kept with those of the sample before: the first time the voltage
-// reaches any end voltage lies between two such samples and is
-// interpolated there. So memory is bounded by the voltage's fall, not by
+// are kept with those of the sample before (or alone, when the load was
+// off at the sample before: its voltage was none under load): the first
+// time the voltage reaches any end voltage lies between two such samples
+// and is interpolated there. So memory is bounded by the voltage's fall, not by
 // the samples; a plot's curve is kept in a fixed number of bins.
 
 #include <cstdint>

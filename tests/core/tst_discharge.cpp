@@ -58,6 +58,14 @@ void TDischargeTest::CutsWhereTheVoltageFirstReaches_data()
         << QByteArray("Time (h),Voltage (V),Current (A)\n0,12.8,0\n1,12.4,10\n2,11.6,10\n3,11.9,10\n4,11.0,10\n"
                       "5,10.0,10\n6,12.0,0\n6.5,12,0\n6.6,12,0\n")
         << 11.8 << "1.25 10 12.5 152.75 constant current";
+    // The load stops at 2.5 h for one sample (11.9 V without load) and comes
+    // back at 3 h at 12.1 V: 12.1 V under load is first reached at 3 h, not
+    // at the sample without load. 2.5 h; Ah 5 + 10 + 2.5 + 2.5; Wh 62 + 123
+    // + 30.5 + 30.25.
+    QTest::newRow("after a sample without load, at the load's return")
+        << QByteArray("Time (h),Voltage (V),Current (A)\n0,12.8,0\n1,12.4,10\n2,12.2,10\n2.5,11.9,0\n3,12.1,10\n"
+                      "4,11.8,10\n5,12.5,0\n5.1,12.5,0\n5.2,12.5,0\n")
+        << 12.1 << "2.5 8 20 245.75 varying current";
     // Power held at 240 W while the voltage falls, the current rising from
     // 20 A to 22.86 A: Ah 0.5 * 20 + 20.435 + 21.345 + 22.34 = 74.12 over
     // 3.5 h; Wh 120 + 240.0025 + 240.0125 + 240.025.
