@@ -383,6 +383,10 @@ TCutDischarge CutDischarge(const TDischarge& D, double Volts)
         Cut.Problem = "it reaches " + QuantityText(Volts, 3) + " V as the load comes on";
         return Cut;
     }
+    if (!(C.AmpSeconds > 0)) {
+        Cut.Problem = "it reaches " + QuantityText(Volts, 3) + " V before any charge is drawn";
+        return Cut;
+    }
 
     Cut.Line = A.Line;
     Cut.Hours = C.Seconds / 3600;

@@ -34,6 +34,8 @@ class TDischargeTest : public QObject {
 private slots:
     void CutsWhereTheVoltageFirstReaches_data();
     void CutsWhereTheVoltageFirstReaches();
+    void RefusesACutWithNothingToMeasure_data();
+    void RefusesACutWithNothingToMeasure();
     void SaysWhatATechnicianWouldWant_data();
     void SaysWhatATechnicianWouldWant();
     void KeepsEveryLowestVoltageItNeeds();
@@ -88,6 +90,35 @@ void TDischargeTest::CutsWhereTheVoltageFirstReaches()
                           QString::fromStdString(TestKindText(C.Kind))})
                  .join(QLatin1Char(' ')),
              Cut);
+}
+
+void TDischargeTest::RefusesACutWithNothingToMeasure_data()
+{
+    QTest::addColumn<QByteArray>("Log");
+    QTest::addColumn<double>("Volts");
+    QTest::addColumn<QString>("Problem");
+    const QByteArray Steady("Time (h),Voltage (V),Current (A)\n0,12.8,0\n1,12.4,10\n2,12.2,10\n3,11.8,10\n"
+                            "4,10.8,10\n5,10.0,10\n6,12.0,0\n6.5,12,0\n6.6,12,0\n");
+    QTest::newRow("at the first voltage under load")
+        << Steady << 12.4 << "its voltage under load starts at 12.4 V, at or below 12.4 V";
+    QTest::newRow("below the lowest") << Steady << 9.0 << "it never reaches 9 V: its lowest voltage under load is 10 V";
+    // 5 A on and off again within the same second, six hours of rest, then
+    // the load returns at 5 V: hours pass, but no charge is drawn before
+    // 5 V. Cut there, the test would give 0 Ah and n from a logarithm of 0.
+    QTest::newRow("no charge drawn before it")
+        << QByteArray("Time (h),Voltage (V),Current (A)\n0,12.8,5\n0,12.8,0\n6,12.0,0\n6,5,12\n7,12,0\n"
+                      "7.1,12,0\n7.2,12,0\n")
+        << 5.0 << "it reaches 5 V before any charge is drawn";
+}
+
+void TDischargeTest::RefusesACutWithNothingToMeasure()
+{
+    QFETCH(QByteArray, Log);
+    QFETCH(double, Volts);
+    QFETCH(QString, Problem);
+    const TLogRead Read = ReadLogText(std::string_view(Log.constData(), static_cast<std::size_t>(Log.size())));
+    QCOMPARE(QString::fromStdString(Read.Refusal), QString());
+    QCOMPARE(QString::fromStdString(CutDischarge(Read.Discharge, Volts).Problem), Problem);
 }
 
 void TDischargeTest::SaysWhatATechnicianWouldWant_data()
