@@ -6,6 +6,7 @@
 #include "Platform/FloatMath.h"
 #include "Platform/FloatText.h"
 #include "Common/Text/Quantity.h"
+#include "Common/Text/Ranges.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -101,7 +102,8 @@ long double CurrentFromWatts(long double Watts, long double Volts)
 TLaw LawFromTests(const TDischargeTest& First, const TDischargeTest& Second)
 {
     if (SameWithinRounding(First.Amperes, Second.Amperes))
-        RaiseEqualCurrents(SameWithinRounding(First.Hours, Second.Hours));
+        throw TFailure("The two tests have the same current, " + ValueWithUnit(Second.Amperes, TQuantityKind::Amperes)
+                       + ": n needs two currents");
     const long double Numerator = CheckedLog10(Second.Hours) - CheckedLog10(First.Hours);
     const long double Denominator = CheckedLog10(First.Amperes) - CheckedLog10(Second.Amperes);
     TLaw Law;

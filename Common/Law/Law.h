@@ -56,8 +56,8 @@ long double CurrentFromWatts(long double Watts, long double Volts);
 
 // Two constant-current discharge tests: I1 amperes lasted T1 hours, I2
 // lasted T2. n = log(T2 / T1) / log(I1 / I2); the law passes through the
-// second test (T2 hours, I2 * T2 Ah). Equal currents fail as equal currents
-// do for two ratings.
+// second test (T2 hours, I2 * T2 Ah). Equal currents fail with a message
+// that says so.
 struct TDischargeTest {
     long double Amperes = 0;
     long double Hours = 0;

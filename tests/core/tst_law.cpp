@@ -736,8 +736,10 @@ void TWorkbenchTest::Fails_data()
     const QString InvalidOp = QString::fromUtf8(MsgInvalidOp.data(), MsgInvalidOp.size());
     const QString Overflow = QString::fromUtf8(MsgOverflow.data(), MsgOverflow.size());
     using F = std::function<void()>;
-    QTest::newRow("tests at equal currents") << F([] { LawFromTests({5, 10}, {5, 20}); }) << ZeroDivide;
-    QTest::newRow("tests at equal currents and hours") << F([] { LawFromTests({5, 10}, {5, 10}); }) << InvalidOp;
+    // Two tests say what is wrong; two ratings keep the window's messages.
+    const QString SameTestCurrent("The two tests have the same current, 5 A: n needs two currents");
+    QTest::newRow("tests at equal currents") << F([] { LawFromTests({5, 10}, {5, 20}); }) << SameTestCurrent;
+    QTest::newRow("tests at equal currents and hours") << F([] { LawFromTests({5, 10}, {5, 10}); }) << SameTestCurrent;
     QTest::newRow("ratings with equal currents") << F([] { LawFromRatings({5, 100}, {10, 200}); }) << ZeroDivide;
     QTest::newRow("ratings with equal currents that differ as floats")
         << F([] { LawFromRatings({0.1L, 0.03L}, {0.3L, 0.09L}); }) << ZeroDivide;

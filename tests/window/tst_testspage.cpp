@@ -106,7 +106,7 @@ private slots:
         QTest::newRow("a negative current") << QStringList{"10", "9.5", "-2", "60"} << 2
                                             << "I2 '-2' is not a number above zero";
         QTest::newRow("equal currents: the core's failure, in place")
-            << QStringList{"2", "9.5", "2", "60"} << -1 << "Floating point division by zero";
+            << QStringList{"2", "9.5", "2", "60"} << -1 << "The two tests have the same current, 2 A: n needs two currents";
         QTest::newRow("one field empty: nothing yet, no problem") << QStringList{"10", "9.5", "2", ""} << -1 << "";
     }
     void invalidFieldIsMarkedAndResultsStayEmpty()
