@@ -11,6 +11,7 @@
 //     at its own end voltage, with finite, positive hours and Ah;
 //   - two logs compare without raising, and a law's report prints no NaN.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,15 @@ TLogRead ReadInPieces(std::string_view Text, std::size_t Piece, const std::vecto
             return static_cast<long>(Count);
         },
         Columns);
+}
+
+// Whether Text holds Letters in any case.
+bool Carries(std::string_view Text, std::string_view Letters)
+{
+    const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+    return std::search(Text.begin(), Text.end(), Letters.begin(), Letters.end(),
+                       [&](char A, char B) { return Lower(A) == B; })
+        != Text.end();
 }
 
 void CheckSamples(std::string_view Text, const std::vector<TColumn>& Columns)
@@ -132,7 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     } catch (const TFailure& Failure) {
         Fail("the report of logs that gave a law prints", Input, Failure.what());
     }
-    Check(Report.find("nan") == std::string::npos && Report.find("inf ") == std::string::npos,
-          "the report shows no NaN or infinity", Input, Report);
+    // The report echoes the logs' own texts (a header, a cell that cannot
+    // be read): where they carry the letters, the check cannot tell.
+    if (!Carries(Input, "nan") && !Carries(Input, "inf"))
+        Check(Report.find("nan") == std::string::npos && Report.find("inf") == std::string::npos,
+              "the report shows no NaN or infinity", Input, Report);
     return 0;
 }
