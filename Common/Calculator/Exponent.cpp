@@ -7,6 +7,8 @@
 #include "Platform/FloatMath.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 
 namespace Voltmere {
 
@@ -66,34 +68,55 @@ long double FromTenths(std::int64_t Tenths)
 }
 
 // A time within the fields' range, as an extended float and its logarithm:
-// the same values the arithmetic would compute, worked out once for all
-// 2000 times in range when the first is needed, since a table of ratings
-// repeats its few times on every row. Filled during the static's
-// initialisation and never written after, so any thread may read it.
+// the same values the arithmetic would compute, each worked out the first
+// time its time is needed and kept, since a table of ratings repeats its few
+// times on every row, while one calculation pays for its own two times only.
+// Any thread may read and fill the table: an entry is written once, by the
+// thread that claims it, and read only after it is published; a thread that
+// finds an entry claimed but not yet published works the value out itself.
 struct TTimeValue {
     long double Value, Log;
 };
 
-using TTimeTable = std::array<TTimeValue, static_cast<std::size_t>(MaxTime) + 1>;
-
-TTimeTable MakeTimeTable()
+TTimeValue WorkOutTime(std::int64_t Tenths)
 {
-    TTimeTable Table{};
-    for (std::int64_t Tenths = MinTime; Tenths <= MaxTime; ++Tenths) {
-        const long double Value = FromTenths(Tenths);
-        Table[static_cast<std::size_t>(Tenths)] = {Value, CheckedLog10(Value)};
-    }
-    return Table;
+    const long double Value = FromTenths(Tenths);
+    return {Value, CheckedLog10(Value)};
 }
+
+class TTimeTable {
+public:
+    TTimeValue operator[](std::int64_t Tenths)
+    {
+        TEntry& Entry = Entries[static_cast<std::size_t>(Tenths)];
+        if (Entry.State.load(std::memory_order_acquire) == Published)
+            return Entry.Time;
+        const TTimeValue Time = WorkOutTime(Tenths);
+        std::uint8_t Expected = Empty;
+        if (Entry.State.compare_exchange_strong(Expected, Claimed, std::memory_order_relaxed)) {
+            Entry.Time = Time;
+            Entry.State.store(Published, std::memory_order_release);
+        }
+        return Time;
+    }
+
+private:
+    static constexpr std::uint8_t Empty = 0, Claimed = 1, Published = 2;
+    struct TEntry {
+        std::atomic<std::uint8_t> State{Empty};
+        TTimeValue Time{};
+    };
+    std::array<TEntry, static_cast<std::size_t>(MaxTime) + 1> Entries{};
+};
+
+// Zero at start-up, in no code run before main.
+constinit TTimeTable KnownTimes;
 
 TTimeValue TimeValue(std::int64_t Tenths)
 {
-    if (Tenths >= MinTime && Tenths <= MaxTime) {
-        static const TTimeTable Known = MakeTimeTable();
-        return Known[static_cast<std::size_t>(Tenths)];
-    }
-    const long double Value = FromTenths(Tenths);
-    return {Value, CheckedLog10(Value)};
+    if (Tenths >= MinTime && Tenths <= MaxTime)
+        return KnownTimes[Tenths];
+    return WorkOutTime(Tenths);
 }
 
 } // namespace
