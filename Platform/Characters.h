@@ -10,6 +10,7 @@
 // - a line of pasted text: every ASCII blank but the line break.
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace Voltmere {
@@ -19,6 +20,17 @@ inline constexpr std::string_view CellSpaces = " \t";
 inline constexpr std::string_view PastedSpaces = " \t\r\v\f";
 
 constexpr bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+// A to Z as a to z, every other byte as it is: units, headers and step
+// names are matched in any case of their ASCII letters.
+constexpr char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+
+inline std::string AsciiLowered(std::string_view Text)
+{
+    std::string Out(Text);
+    std::transform(Out.begin(), Out.end(), Out.begin(), AsciiLower);
+    return Out;
+}
 
 // The white space around a cell of a table row, asked of every byte of a
 // large file: a plain comparison.

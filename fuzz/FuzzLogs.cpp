@@ -24,6 +24,7 @@
 #include "Common/Logs/SampleReader.h"
 #include "Common/Text/Quantity.h"
 #include "FuzzCheck.h"
+#include "Platform/Characters.h"
 
 using namespace Voltmere;
 using namespace VoltmereFuzz;
@@ -58,10 +59,7 @@ TLogRead ReadInPieces(std::string_view Text, std::size_t Piece, const std::vecto
 // Whether Text holds Letters in any case.
 bool Carries(std::string_view Text, std::string_view Letters)
 {
-    const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
-    return std::search(Text.begin(), Text.end(), Letters.begin(), Letters.end(),
-                       [&](char A, char B) { return Lower(A) == B; })
-        != Text.end();
+    return AsciiLowered(Text).find(Letters) != std::string::npos;
 }
 
 void CheckSamples(std::string_view Text, const std::vector<TColumn>& Columns)

@@ -48,9 +48,7 @@ constexpr TUnit Units[] = {
 
 const TUnit* UnitOf(std::string_view Text)
 {
-    std::string Lower;
-    for (const char C : Trimmed(Text, CellSpaces))
-        Lower += (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+    const std::string Lower = AsciiLowered(Trimmed(Text, CellSpaces));
     for (const TUnit& Unit : Units)
         if (Unit.Text == Lower)
             return &Unit;

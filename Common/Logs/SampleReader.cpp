@@ -43,9 +43,7 @@ std::string TimeShown(double Seconds)
 
 TStep StepOf(std::string_view Text)
 {
-    std::string Lower;
-    for (const char C : Trimmed(Text, CellSpaces))
-        Lower += (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+    const std::string Lower = AsciiLowered(Trimmed(Text, CellSpaces));
     if (Contains(Lower, "dchg") || Contains(Lower, "dis") || Contains(Lower, "dsg"))
         return TStep::Discharge;
     if (Contains(Lower, "chg") || Contains(Lower, "charg"))

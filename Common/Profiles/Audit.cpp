@@ -20,14 +20,6 @@ std::string Quoted(std::string_view Text)
     return "'" + EchoText(Trimmed(Text, CellSpaces)) + "'";
 }
 
-std::string Lower(std::string_view Text)
-{
-    std::string Out;
-    for (const char C : Text)
-        Out += (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
-    return Out;
-}
-
 // A number with "." or "," as its mark; false when the text is none.
 bool ReadNumber(std::string_view Text, double& Value)
 {
@@ -43,7 +35,7 @@ std::string ReadLoadCell(std::string_view Text, char Unit, double& Value, bool& 
     std::size_t End = Cell.size();
     while (End > 0 && ((Cell[End - 1] >= 'a' && Cell[End - 1] <= 'z') || (Cell[End - 1] >= 'A' && Cell[End - 1] <= 'Z')))
         --End;
-    const std::string Suffix = Lower(Cell.substr(End));
+    const std::string Suffix = AsciiLowered(Cell.substr(End));
     double Scale = 1;
     Watts = Unit != 'A';
     if (Suffix == "w") {
@@ -154,7 +146,7 @@ enum class TAuditColumn : unsigned char { None, Name, Watts, Amps, Load, Hours, 
 // A header cell: its words without a unit in parentheses, lower case.
 TAuditColumn ColumnOf(std::string_view Cell)
 {
-    std::string Name = Lower(Trimmed(Cell, CellSpaces));
+    std::string Name = AsciiLowered(Trimmed(Cell, CellSpaces));
     if (const std::size_t Open = Name.find('('); Open != std::string::npos) {
         const std::string Unit = Name.substr(Open);
         Name = std::string(Trimmed(Name.substr(0, Open), CellSpaces));

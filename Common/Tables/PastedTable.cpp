@@ -22,15 +22,10 @@ std::string Trimmed(std::string_view Text)
     return std::string(Voltmere::Trimmed(Text, PastedSpaces));
 }
 
-char Lower(char C)
-{
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
 bool SameCaseless(std::string_view A, std::string_view B)
 {
     return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-               return Lower(X) == Lower(Y);
+               return AsciiLower(X) == AsciiLower(Y);
            });
 }
 

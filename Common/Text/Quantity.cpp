@@ -51,11 +51,6 @@ constexpr TUnit Units[] = {
     {TQuantityKind::Volts, "V", 0, 1},
 };
 
-char Lower(char C)
-{
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
 // Text ends in Name: letters in any case, but a small "m" stays small.
 bool EndsInUnit(std::string_view Text, std::string_view Name)
 {
@@ -63,7 +58,7 @@ bool EndsInUnit(std::string_view Text, std::string_view Name)
         return false;
     const std::string_view Tail = Text.substr(Text.size() - Name.size());
     for (std::size_t I = 0; I < Name.size(); ++I) {
-        const bool Same = Name[I] == 'm' ? Tail[I] == 'm' : Lower(Tail[I]) == Lower(Name[I]);
+        const bool Same = Name[I] == 'm' ? Tail[I] == 'm' : AsciiLower(Tail[I]) == AsciiLower(Name[I]);
         if (!Same)
             return false;
     }
