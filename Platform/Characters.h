@@ -25,6 +25,12 @@ constexpr bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 // names are matched in any case of their ASCII letters.
 constexpr char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
 
+constexpr bool SameCaseless(std::string_view A, std::string_view B)
+{
+    return A.size() == B.size()
+        && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
+}
+
 inline std::string AsciiLowered(std::string_view Text)
 {
     std::string Out(Text);

@@ -1,7 +1,8 @@
 #include "Common/Pages/PlotExport.h"
 
+#include "Platform/Characters.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace Voltmere {
@@ -10,12 +11,7 @@ namespace {
 
 bool EndsWithCaseless(std::string_view Text, std::string_view End)
 {
-    if (Text.size() < End.size())
-        return false;
-    return std::equal(End.begin(), End.end(), Text.end() - static_cast<std::ptrdiff_t>(End.size()),
-                      [](char A, char B) {
-                          return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
-                      });
+    return Text.size() >= End.size() && SameCaseless(Text.substr(Text.size() - End.size()), End);
 }
 
 } // namespace

@@ -22,13 +22,6 @@ std::string Trimmed(std::string_view Text)
     return std::string(Voltmere::Trimmed(Text, PastedSpaces));
 }
 
-bool SameCaseless(std::string_view A, std::string_view B)
-{
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-               return AsciiLower(X) == AsciiLower(Y);
-           });
-}
-
 constexpr std::array<std::string_view, 5> HourUnits = {"hours", "hour", "hrs", "hr", "h"};
 constexpr std::array<std::string_view, 1> CapacityUnits = {"ah"};
 
