@@ -71,6 +71,7 @@ inline bool IsWorkbenchFault(std::string_view Message)
 {
     return IsArithmeticFault(Message) || Message.starts_with("n from these ")
         || Message.starts_with("All the ratings have the same current, ")
+        || Message.starts_with("The two tests have the same current, ")
         || Message.starts_with("All the ratings are at the same hours, ")
         || Message == "The runtime at this load is too long to show"
         || Message == "The capacity delivered at this load is too large to show";
