@@ -29,6 +29,7 @@
 #include "Common/Profiles/LoggedProfile.h"
 #include "Common/Profiles/ProfileReport.h"
 #include "Common/Profiles/Replay.h"
+#include "Common/Text/Quantity.h"
 #include "FuzzCheck.h"
 #include "Platform/Failure.h"
 
@@ -147,7 +148,7 @@ void Audit(std::string_view Input)
         Ah += Day.Amperes[I] * Day.OnHours[I];
     }
     Check(Near(Ah, Day.Profile.ValueSeconds / 3600, 1e-6), "the day's Ah are the loads'", Input,
-          std::to_string(Ah) + " against " + std::to_string(Day.Profile.ValueSeconds / 3600));
+          SignificantText(Ah, 17) + " against " + SignificantText(Day.Profile.ValueSeconds / 3600, 17));
 }
 
 void Merged(std::string_view Input)

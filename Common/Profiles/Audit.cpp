@@ -327,8 +327,10 @@ public:
         for (long long S = 0; S < DaySeconds; ++S) {
             Running += Changes[static_cast<std::size_t>(S)];
             Scale = std::max(Scale, std::fabs(Running));
-            // What the additions and subtractions leave of a load switched off is rounding, not a current.
-            const double Amperes = std::fabs(Running) <= 1e-9 * std::max(Scale, 1.0) ? 0 : Running;
+            // What the additions and subtractions leave of a load switched off
+            // is rounding, not a current: far below the largest current yet.
+            // A load that small on its own is a current all the same.
+            const double Amperes = std::fabs(Running) <= 1e-9 * Scale ? 0 : Running;
             Builder.CountSample();
             Builder.Add(1, Amperes);
         }

@@ -475,6 +475,13 @@ void TProfilesTest::SpreadsTheAuditOverTheDay_data()
     QTest::newRow("a cycling load is on at the start of each period, and keeps no place in the order")
         << QByteArray("name,amps,hours,on,period\nfridge,5,,20,60\na,1,1,,\n")
         << "6 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5" << "8 1" << "";
+    // 0.1 + 0.2 - 0.1 - 0.2 leaves 5.6e-17 in doubles: no current.
+    QTest::newRow("what two loads leave when both are off is no current")
+        << QByteArray("name,amps,hours,start\na,0.1,1,0\nb,0.2,2,0\n")
+        << "0.3 0.2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "1 2" << "";
+    QTest::newRow("a load of a picoampere is a current")
+        << QByteArray("name,amps,hours\na,0.000000000001,2\n")
+        << "1e-12 1e-12 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2" << "";
     QTest::newRow("a day of blocks over 24 h is said")
         << QByteArray("name,amps,hours\na,1,20\nb,2,6\n") << "3 3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2"
         << "20 6" << "the loads placed one after another take 26 h, more than a day: those after midnight run on over the first ones";
