@@ -121,11 +121,8 @@ std::string Folded(std::string_view Text)
     bool Space = false;
     for (const char C : Text) {
         const auto U = static_cast<unsigned char>(C);
-        char Kept = 0;
-        if (C >= 'A' && C <= 'Z')
-            Kept = static_cast<char>(C - 'A' + 'a');
-        else if ((C >= 'a' && C <= 'z') || IsDigit(C) || U >= 0x80)
-            Kept = C;
+        const char Lower = AsciiLower(C);
+        const char Kept = (Lower >= 'a' && Lower <= 'z') || IsDigit(C) || U >= 0x80 ? Lower : 0;
         if (Kept == 0) {
             Space = !Out.empty();
             continue;
