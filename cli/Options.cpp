@@ -139,6 +139,35 @@ std::string NameOf(int Code)
     return Spec != nullptr ? std::string("--") + Spec->Name : std::string("-") + static_cast<char>(Code);
 }
 
+// An option that takes a value: where it goes, and whether a second one is
+// a mistake. An option with one value, given twice, is a mistake to say
+// rather than a value to drop where which of the two the user meant is not
+// known; the others keep the last one given.
+struct TValueOption {
+    int Code;
+    bool TOptions::*Given;
+    std::string TOptions::*Value;
+    bool Once;
+};
+
+constexpr TValueOption ValueOptions[] = {
+    {OptLoad, &TOptions::HasLoad, &TOptions::Load, true},
+    {OptVolts, &TOptions::HasVolts, &TOptions::Volts, true},
+    {OptRate, &TOptions::HasRate, &TOptions::Rate, true},
+    {OptSave, &TOptions::HasSave, &TOptions::Save, false},
+    {OptEndVoltage, &TOptions::HasEndVoltage, &TOptions::EndVoltage, false},
+    {OptRestVoltage, &TOptions::HasRestVoltage, &TOptions::RestVoltage, false},
+    {OptColumns, &TOptions::HasColumns, &TOptions::Columns, false},
+    {OptProfile, &TOptions::HasProfile, &TOptions::Profile, false},
+    {OptAudit, &TOptions::HasAudit, &TOptions::Audit, false},
+    {OptDepth, &TOptions::HasDepth, &TOptions::Depth, false},
+    {OptDays, &TOptions::HasDays, &TOptions::Days, false},
+    {OptTemperature, &TOptions::HasTemperature, &TOptions::Temperature, false},
+    {OptCoefficient, &TOptions::HasCoefficient, &TOptions::Coefficient, false},
+    {OptReference, &TOptions::HasReference, &TOptions::Reference, false},
+    {OptBatteryC20, &TOptions::HasBatteryC20, &TOptions::BatteryC20, false},
+};
+
 // One option into the options; a usage error, or empty.
 std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector<int>& Modes)
 {
@@ -147,75 +176,21 @@ std::string Apply(int Code, const char* Argument, TOptions& Options, std::vector
         Options.Mode = Spec->Mode;
         return {};
     }
-    // An option with one value, given twice, is a mistake to say rather
-    // than a value to drop: which of the two the user meant is not known.
-    const auto Once = [&](bool& Given, std::string& Value) -> std::string {
-        if (Given)
+    for (const TValueOption& Option : ValueOptions) {
+        if (Option.Code != Code)
+            continue;
+        if (Option.Once && Options.*Option.Given)
             return NameOf(Code) + " given twice";
-        Given = true;
-        Value = Argument;
+        Options.*Option.Given = true;
+        Options.*Option.Value = Argument;
         return {};
-    };
+    }
     switch (Code) {
     case OptExplain:
         Options.Explain = true;
         break;
-    case OptLoad:
-        return Once(Options.HasLoad, Options.Load);
-    case OptVolts:
-        return Once(Options.HasVolts, Options.Volts);
-    case OptRate:
-        return Once(Options.HasRate, Options.Rate);
     case OptMonitor:
         Options.Monitor = true;
-        break;
-    case OptSave:
-        Options.HasSave = true;
-        Options.Save = Argument;
-        break;
-    case OptEndVoltage:
-        Options.HasEndVoltage = true;
-        Options.EndVoltage = Argument;
-        break;
-    case OptRestVoltage:
-        Options.HasRestVoltage = true;
-        Options.RestVoltage = Argument;
-        break;
-    case OptColumns:
-        Options.HasColumns = true;
-        Options.Columns = Argument;
-        break;
-    case OptProfile:
-        Options.HasProfile = true;
-        Options.Profile = Argument;
-        break;
-    case OptAudit:
-        Options.HasAudit = true;
-        Options.Audit = Argument;
-        break;
-    case OptDepth:
-        Options.HasDepth = true;
-        Options.Depth = Argument;
-        break;
-    case OptDays:
-        Options.HasDays = true;
-        Options.Days = Argument;
-        break;
-    case OptTemperature:
-        Options.HasTemperature = true;
-        Options.Temperature = Argument;
-        break;
-    case OptCoefficient:
-        Options.HasCoefficient = true;
-        Options.Coefficient = Argument;
-        break;
-    case OptReference:
-        Options.HasReference = true;
-        Options.Reference = Argument;
-        break;
-    case OptBatteryC20:
-        Options.HasBatteryC20 = true;
-        Options.BatteryC20 = Argument;
         break;
     case OptHeader:
     case OptNoHeader: {
