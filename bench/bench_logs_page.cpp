@@ -24,7 +24,7 @@
 #include <random>
 
 #include "Common/Logs/LogRead.h"
-#include "Common/Logs/LogTests.h"
+#include "Common/Logs/LogsExponent.h"
 #include "Common/Logs/LogsPlot.h"
 #include "Main/Pages/LogsChart.h"
 #include "Main/Pages/LogsPage.h"

@@ -5,7 +5,7 @@
 #include "Uses.h"
 
 #include "Common/Logs/LogRead.h"
-#include "Common/Logs/LogTests.h"
+#include "Common/Logs/LogsExponent.h"
 #include "Common/Logs/LogsReport.h"
 #include "Common/Text/Quantity.h"
 

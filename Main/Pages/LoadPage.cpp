@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Common/Pages/ExponentOffer.h"
 #include "Common/Pages/PageResults.h"
 #include "Common/Text/Quantity.h"
 #include "Platform/Gui/FailureReport.h"
@@ -212,9 +213,10 @@ void TLoadPage::ChooseSource(Voltmere::TExponentSource Source)
 void TLoadPage::TakeExponent(const QString& N, Voltmere::TExponentSource Source)
 {
     Found[static_cast<std::size_t>(Source)] = N;
-    const bool NothingTyped = ChosenSource() == Voltmere::TExponentSource::Typed && EditN->text().trimmed().isEmpty();
-    if (NothingTyped)
-        NSource->setCurrentIndex(static_cast<int>(Source)); // writes the field, through SourceChosen
+    const Voltmere::TExponentSource Chosen
+        = Voltmere::LoadPageChoice(ChosenSource(), EditN->text().trimmed().isEmpty(), Source);
+    if (Chosen != ChosenSource())
+        NSource->setCurrentIndex(static_cast<int>(Chosen)); // writes the field, through SourceChosen
     else if (ChosenSource() == Source)
         WriteField(EditN, N.toStdString());
 }

@@ -36,8 +36,8 @@
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/LogsPage.h"
-#include "Main/Pages/ProfilePage.h"
-#include "Main/Pages/ProfilePageAudit.h"
+#include "Main/Pages/DayPage.h"
+#include "Main/Pages/AuditEditor.h"
 #include "Main/Pages/ProfilePageLoader.h"
 #include "Main/Pages/RatingsModel.h"
 #include "Main/Pages/TestsPage.h"
@@ -328,7 +328,7 @@ private slots:
     void roundTripsTheDayPage()
     {
         F->TabbedNotebook1->setCurrentIndex(DayIndex);
-        TProfilePage* Day = F->Workbench->Profile();
+        TDayPage* Day = F->Workbench->Profile();
         TypeInto(Day->EditN, QStringLiteral("1.25"));
         TypeInto(Day->EditHours, QStringLiteral("20"));
         TypeInto(Day->EditCapacity, QStringLiteral("100"));
@@ -339,7 +339,7 @@ private slots:
         const QStringList Fridge = {"fridge", "20 A", "", "", "30", "60"};
         for (int Column = 0; Column < Fridge.size(); ++Column)
             Day->Audit->SetCell(0, Column, Fridge[Column]);
-        // tst_profilepage's fridge: 805.8 Ah for two days at 50 % and 20 degrees; at -5
+        // tst_daypage's fridge: 805.8 Ah for two days at 50 % and 20 degrees; at -5
         // degrees, 12.5 % less capacity: 805.8 * 0.875^-0.8 = 896.65 Ah.
         QCOMPARE(Day->ResultC20->text(), QStringLiteral("896.65 Ah"));
         const QString PerSample = Day->ResultPerSample->text();

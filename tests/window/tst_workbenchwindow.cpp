@@ -14,7 +14,7 @@
 
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
-#include "Main/Pages/ProfilePage.h"
+#include "Main/Pages/DayPage.h"
 #include "Main/Pages/Plot.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
@@ -113,7 +113,7 @@ private slots:
         TWorkbench* W = F->Workbench;
         W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
         QVERIFY(!W->ProfileTab->IsBuilt());
-        TProfilePage* Day = W->Profile();
+        TDayPage* Day = W->Profile();
         QCOMPARE(Day->EditN->text(), QStringLiteral("1.2076"));
         QCOMPARE(Day->NSource->text(), QStringLiteral("from the datasheet"));
         TTestsPage* Tests = W->Tests();

@@ -1,4 +1,4 @@
-#include "Main/Pages/ProfilePageAudit.h"
+#include "Main/Pages/AuditEditor.h"
 #include "Main/Pages/PageSupport.h"
 
 #include <QApplication>

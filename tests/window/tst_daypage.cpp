@@ -20,15 +20,15 @@
 
 #include "Common/Profiles/DayResults.h"
 #include "Main/Pages/PageSupport.h"
-#include "Main/Pages/ProfilePage.h"
-#include "Main/Pages/ProfilePageAudit.h"
-#include "Main/Pages/ProfilePageChart.h"
+#include "Main/Pages/DayPage.h"
+#include "Main/Pages/AuditEditor.h"
+#include "Main/Pages/DayChart.h"
 #include "PageFixture.h"
 
-class TstProfilePage : public QObject {
+class TstDayPage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TProfilePage> Page;
+    std::unique_ptr<TDayPage> Page;
     QTemporaryDir Files;
 
     void Law(const QString& N, const QString& Hours, const QString& Capacity)
@@ -56,7 +56,7 @@ class TstProfilePage : public QObject {
 private slots:
     void init()
     {
-        Page = std::make_unique<TProfilePage>();
+        Page = std::make_unique<TDayPage>();
         QVERIFY(ShowPage(*Page, QSize(640, 1100)));
     }
     void cleanup()
@@ -299,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstProfilePage)
-#include "tst_profilepage.moc"
+QTEST_MAIN(TstDayPage)
+#include "tst_daypage.moc"
