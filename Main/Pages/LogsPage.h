@@ -1,7 +1,7 @@
 #pragma once
 // "From discharge logs": the files a load, an analyser or a cycler wrote,
 // added with a file dialog or dropped on the page, read off the window's
-// thread (TLogLoader) and compared by the core (Common/Logs): each cut at one
+// thread (TFileLoader) and compared by the core (Common/Pages/LogsResults): each cut at one
 // end voltage (the highest of the logs' own, or one typed), each a test, and
 // together n (with R² for three or more). A table of the logs with their
 // results and warnings, where a log can be left out or removed; a plot of

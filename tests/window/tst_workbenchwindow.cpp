@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -19,6 +20,7 @@
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
 #include "Common/Pages/PageResults.h"
+#include "PageFixture.h"
 #include "WindowFixture.h"
 
 class TstWorkbenchWindow : public QObject {
@@ -114,14 +116,14 @@ private slots:
         W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
         QVERIFY(!W->ProfileTab->IsBuilt());
         TDayPage* Day = W->Profile();
-        QCOMPARE(Day->EditN->text(), QStringLiteral("1.2076"));
-        QCOMPARE(Day->NSource->text(), QStringLiteral("from the datasheet"));
+        QCOMPARE(FindControl<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(FindControl<QLabel>(*Day, "NSource")->text(), QStringLiteral("from the datasheet"));
         TTestsPage* Tests = W->Tests();
         Tests->EditI1->setText(QStringLiteral("10"));
         Tests->EditT1->setText(QStringLiteral("9.5"));
         Tests->EditI2->setText(QStringLiteral("2"));
         Tests->EditT2->setText(QStringLiteral("60"));
-        QCOMPARE(Day->EditN->text(), QStringLiteral("1.1452"));
+        QCOMPARE(FindControl<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.1452"));
     }
 
     void notebookGrowsWithTheWindow_data()
