@@ -183,7 +183,7 @@ bool ChooseEndVolts(const TLogsPageInput& Input, TCounting& Counting, TLogsResul
 void ShowLaw(const TLogsPageInput& Input, TLogsResults& Results)
 {
     const TLogTests& Tests = Results.Tests;
-    if (!Tests.Logs.empty()) {
+    if (Input.Plotting && !Tests.Logs.empty()) {
         Results.Plotted = true;
         Results.Plot = LogsPlot(Tests, Input.ByHours, Input.PlotColumns);
         for (const TLogTest& Test : Tests.Logs)

@@ -37,6 +37,7 @@ struct TLogsPageInput {
     std::optional<double> RestVolts;
     std::vector<TLogsEntry> Entries; // in the table's order
     bool Reading = false;       // some logs are still being read
+    bool Plotting = true;       // false: a front end that draws no plot
     bool ByHours = false;       // the plot against hours rather than Ah
     std::size_t PlotColumns = 0;
 };
