@@ -273,6 +273,21 @@ std::string CheckProfile(const TOptions& Options)
 }
 
 // What the selected mode cannot take; empty when all is well.
+// --logs FILE FILE ...: Got says how many were given.
+std::string CheckLogs(const TOptions& Options, const std::string& Got)
+{
+    if (Options.Values.size() < 2)
+        return "--logs takes two FILEs at least, " + Got;
+    std::size_t Stdin = 0;
+    for (const std::string& Value : Options.Values)
+        Stdin += Value == "-";
+    if (Stdin > 1)
+        return "--logs reads standard input ('-') for one log only";
+    if (Stdin > 0 && Options.HasSave)
+        return "--save keeps each log by its file's path: a log from standard input ('-') has none";
+    return {};
+}
+
 std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
 {
     // --help and --version answer whatever else is given.
@@ -329,18 +344,8 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
         if (Count != 1)
             return "--battery reads one FILE, " + Got;
         return {};
-    case TMode::Logs: {
-        if (Count < 2)
-            return "--logs takes two FILEs at least, " + Got;
-        std::size_t Stdin = 0;
-        for (const std::string& Value : Options.Values)
-            Stdin += Value == "-";
-        if (Stdin > 1)
-            return "--logs reads standard input ('-') for one log only";
-        if (Stdin > 0 && Options.HasSave)
-            return "--save keeps each log by its file's path: a log from standard input ('-') has none";
-        return {};
-    }
+    case TMode::Logs:
+        return CheckLogs(Options, Got);
     default:
         return {};
     }

@@ -13,6 +13,7 @@
 
 #include "Common/Profiles/Audit.h"
 
+class QLayout;
 class QPushButton;
 class QTableWidget;
 class QUndoStack;
@@ -58,6 +59,8 @@ signals:
     void Changed();
 
 private:
+    QLayout* CreateButtons();
+    void Connect();
     void AddRow();
     void RemoveRow();
     void MarkCell(int Row, int Column, const std::string& Problem);
