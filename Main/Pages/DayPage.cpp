@@ -83,7 +83,7 @@ struct TDayPage::TWidgets {
 
 TDayPage::TDayPage(QWidget* Parent) : QWidget(Parent), W(std::make_unique<TWidgets>())
 {
-    auto* Intro = MakeIntro(this, QStringLiteral("How long the battery lasts on a real day's load, and the bank it "
+    auto* Intro = MakeIntro(this, tr("How long the battery lasts on a real day's load, and the bank it "
                                                  "takes: type an energy audit (or paste one), or open a profile a "
                                                  "monitor or logger wrote. Three methods side by side."));
     QLayout* SourceRow = CreateSources();
@@ -93,7 +93,7 @@ TDayPage::TDayPage(QWidget* Parent) : QWidget(Parent), W(std::make_unique<TWidge
     W->Notes = MakeNoteLine(this, "Notes", false);
     W->Chart = new TDayChart(this);
     W->Chart->setObjectName(QStringLiteral("Chart"));
-    W->CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtimes, the bank and the steps"));
+    W->CopyButton = MakeCopyButton(this, tr("Copy the runtimes, the bank and the steps"));
     Loader = new TFileLoader(this);
 
     // Two columns, so the page fits the screen the window stands on: what
@@ -124,8 +124,8 @@ TDayPage::TDayPage(QWidget* Parent) : QWidget(Parent), W(std::make_unique<TWidge
 // and the logged file's row.
 QLayout* TDayPage::CreateSources()
 {
-    W->SourceAudit = new QRadioButton(QStringLiteral("Typed &audit"), this);
-    W->SourceLogged = new QRadioButton(QStringLiteral("Logged &file"), this);
+    W->SourceAudit = new QRadioButton(tr("Typed &audit"), this);
+    W->SourceLogged = new QRadioButton(tr("Logged &file"), this);
     W->SourceAudit->setObjectName(QStringLiteral("SourceAudit"));
     W->SourceLogged->setObjectName(QStringLiteral("SourceLogged"));
     W->SourceAudit->setChecked(true);
@@ -140,20 +140,20 @@ QLayout* TDayPage::CreateSources()
     W->Audit = new TAuditEditor(this);
     W->Audit->setObjectName(QStringLiteral("Audit"));
     auto* LoggedBox = new QWidget(this);
-    W->OpenButton = new QPushButton(QStringLiteral("C&hoose file…"), LoggedBox);
+    W->OpenButton = new QPushButton(tr("C&hoose file…"), LoggedBox);
     W->OpenButton->setObjectName(QStringLiteral("OpenButton"));
-    W->OpenButton->setAccessibleName(QStringLiteral("Choose a logged load profile: times and currents or powers"));
-    W->CancelButton = new QPushButton(QStringLiteral("Cancel"), LoggedBox);
+    W->OpenButton->setAccessibleName(tr("Choose a logged load profile: times and currents or powers"));
+    W->CancelButton = new QPushButton(tr("Cancel"), LoggedBox);
     W->CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    W->CancelButton->setAccessibleName(QStringLiteral("Stop reading the file"));
+    W->CancelButton->setAccessibleName(tr("Stop reading the file"));
     W->CancelButton->setEnabled(false);
     W->FileLabel = MakeNoteLine(LoggedBox, "FileLabel", false);
-    W->FileLabel->setText(QStringLiteral("No file yet: choose one, or drop it on this page."));
+    W->FileLabel->setText(tr("No file yet: choose one, or drop it on this page."));
     W->Progress = new QProgressBar(LoggedBox);
     W->Progress->setObjectName(QStringLiteral("Progress"));
     W->Progress->setRange(0, 1000);
     W->Progress->setTextVisible(false);
-    W->Progress->setAccessibleName(QStringLiteral("Reading the file"));
+    W->Progress->setAccessibleName(tr("Reading the file"));
     W->Progress->hide();
     auto* LoggedLayout = new QGridLayout(LoggedBox);
     LoggedLayout->setContentsMargins(0, 0, 0, 0);
@@ -173,58 +173,58 @@ QLayout* TDayPage::CreateSources()
 // The law, the bank and the temperature.
 QLayout* TDayPage::CreateFields()
 {
-    W->EditN = MakeInputField(this, "EditN", QStringLiteral("n, Peukert's exponent"));
+    W->EditN = MakeInputField(this, "EditN", tr("n, Peukert's exponent"));
     W->NSource = MakeNoteLine(this, "NSource", false);
     W->OfferedN = new QPushButton(this);
     W->OfferedN->setObjectName(QStringLiteral("OfferedN"));
     W->OfferedN->hide();
-    W->EditHours = MakeInputField(this, "EditHours", QStringLiteral("H, hours of the rating"));
-    W->EditCapacity = MakeInputField(this, "EditCapacity", QStringLiteral("C, capacity at the rating in ampere-hours"));
-    W->EditVolts = MakeInputField(this, "EditVolts", QStringLiteral("Nominal voltage of the bank in volts, for loads in watts"));
-    W->EditDepth = MakeInputField(this, "EditDepth", QStringLiteral("Depth of discharge in percent, 100 when empty"));
-    W->EditDays = MakeInputField(this, "EditDays", QStringLiteral("Days the bank must last, for the C20 it needs"));
-    W->EditBatteryC20 = MakeInputField(this, "EditBatteryC20", QStringLiteral("C20 of one battery in ampere-hours, to count them"));
-    W->EditTemperature = MakeInputField(this, "EditTemperature", QStringLiteral("Battery temperature in degrees Celsius"));
+    W->EditHours = MakeInputField(this, "EditHours", tr("H, hours of the rating"));
+    W->EditCapacity = MakeInputField(this, "EditCapacity", tr("C, capacity at the rating in ampere-hours"));
+    W->EditVolts = MakeInputField(this, "EditVolts", tr("Nominal voltage of the bank in volts, for loads in watts"));
+    W->EditDepth = MakeInputField(this, "EditDepth", tr("Depth of discharge in percent, 100 when empty"));
+    W->EditDays = MakeInputField(this, "EditDays", tr("Days the bank must last, for the C20 it needs"));
+    W->EditBatteryC20 = MakeInputField(this, "EditBatteryC20", tr("C20 of one battery in ampere-hours, to count them"));
+    W->EditTemperature = MakeInputField(this, "EditTemperature", tr("Battery temperature in degrees Celsius"));
     W->EditCoefficient = MakeInputField(this, "EditCoefficient",
-                                     QStringLiteral("Temperature coefficient of the capacity in percent a degree, 0.5 when empty"));
+                                     tr("Temperature coefficient of the capacity in percent a degree, 0.5 when empty"));
     W->EditReference = MakeInputField(this, "EditReference",
-                                   QStringLiteral("Reference temperature of the rating in degrees Celsius, 20 when empty"));
+                                   tr("Reference temperature of the rating in degrees Celsius, 20 when empty"));
     W->EditDepth->setPlaceholderText(QStringLiteral("100"));
     W->EditCoefficient->setPlaceholderText(QStringLiteral("0.5"));
     W->EditReference->setPlaceholderText(QStringLiteral("20"));
 
     auto* Fields = new QGridLayout;
-    Fields->addWidget(MakeCaption(this, QStringLiteral("&n :"), W->EditN), 0, 0);
+    Fields->addWidget(MakeCaption(this, tr("&n :"), W->EditN), 0, 0);
     Fields->addWidget(W->EditN, 0, 1);
     Fields->addWidget(W->NSource, 0, 2, 1, 2);
     Fields->addWidget(W->OfferedN, 0, 4, 1, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("&Rating :"), W->EditHours), 1, 0);
+    Fields->addWidget(MakeCaption(this, tr("&Rating :"), W->EditHours), 1, 0);
     Fields->addWidget(W->EditHours, 1, 1);
-    Fields->addWidget(Unit(this, QStringLiteral("hrs give")), 1, 2);
+    Fields->addWidget(Unit(this, tr("hrs give")), 1, 2);
     Fields->addWidget(W->EditCapacity, 1, 3);
-    Fields->addWidget(Unit(this, QStringLiteral("Ah")), 1, 4);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Nominal &voltage :"), W->EditVolts), 2, 0);
+    Fields->addWidget(Unit(this, tr("Ah")), 1, 4);
+    Fields->addWidget(MakeCaption(this, tr("Nominal &voltage :"), W->EditVolts), 2, 0);
     Fields->addWidget(W->EditVolts, 2, 1);
-    Fields->addWidget(Unit(this, QStringLiteral("V")), 2, 2);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("De&pth :"), W->EditDepth), 2, 3);
+    Fields->addWidget(Unit(this, tr("V")), 2, 2);
+    Fields->addWidget(MakeCaption(this, tr("De&pth :"), W->EditDepth), 2, 3);
     Fields->addWidget(W->EditDepth, 2, 4);
-    Fields->addWidget(Unit(this, QStringLiteral("%")), 2, 5);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("A&utonomy :"), W->EditDays), 3, 0);
+    Fields->addWidget(Unit(this, tr("%")), 2, 5);
+    Fields->addWidget(MakeCaption(this, tr("A&utonomy :"), W->EditDays), 3, 0);
     Fields->addWidget(W->EditDays, 3, 1);
-    Fields->addWidget(Unit(this, QStringLiteral("days")), 3, 2);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("&Battery :"), W->EditBatteryC20), 3, 3);
+    Fields->addWidget(Unit(this, tr("days")), 3, 2);
+    Fields->addWidget(MakeCaption(this, tr("&Battery :"), W->EditBatteryC20), 3, 3);
     Fields->addWidget(W->EditBatteryC20, 3, 4);
-    Fields->addWidget(Unit(this, QStringLiteral("Ah C20")), 3, 5);
+    Fields->addWidget(Unit(this, tr("Ah C20")), 3, 5);
     // The temperature on two lines, its coefficient and reference under it,
     // so the fields stand in the width of the audit beside the results.
-    Fields->addWidget(MakeCaption(this, QStringLiteral("T&emperature :"), W->EditTemperature), 4, 0);
+    Fields->addWidget(MakeCaption(this, tr("T&emperature :"), W->EditTemperature), 4, 0);
     Fields->addWidget(W->EditTemperature, 4, 1);
-    Fields->addWidget(Unit(this, QStringLiteral("°C")), 4, 2);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Capacity falls :"), W->EditCoefficient), 5, 0);
+    Fields->addWidget(Unit(this, tr("°C")), 4, 2);
+    Fields->addWidget(MakeCaption(this, tr("Capacity falls :"), W->EditCoefficient), 5, 0);
     Fields->addWidget(W->EditCoefficient, 5, 1);
-    Fields->addWidget(Unit(this, QStringLiteral("%/°C below")), 5, 2);
+    Fields->addWidget(Unit(this, tr("%/°C below")), 5, 2);
     Fields->addWidget(W->EditReference, 5, 3);
-    Fields->addWidget(Unit(this, QStringLiteral("°C")), 5, 4);
+    Fields->addWidget(Unit(this, tr("°C")), 5, 4);
     Fields->setColumnStretch(6, 1);
 
     return Fields;
@@ -234,9 +234,9 @@ QLayout* TDayPage::CreateFields()
 // days need and the batteries that makes; the mean current under them.
 QWidget* TDayPage::CreateResults()
 {
-    auto* Results = new QGroupBox(QStringLiteral("Runtime on the profile, and the bank to buy"), this);
+    auto* Results = new QGroupBox(tr("Runtime on the profile, and the bank to buy"), this);
     const auto Field = [Results](const char* Name, const char* Spoken, int Characters = 14) {
-        return MakeResultField(Results, Name, QString::fromUtf8(Spoken), Characters);
+        return MakeResultField(Results, Name, tr(Spoken), Characters);
     };
     W->ResultPerSample = Field("ResultPerSample", "Runtime per sample, as a monitor counts");
     W->ResultMeanCurrent = Field("ResultMeanCurrent", "Runtime through the mean current, and its distance from the per-sample one");
@@ -252,7 +252,7 @@ QWidget* TDayPage::CreateResults()
     auto* Grid = new QGridLayout(Results);
     const std::array<const char*, 3> Methods = {"Per sample", "Mean current", "Linear"};
     for (std::size_t I = 0; I < Methods.size(); ++I)
-        Grid->addWidget(MakeCaption(Results, QString::fromUtf8(Methods[I])), 0, static_cast<int>(I) + 1,
+        Grid->addWidget(MakeCaption(Results, tr(Methods[I])), 0, static_cast<int>(I) + 1,
                         Qt::AlignCenter);
     const std::array<std::pair<const char*, std::array<QLineEdit*, 3>>, 3> Rows = {{
         {"Runtime :", {W->ResultPerSample, W->ResultMeanCurrent, W->ResultLinear}},
@@ -261,11 +261,11 @@ QWidget* TDayPage::CreateResults()
     }};
     for (std::size_t I = 0; I < Rows.size(); ++I) {
         const int Row = static_cast<int>(I) + 1;
-        Grid->addWidget(MakeCaption(Results, QString::fromUtf8(Rows[I].first), Rows[I].second[0]), Row, 0);
+        Grid->addWidget(MakeCaption(Results, tr(Rows[I].first), Rows[I].second[0]), Row, 0);
         for (std::size_t Method = 0; Method < Rows[I].second.size(); ++Method)
             Grid->addWidget(Rows[I].second[Method], Row, static_cast<int>(Method) + 1);
     }
-    Grid->addWidget(MakeCaption(Results, QStringLiteral("Mean current :"), W->ResultMeanAmperes), 4, 0);
+    Grid->addWidget(MakeCaption(Results, tr("Mean current :"), W->ResultMeanAmperes), 4, 0);
     Grid->addWidget(W->ResultMeanAmperes, 4, 1);
     Grid->setColumnStretch(4, 1);
     return Results;
@@ -287,7 +287,7 @@ void TDayPage::Connect()
         connect(Edit, &QLineEdit::textChanged, this, &TDayPage::Recompute);
     connect(W->EditN, &QLineEdit::textEdited, this, [this] {
         NTyped = !W->EditN->text().trimmed().isEmpty();
-        W->NSource->setText(NTyped ? QStringLiteral("typed") : QString());
+        W->NSource->setText(NTyped ? tr("typed") : QString());
     });
     connect(W->OfferedN, &QPushButton::clicked, this, &TDayPage::UseOffered);
     connect(W->OpenButton, &QPushButton::clicked, this, &TDayPage::ChooseFile);
