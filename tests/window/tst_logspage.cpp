@@ -214,6 +214,34 @@ private slots:
         QVERIFY(FindControl<QLabel>(*Page, "Problems")->text().contains(QStringLiteral("empty.csv: the file is empty")));
     }
 
+    // A log whose file has moved is shown from what a battery file kept,
+    // its figures written as a read log's are (not every digit the file
+    // keeps), and it still counts toward n with a.csv: 1.15 as above.
+    void aMissingLogIsShownAsAReadOne()
+    {
+        Voltmere::TLogsTexts Logs;
+        Voltmere::TLogTexts A, B;
+        A.Path = Write("a.csv", LogA).toStdString();
+        B.Path = Folder.filePath("moved/b.csv").toStdString();
+        B.Amperes = "20";
+        B.Hours = "1.7500000000000002";
+        B.AmpereHours = "35.00000000000001";
+        B.WattHours = "400.49999999999994";
+        B.EndVolts = "10.5";
+        Logs.Logs = {A, B};
+        Page->SetTexts(Logs);
+        QTRY_VERIFY(!Page->Reading());
+        QCOMPARE(Cell(1, TLogsPage::TestColumn), QStringLiteral("file not found"));
+        QCOMPARE(Cell(1, TLogsPage::CurrentColumn), QStringLiteral("20 A"));
+        QCOMPARE(Cell(1, TLogsPage::HoursColumn), QStringLiteral("1.75"));
+        QCOMPARE(Cell(1, TLogsPage::AmpHoursColumn), QStringLiteral("35"));
+        QCOMPARE(Cell(1, TLogsPage::WattHoursColumn), QStringLiteral("400.5"));
+        QCOMPARE(Cell(1, TLogsPage::OwnEndColumn), QStringLiteral("10.5 V"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        // The battery file keeps what it held.
+        QCOMPARE(QString::fromStdString(Page->Texts().Logs[1].Hours), QStringLiteral("1.7500000000000002"));
+    }
+
     void nGoesToTheLoadPage()
     {
         QTabWidget Notebook;
