@@ -26,13 +26,6 @@ public:
 
     enum { NameColumn, LoadColumn, HoursColumn, StartColumn, OnColumn, PeriodColumn, ColumnCount };
 
-    QTableWidget* Table = nullptr;
-    QPushButton* AddButton = nullptr;
-    QPushButton* RemoveButton = nullptr;
-    QPushButton* PasteButton = nullptr;
-    QPushButton* UndoButton = nullptr;
-    QUndoStack* Undo = nullptr;
-
     // The rows as texts, a bare number in the load column being watts.
     std::vector<Voltmere::TAuditRowTexts> Rows() const;
     // The table holds Cells, a row each (a few empty ones when none), with
@@ -70,6 +63,13 @@ private:
     // A step of the history, when the table differs from the one kept.
     void Record(const QString& What);
 
+    // Its controls, its own: tests find them by name ("AuditTable", "AddButton", ...).
+    QTableWidget* Table = nullptr;
+    QPushButton* AddButton = nullptr;
+    QPushButton* RemoveButton = nullptr;
+    QPushButton* PasteButton = nullptr;
+    QPushButton* UndoButton = nullptr;
+    QUndoStack* Undo = nullptr;
     QString Problem;
     bool Updating = false;
     std::vector<Voltmere::TAuditCells> Kept; // the table as its history last left it

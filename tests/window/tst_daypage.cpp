@@ -69,7 +69,7 @@ private slots:
     void everyFieldIsNamed()
     {
         CheckEveryFieldNamed(*Page);
-        QVERIFY(!FindControl<TAuditEditor>(*Page, "Audit")->Table->accessibleName().isEmpty());
+        QVERIFY(!FindControl<QTableWidget>(*Page, "AuditTable")->accessibleName().isEmpty());
         QVERIFY(!FindControl<TDayChart>(*Page, "Chart")->View->accessibleName().isEmpty());
     }
 
@@ -226,7 +226,7 @@ private slots:
     void pastesAnAuditWithItsHeader()
     {
         FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("name,amps,hours\npump,5,2\nlights,\"1,5\",4\n"));
-        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->Table->rowCount(), 2);
+        QCOMPARE(FindControl<QTableWidget>(*Page, "AuditTable")->rowCount(), 2);
         QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("5 A"));
         QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(1, TAuditEditor::LoadColumn), QStringLiteral("1,5 A"));
         QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
@@ -242,13 +242,13 @@ private slots:
     void undoesPastesAndEditsStepByStep()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
-        QTableWidget* Table = FindControl<TAuditEditor>(*Page, "Audit")->Table;
+        QTableWidget* Table = FindControl<QTableWidget>(*Page, "AuditTable");
         const auto Cell = [&](int Row, int Column) { return FindControl<TAuditEditor>(*Page, "Audit")->CellText(Row, Column); };
         FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("pump\t8 A\t24\nlights\t2 A\t4\n"));
         QCOMPARE(Table->rowCount(), 2);
         FindControl<TAuditEditor>(*Page, "Audit")->SetCell(1, TAuditEditor::HoursColumn, QStringLiteral("6"));
         Table->setCurrentCell(0, TAuditEditor::NameColumn);
-        QTest::mouseClick(FindControl<TAuditEditor>(*Page, "Audit")->RemoveButton, Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "RemoveButton"), Qt::LeftButton);
         QCOMPARE(Table->rowCount(), 1);
         QCOMPARE(Cell(0, TAuditEditor::NameColumn), QStringLiteral("lights"));
         // 2 A for the first 6 h of each day, 12 Ah a day: linear, eight days
@@ -262,12 +262,12 @@ private slots:
         QCOMPARE(Cell(1, TAuditEditor::HoursColumn), QStringLiteral("6"));
         QTest::keySequence(Table, QKeySequence::Undo);
         QCOMPARE(Cell(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
-        QTest::mouseClick(FindControl<TAuditEditor>(*Page, "Audit")->UndoButton, Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "UndoButton"), Qt::LeftButton);
         // Back to the four empty rows the page opened with: no loads, no results.
         QCOMPARE(Table->rowCount(), 4);
         QVERIFY(Cell(0, TAuditEditor::NameColumn).isEmpty());
         QVERIFY(FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
-        QVERIFY(!FindControl<TAuditEditor>(*Page, "Audit")->UndoButton->isEnabled());
+        QVERIFY(!FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "UndoButton")->isEnabled());
 
         Table->setFocus();
         QTest::keySequence(Table, QKeySequence::Redo);
