@@ -4,9 +4,8 @@ namespace Voltmere {
 
 const std::string& TExponentOffers::Of(TExponentSource Source) const
 {
-    static const std::string None;
     const auto Index = static_cast<std::size_t>(Source);
-    return Index < Found.size() ? Found[Index] : None;
+    return Index < Found.size() ? Found[Index] : Typed;
 }
 
 void OfferExponent(TExponentOffers& Offers, TExponentSource Source, const std::string& N)
@@ -62,6 +61,13 @@ TDayExponent DayExponent(const TExponentOffers& Offers, bool Typed)
 TExponentSource LoadPageChoice(TExponentSource Chosen, bool FieldEmpty, TExponentSource Source)
 {
     return Chosen == TExponentSource::Typed && FieldEmpty ? Source : Chosen;
+}
+
+std::optional<std::string> LoadPageN(const TExponentOffers& Offers, TExponentSource Source)
+{
+    if (Source == TExponentSource::Typed && Offers.Typed.empty())
+        return std::nullopt;
+    return Offers.Of(Source);
 }
 
 } // namespace Voltmere

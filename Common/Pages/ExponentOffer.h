@@ -15,10 +15,12 @@
 
 namespace Voltmere {
 
-// The n each page found last ("1.1468"), by TExponentSource (Typed: none).
+// The n each page found last ("1.1468"), by TExponentSource, and the one
+// the user typed on the load page, kept while another source is chosen.
 struct TExponentOffers {
     std::array<std::string, 3> Found;
     std::optional<TExponentSource> Latest;
+    std::string Typed;
     const std::string& Of(TExponentSource Source) const;
 };
 
@@ -45,5 +47,10 @@ TDayExponent DayExponent(const TExponentOffers& Offers, bool Typed);
 // page chosen keeps its choice; "Typed" with its field empty takes the
 // page that found it.
 TExponentSource LoadPageChoice(TExponentSource Chosen, bool FieldEmpty, TExponentSource Source);
+
+// The load page's field once Source is chosen from its list: that page's
+// last n (empty while it has none); "Typed" brings back what was typed, or
+// leaves the field as it is to edit when nothing was.
+std::optional<std::string> LoadPageN(const TExponentOffers& Offers, TExponentSource Source);
 
 } // namespace Voltmere

@@ -83,6 +83,29 @@ private slots:
         QFETCH(TExponentSource, Shown);
         QCOMPARE(LoadPageChoice(Chosen, Empty, TExponentSource::Logs), Shown);
     }
+
+    // Choosing a source on the load page: that page's last n, even none yet;
+    // "Typed" what was typed, or the field left to edit.
+    void TheLoadPageShowsTheChosenSourcesN_data()
+    {
+        QTest::addColumn<TExponentSource>("Source");
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<QString>("Field");
+        QTest::newRow("the datasheet's") << TExponentSource::Datasheet << "1.3" << "1.2076";
+        QTest::newRow("the logs have none yet: the field empties") << TExponentSource::Logs << "" << "";
+        QTest::newRow("typed brings back what was typed") << TExponentSource::Typed << "1.3" << "1.3";
+        QTest::newRow("nothing typed: the field as it is") << TExponentSource::Typed << "" << "(as it is)";
+    }
+    void TheLoadPageShowsTheChosenSourcesN()
+    {
+        QFETCH(TExponentSource, Source);
+        QFETCH(QString, Typed);
+        QFETCH(QString, Field);
+        TExponentOffers Offers;
+        OfferExponent(Offers, TExponentSource::Datasheet, "1.2076");
+        Offers.Typed = Typed.toStdString();
+        QCOMPARE(QString::fromStdString(LoadPageN(Offers, Source).value_or("(as it is)")), Field);
+    }
 };
 
 QTEST_GUILESS_MAIN(TExponentOfferTest)
