@@ -24,7 +24,7 @@
 #include <random>
 
 #include "Common/Logs/LogRead.h"
-#include "Common/Logs/LogTests.h"
+#include "Common/Logs/LogsExponent.h"
 #include "Common/Logs/LogsPlot.h"
 #include "Main/Pages/LogsChart.h"
 #include "Main/Pages/LogsPage.h"
@@ -91,13 +91,14 @@ void BM_LogsPageOpenMillionAndDraw(benchmark::State& State)
         while (Page.Reading())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QApplication::sendPostedEvents();
-        Page.Chart->View->viewport()->repaint();
-        if (Page.ResultN->text().isEmpty())
+        Page.findChild<TLogsChart*>(QStringLiteral("Chart"))->View->viewport()->repaint();
+        if (Page.findChild<QLineEdit*>(QStringLiteral("ResultN"))->text().isEmpty())
             State.SkipWithError("no n from the logs");
         State.PauseTiming();
-        while (Page.Table->rowCount() > 0) {
-            Page.Table->setCurrentCell(0, TLogsPage::LogColumn);
-            Page.RemoveButton->click();
+        auto* Table = Page.findChild<QTableWidget*>(QStringLiteral("Table"));
+        while (Table->rowCount() > 0) {
+            Table->setCurrentCell(0, TLogsPage::LogColumn);
+            Page.findChild<QPushButton*>(QStringLiteral("RemoveButton"))->click();
         }
         QApplication::processEvents();
         State.ResumeTiming();

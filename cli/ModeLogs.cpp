@@ -1,14 +1,18 @@
 #include "Modes.h"
 
 #include "Input.h"
+#include "Save.h"
 #include "Status.h"
 #include "Uses.h"
 
 #include "Common/Logs/LogRead.h"
-#include "Common/Logs/LogTests.h"
 #include "Common/Logs/LogsReport.h"
+#include "Common/Pages/LogsResults.h"
 #include "Common/Text/Quantity.h"
+#include "Platform/StartFile.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +44,43 @@ void NameProblems(const TLogRead& Log)
                  + " more rows that cannot be read");
 }
 
+// The logs as the window's logs page has them: each read and used, its
+// path absolute for a battery file to keep.
+TLogsPageInput PageInput(const TOptions& Options, const std::vector<TLogRead>& Logs,
+                         const std::vector<std::string>& Paths, std::optional<double> RestVolts)
+{
+    TLogsPageInput Input;
+    Input.Automatic = !Options.HasEndVoltage;
+    Input.EndVoltage = Options.EndVoltage;
+    Input.Columns = Options.HasColumns ? Options.Columns : std::string();
+    Input.RestVolts = RestVolts;
+    Input.Plotting = false;
+    for (std::size_t I = 0; I < Logs.size(); ++I) {
+        TLogsEntry Entry;
+        Entry.Log = &Logs[I];
+        Entry.Kept.Path = Paths[I] == "-" ? Paths[I] : AbsolutePath(Paths[I]);
+        Input.Entries.push_back(std::move(Entry));
+    }
+    return Input;
+}
+
+// What --save puts into the battery: the logs page as the window saves it,
+// a log in the battery file's folder or below kept by its path from there.
+std::function<void(TBatteryDocument&)> SavingLogs(const TOptions& Options, TLogsPageInput Input,
+                                                  const TLogsResults& Results)
+{
+    for (std::size_t I = 0; I < Input.Entries.size(); ++I)
+        Input.Entries[I].Kept = Results.Rows[I].Kept;
+    return [&Options, Logs = LogsPageTexts(Input)](TBatteryDocument& Document) {
+        TBatteryPages Pages = PagesOf(Document);
+        Pages.Logs = Logs;
+        Pages.Law = TLawChoice::Logs;
+        const std::string Battery = AbsolutePath(Options.Save);
+        KeepPaths(Pages, Battery.substr(0, std::max<std::size_t>(Battery.rfind('/'), 1)));
+        TakePages(Document, Pages);
+    };
+}
+
 } // namespace
 
 int RunLogs(const TOptions& Options)
@@ -63,6 +104,7 @@ int RunLogs(const TOptions& Options)
 
     // One log at a time, each in pieces: only its results are kept.
     std::vector<TLogRead> Logs;
+    std::vector<std::string> Paths;
     bool Unopened = false;
     for (const std::string& Path : Options.Values) {
         TInput In(Path);
@@ -73,8 +115,12 @@ int RunLogs(const TOptions& Options)
         TLogRead Log = ReadLog([&In](char* Buffer, std::size_t Size) { return In.Read(Buffer, Size); }, Columns);
         Log.Name = In.Name();
         Logs.push_back(std::move(Log));
+        Paths.push_back(Path);
     }
-    const TLogTests Tests = CompareLogs(Logs, Settings);
+    // The comparison the window's logs page makes of the same files.
+    const TLogsPageInput Input = PageInput(Options, Logs, Paths, Settings.RestVolts);
+    const TLogsResults Results = LogsResults(Input);
+    const TLogTests& Tests = Results.Tests;
     for (const TLogRead& Log : Logs)
         NameProblems(Log);
     if (Unopened || !Tests.Refusals.empty()) {
@@ -83,7 +129,8 @@ int RunLogs(const TOptions& Options)
             Complain(Refusal);
         return ExitFailure;
     }
-    return EmitReport([&] { return LogsReport(Tests, Uses, Options.Explain); });
+    return EmitReport([&] { return LogsReport(Tests, Uses, Options.Explain); },
+                      SaveStep(Options, SavingLogs(Options, Input, Results)));
 }
 
 } // namespace Voltmere

@@ -69,8 +69,9 @@ constexpr TOptionSpec Specs[] = {
      "n by the law chosen in a battery file that the window or --save wrote: from its discharge tests, its "
      "datasheet or the exponent typed in it, FILE '-' for standard input.", TMode::Battery},
     {"save", required_argument, OptSave, "FILE",
-     "With --tests, --fit, --fit-csv, --exponent or --battery: also write the battery file FILE with those "
-     "values, their law and the --load and --volts given, for the window to open. What a battery file "
+     "With --tests, --fit, --fit-csv, --exponent, --battery or --logs: also write the battery file FILE with "
+     "those values (the logs as the window's logs page keeps them: each one's path and results), their law "
+     "and the --load and --volts given, for the window to open. What a battery file "
      "already there holds besides is kept; any other file is not replaced. The old file stays whole "
      "until the new one is written."},
     {"logs", no_argument, OptLogs, "FILE FILE ...",
@@ -247,6 +248,21 @@ std::string CheckProfile(const TOptions& Options)
 }
 
 // What the selected mode cannot take; empty when all is well.
+// --logs FILE FILE ...: Got says how many were given.
+std::string CheckLogs(const TOptions& Options, const std::string& Got)
+{
+    if (Options.Values.size() < 2)
+        return "--logs takes two FILEs at least, " + Got;
+    std::size_t Stdin = 0;
+    for (const std::string& Value : Options.Values)
+        Stdin += Value == "-";
+    if (Stdin > 1)
+        return "--logs reads standard input ('-') for one log only";
+    if (Stdin > 0 && Options.HasSave)
+        return "--save keeps each log by its file's path: a log from standard input ('-') has none";
+    return {};
+}
+
 std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
 {
     // --help and --version answer whatever else is given.
@@ -258,8 +274,8 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
     const bool HeaderGiven = Options.Header != THeaderChoice::Guess;
     if (HeaderGiven && Options.Mode != TMode::Csv)
         return "--header and --no-header go with --csv";
-    if (Options.HasSave && (Options.Mode == TMode::Calculate || Options.Mode == TMode::Csv || Options.Mode == TMode::Logs))
-        return "--save goes with --tests, --fit, --fit-csv, --exponent or --battery";
+    if (Options.HasSave && (Options.Mode == TMode::Calculate || Options.Mode == TMode::Csv))
+        return "--save goes with --tests, --fit, --fit-csv, --exponent, --battery or --logs";
     if ((Options.HasEndVoltage || Options.HasRestVoltage) && Options.Mode != TMode::Logs)
         return "--end-voltage, --rest-voltage and --columns go with --logs";
     if (Options.HasColumns && Options.Mode != TMode::Logs && !Options.HasProfile)
@@ -303,16 +319,8 @@ std::string CheckMode(const TOptions& Options, const std::vector<int>& Modes)
         if (Count != 1)
             return "--battery reads one FILE, " + Got;
         return {};
-    case TMode::Logs: {
-        if (Count < 2)
-            return "--logs takes two FILEs at least, " + Got;
-        std::size_t Stdin = 0;
-        for (const std::string& Value : Options.Values)
-            Stdin += Value == "-";
-        if (Stdin > 1)
-            return "--logs reads standard input ('-') for one log only";
-        return {};
-    }
+    case TMode::Logs:
+        return CheckLogs(Options, Got);
     default:
         return {};
     }
@@ -391,7 +399,7 @@ std::string UsageText()
            "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n"
            "       [--profile FILE | --audit FILE] [--volts U] [--dod P] [--days D]\n"
            "       [--battery-c20 C] [--temperature T [--temp-coeff K] [--temp-ref R]]\n"
-           "SAVE:  --save FILE after --tests, --fit, --fit-csv, --exponent or --battery\n";
+           "SAVE:  --save FILE after --tests, --fit, --fit-csv, --exponent, --battery or --logs\n";
 }
 
 namespace {

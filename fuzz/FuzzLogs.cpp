@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Common/Logs/LogRead.h"
-#include "Common/Logs/LogTests.h"
+#include "Common/Logs/LogsExponent.h"
 #include "Common/Logs/LogsReport.h"
 #include "Common/Logs/SampleReader.h"
 #include "Common/Text/Quantity.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Common/Logs/LogCurve.h"
-#include "Common/Logs/LogTests.h"
+#include "Common/Logs/LogsExponent.h"
 
 namespace Voltmere {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Common/Law/Report.h"
-#include "Common/Logs/LogTests.h"
+#include "Common/Logs/LogsExponent.h"
 
 namespace Voltmere {
 

@@ -143,7 +143,7 @@ void TLoadPage::ConnectInputs()
     }
     // Typing makes n the user's own: it stays until another source is chosen.
     connect(EditN, &QLineEdit::textEdited, this, [this](const QString& Text) {
-        Found[static_cast<std::size_t>(Voltmere::TExponentSource::Typed)] = Text;
+        Offers.Typed = Text.toStdString();
         Choosing = true;
         NSource->setCurrentIndex(static_cast<int>(Voltmere::TExponentSource::Typed));
         Choosing = false;
@@ -171,13 +171,13 @@ std::string TLoadPage::TypedN() const
 {
     if (ChosenSource() == Voltmere::TExponentSource::Typed)
         return TextOf(EditN);
-    return Found[static_cast<std::size_t>(Voltmere::TExponentSource::Typed)].toStdString();
+    return Offers.Typed;
 }
 
 void TLoadPage::SetTexts(const Voltmere::TLoadTexts& Load, const std::string& N)
 {
-    Found = {};
-    Found[static_cast<std::size_t>(Voltmere::TExponentSource::Typed)] = ToQString(N);
+    Offers = {};
+    Offers.Typed = N;
     const std::array<std::pair<QLineEdit*, const std::string*>, 5> Writes = {{
         {EditN, &N},
         {EditHours, &Load.Hours},
@@ -204,17 +204,18 @@ void TLoadPage::ChooseSource(Voltmere::TExponentSource Source)
         const QSignalBlocker Quiet(NSource);
         NSource->setCurrentIndex(static_cast<int>(Source));
     }
-    WriteField(EditN, Found[static_cast<std::size_t>(Source)].toStdString());
+    WriteField(EditN, Offers.Of(Source));
     Recompute();
     emit TextsChanged();
 }
 
 void TLoadPage::TakeExponent(const QString& N, Voltmere::TExponentSource Source)
 {
-    Found[static_cast<std::size_t>(Source)] = N;
-    const bool NothingTyped = ChosenSource() == Voltmere::TExponentSource::Typed && EditN->text().trimmed().isEmpty();
-    if (NothingTyped)
-        NSource->setCurrentIndex(static_cast<int>(Source)); // writes the field, through SourceChosen
+    Voltmere::OfferExponent(Offers, Source, N.toStdString());
+    const Voltmere::TExponentSource Chosen
+        = Voltmere::LoadPageChoice(ChosenSource(), EditN->text().trimmed().isEmpty(), Source);
+    if (Chosen != ChosenSource())
+        NSource->setCurrentIndex(static_cast<int>(Chosen)); // writes the field, through SourceChosen
     else if (ChosenSource() == Source)
         WriteField(EditN, N.toStdString());
 }
@@ -225,9 +226,8 @@ void TLoadPage::SourceChosen()
 {
     if (Choosing)
         return;
-    const QString& N = Found[static_cast<std::size_t>(ChosenSource())];
-    if (ChosenSource() != Voltmere::TExponentSource::Typed || !N.isEmpty())
-        WriteField(EditN, N.toStdString());
+    if (const std::optional<std::string> N = Voltmere::LoadPageN(Offers, ChosenSource()))
+        WriteField(EditN, *N);
     Recompute();
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "Common/Pages/ExponentOffer.h"
 #include "Common/Battery/BatteryFile.h"
 #include "Common/Pages/PageResults.h"
 
@@ -82,6 +83,6 @@ private:
 
     QString SummaryText;
     // The last n each page gave, and the last n typed.
-    std::array<QString, 4> Found; // one for each TExponentSource
+    Voltmere::TExponentOffers Offers;
     bool Choosing = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // "From discharge logs": the files a load, an analyser or a cycler wrote,
 // added with a file dialog or dropped on the page, read off the window's
-// thread (TLogLoader) and compared by the core (Common/Logs): each cut at one
+// thread (TFileLoader) and compared by the core (Common/Pages/LogsResults): each cut at one
 // end voltage (the highest of the logs' own, or one typed), each a test, and
 // together n (with R² for three or more). A table of the logs with their
 // results and warnings, where a log can be left out or removed; a plot of
@@ -16,22 +16,15 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
+#include <string>
 #include <vector>
 
 #include "Common/Battery/BatteryFile.h"
 #include "Common/Logs/LogRead.h"
-#include "Common/Logs/LogTests.h"
+#include "Common/Pages/LogsResults.h"
 
-class QCheckBox;
-class QLabel;
 class QLayout;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTableWidget;
-class TLogLoader;
-class TLogsChart;
+class TFileLoader;
 
 class TLogsPage : public QWidget {
     Q_OBJECT
@@ -40,23 +33,9 @@ public:
     explicit TLogsPage(QWidget* Parent = nullptr);
     ~TLogsPage() override;
 
+    // The table's columns ("Table"), as its window test reads them.
     enum { UseColumn, LogColumn, LayoutColumn, TestColumn, CurrentColumn, HoursColumn, AmpHoursColumn,
            WattHoursColumn, OwnEndColumn, CounterColumn, WarningsColumn, ColumnCount };
-
-    QPushButton* AddButton = nullptr;
-    QPushButton* RemoveButton = nullptr;
-    QTableWidget* Table = nullptr;
-    QProgressBar* Progress = nullptr;
-    QCheckBox* AutoEndVoltage = nullptr;
-    QLineEdit* EditEndVoltage = nullptr;
-    QLineEdit* EditColumns = nullptr;
-    QLabel* Problems = nullptr;
-    QLineEdit* ResultN = nullptr;
-    QLineEdit* ResultR2 = nullptr;
-    QLabel* Warnings = nullptr;
-    QCheckBox* ByHours = nullptr;
-    TLogsChart* Chart = nullptr;
-    QPushButton* CopyButton = nullptr;
 
     // Reads each file and adds it to the table; they are compared as they come in.
     void AddFiles(const QStringList& Paths);
@@ -84,34 +63,41 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    struct TWidgets;
     QLayout* CreateTable();
     QLayout* CreateSettings();
     QLayout* CreateResults();
+    void Connect();
     struct TEntry {
         int Id = 0;
-        QString Path;
         std::shared_ptr<const Voltmere::TLogRead> Log; // empty while it is read
         int Percent = 0;
-        // The results last read from it, or as a battery file kept them.
+        // The results last read from it, or as a battery file kept them,
+        // with its path (absolute).
         Voltmere::TLogTexts Results;
         bool Missing = false; // its file was not found: the results are all there is
     };
     void AddEntry(const QString& Path, bool Used, const Voltmere::TLogTexts& Results, bool Missing);
+    void ShowReading(int Row);
     void ChooseFiles();
     void RemoveLog();
     void Loaded(int Id, std::shared_ptr<Voltmere::TLogRead> Log);
     void ColumnsChanged();
+    void ReadAgain();
+    Voltmere::TLogsPageInput Input() const;
     void Compare();
-    void ShowEntries(const Voltmere::TLogTests* Tests, const std::vector<int>& TestOfEntry);
-    void ClearResults();
+    void ShowRows(const Voltmere::TLogsResults& Results);
+    void ShowResults(const Voltmere::TLogsResults& Results);
     void SetCell(int Row, int Column, const QString& Text, const QString& Tip = QString());
     int RowOf(int Id) const;
     bool Included(int Row) const;
 
+    std::unique_ptr<TWidgets> W;
     std::vector<TEntry> Entries; // in the table's order
     int NextId = 1;
-    TLogLoader* Loader = nullptr;
+    TFileLoader* Loader = nullptr;
     std::vector<Voltmere::TColumn> Columns;
+    std::string ColumnsText; // the map the logs are read with, as typed
     QString SummaryText;
     bool Updating = false;
 };

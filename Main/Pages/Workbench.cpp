@@ -2,7 +2,7 @@
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/LogsPage.h"
-#include "Main/Pages/ProfilePage.h"
+#include "Main/Pages/DayPage.h"
 #include "Main/Pages/TestsPage.h"
 
 #include <algorithm>
@@ -61,9 +61,9 @@ void TLazyPage::showEvent(QShowEvent* Event)
 
 namespace {
 
-constexpr int FromTests = static_cast<int>(Voltmere::TExponentSource::Tests);
-constexpr int FromDatasheet = static_cast<int>(Voltmere::TExponentSource::Datasheet);
-constexpr int FromLogs = static_cast<int>(Voltmere::TExponentSource::Logs);
+constexpr Voltmere::TExponentSource FromTests = Voltmere::TExponentSource::Tests;
+constexpr Voltmere::TExponentSource FromDatasheet = Voltmere::TExponentSource::Datasheet;
+constexpr Voltmere::TExponentSource FromLogs = Voltmere::TExponentSource::Logs;
 
 // The row of tabs with less room on either side of each title, so that the
 // first page's caption and the five workbench pages' stand whole within the
@@ -77,18 +77,6 @@ public:
         return Metric == PM_TabBarTabHSpace ? std::max(Base / 2, 8) : Base;
     }
 };
-
-// Where an n came from, as the day's page says it: "from the datasheet".
-QString SourceWords(int Source)
-{
-    switch (static_cast<Voltmere::TExponentSource>(Source)) {
-    case Voltmere::TExponentSource::Tests: return QStringLiteral("the discharge tests");
-    case Voltmere::TExponentSource::Datasheet: return QStringLiteral("the datasheet");
-    case Voltmere::TExponentSource::Logs: return QStringLiteral("the discharge logs");
-    case Voltmere::TExponentSource::Typed: break;
-    }
-    return QStringLiteral("the load page");
-}
 
 } // namespace
 
@@ -109,15 +97,8 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
     });
     LoadTab = new TLazyPage([this] {
         auto* Page = new TLoadPage;
-        // The latest first: with nothing typed, it is the one the page takes.
-        if (LastSource >= 0) {
-            Page->TakeExponent(Found[static_cast<std::size_t>(LastSource)],
-                               static_cast<Voltmere::TExponentSource>(LastSource));
-            for (int Source = 0; Source < static_cast<int>(Found.size()); ++Source)
-                if (Source != LastSource && !Found[static_cast<std::size_t>(Source)].isEmpty())
-                    Page->TakeExponent(Found[static_cast<std::size_t>(Source)],
-                                       static_cast<Voltmere::TExponentSource>(Source));
-        }
+        for (const Voltmere::TExponentSource Source : Voltmere::OfferOrder(Offers))
+            Page->TakeExponent(QString::fromStdString(Offers.Of(Source)), Source);
         connect(Page, &TLoadPage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
@@ -133,10 +114,9 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
         return Page;
     });
     ProfileTab = new TLazyPage([this] {
-        auto* Page = new TProfilePage;
-        if (LastSource >= 0)
-            Page->TakeExponent(Found[static_cast<std::size_t>(LastSource)], SourceWords(LastSource));
-        connect(Page, &TProfilePage::TextsChanged, this, &TWorkbench::TextsChanged);
+        auto* Page = new TDayPage;
+        Page->TakeExponent(Offers);
+        connect(Page, &TDayPage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
     ProfileTab->setAccessibleName(QStringLiteral("Over a day's load"));
@@ -232,9 +212,9 @@ TLoadPage* TWorkbench::Load()
     return static_cast<TLoadPage*>(LoadTab->Content());
 }
 
-TProfilePage* TWorkbench::Profile()
+TDayPage* TWorkbench::Profile()
 {
-    return static_cast<TProfilePage*>(ProfileTab->Content());
+    return static_cast<TDayPage*>(ProfileTab->Content());
 }
 
 TLogsPage* TWorkbench::Logs()
@@ -242,14 +222,13 @@ TLogsPage* TWorkbench::Logs()
     return static_cast<TLogsPage*>(LogsTab->Content());
 }
 
-void TWorkbench::ExponentFound(const QString& N, int Source)
+void TWorkbench::ExponentFound(const QString& N, Voltmere::TExponentSource Source)
 {
-    Found[static_cast<std::size_t>(Source)] = N;
-    LastSource = Source;
+    Voltmere::OfferExponent(Offers, Source, N.toStdString());
     if (LoadTab->IsBuilt())
-        Load()->TakeExponent(N, static_cast<Voltmere::TExponentSource>(Source));
+        Load()->TakeExponent(N, Source);
     if (ProfileTab->IsBuilt())
-        Profile()->TakeExponent(N, SourceWords(Source));
+        Profile()->TakeExponent(Offers);
 }
 
 namespace {
@@ -283,8 +262,8 @@ Voltmere::TBatteryPages TWorkbench::Texts()
         Pages.Load = Load()->LoadTexts();
         Pages.TypedN = Load()->TypedN();
         Pages.Law = LawOfSource(Load()->ChosenSource(), Pages.TypedN);
-    } else if (LastSource >= 0) {
-        Pages.Law = LawOfSource(static_cast<Voltmere::TExponentSource>(LastSource), {});
+    } else if (Offers.Latest) {
+        Pages.Law = LawOfSource(*Offers.Latest, {});
     }
     return Pages;
 }
@@ -293,8 +272,7 @@ void TWorkbench::SetTexts(const Voltmere::TBatteryPages& Pages)
 {
     // The load page first, forgetting the n the other pages gave: as they
     // are filled they give their n again, or none.
-    Found = {};
-    LastSource = -1;
+    Offers = {};
     Load()->SetTexts(Pages.Load, Pages.TypedN);
     Tests()->SetTexts(Pages.Tests);
     Datasheet()->SetRows(Pages.Datasheet);

@@ -21,12 +21,13 @@
 #include <functional>
 
 #include "Common/Battery/BatteryFile.h"
+#include "Common/Pages/ExponentOffer.h"
 
 class QTabWidget;
 class TDatasheetPage;
 class TLoadPage;
 class TLogsPage;
-class TProfilePage;
+class TDayPage;
 class TTestsPage;
 
 // A notebook page that builds its content when first shown, inside a scroll
@@ -67,7 +68,7 @@ public:
     TDatasheetPage* Datasheet();
     TLoadPage* Load();
     TLogsPage* Logs();
-    TProfilePage* Profile();
+    TDayPage* Profile();
 
     // The window's size a page asks for, within the screen.
     QSize RoomFor(int Index) const;
@@ -87,13 +88,12 @@ signals:
     void TextsChanged();
 
 private:
-    void ExponentFound(const QString& N, int Source);
+    void ExponentFound(const QString& N, Voltmere::TExponentSource Source);
     void PageChosen(int Index);
 
     QTabWidget* Notebook = nullptr;
     // The last n of the tests, the datasheet and the logs, and which came last.
-    std::array<QString, 3> Found;
-    int LastSource = -1;
+    Voltmere::TExponentOffers Offers;
     // The window's size before a page enlarged it, and the size it was given.
     QSize Before, Given;
     QPoint BeforeAt;

@@ -33,3 +33,15 @@ inline void TypeInto(QLineEdit* Edit, const QString& Text)
     else
         QTest::keyClicks(Edit, Text);
 }
+
+// The control of Page named Name, of type T: a page keeps its controls to
+// itself, and a test finds them as a screen reader would, by name. Stops
+// the suite when there is none, rather than crash on it.
+template <class T>
+T* FindControl(const QWidget& Page, const char* Name)
+{
+    T* Control = Page.findChild<T*>(QLatin1String(Name));
+    if (Control == nullptr)
+        qFatal("no control named %s of the type asked for", Name);
+    return Control;
+}

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -36,9 +37,8 @@
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/LogsPage.h"
-#include "Main/Pages/ProfilePage.h"
-#include "Main/Pages/ProfilePageAudit.h"
-#include "Main/Pages/ProfilePageLoader.h"
+#include "Main/Pages/DayPage.h"
+#include "Main/Pages/AuditEditor.h"
 #include "Main/Pages/RatingsModel.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
@@ -260,7 +260,7 @@ private slots:
         TLogsPage* Logs = F->Workbench->Logs();
         Logs->AddFiles({A, B});
         QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
-        QCOMPARE(Logs->ResultN->text(), QStringLiteral("1.15"));
+        QCOMPARE(FindControl<QLineEdit>(*Logs, "ResultN")->text(), QStringLiteral("1.15"));
         F->TabbedNotebook1->setCurrentIndex(LoadIndex);
         TLoadPage* Load = F->Workbench->Load();
         Load->NSource->setCurrentIndex(int(Voltmere::TExponentSource::Logs));
@@ -289,8 +289,8 @@ private slots:
         QCOMPARE(F->TabbedNotebook1->currentIndex(), LogsIndex);
         Logs = F->Workbench->Logs();
         QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
-        QCOMPARE(Logs->Table->rowCount(), 2);
-        QCOMPARE(Logs->Table->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("constant current"));
+        QCOMPARE(FindControl<QTableWidget>(*Logs, "Table")->rowCount(), 2);
+        QCOMPARE(FindControl<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("constant current"));
         Load = F->Workbench->Load();
         QCOMPARE(Load->NSource->currentText(), QStringLiteral("From discharge logs"));
         QCOMPARE(Load->EditN->text(), QStringLiteral("1.1468"));
@@ -305,14 +305,14 @@ private slots:
         QVERIFY(F->Reports.isEmpty());
         Logs = F->Workbench->Logs();
         QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
-        QCOMPARE(Logs->Table->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("file not found"));
-        QCOMPARE(Logs->Table->item(1, TLogsPage::HoursColumn)->text(), QStringLiteral("1.75"));
-        QCOMPARE(Logs->ResultN->text(), QStringLiteral("1.15"));
+        QCOMPARE(FindControl<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("file not found"));
+        QCOMPARE(FindControl<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::HoursColumn)->text(), QStringLiteral("1.75"));
+        QCOMPARE(FindControl<QLineEdit>(*Logs, "ResultN")->text(), QStringLiteral("1.15"));
         QCOMPARE(F->Workbench->Load()->EditN->text(), QStringLiteral("1.1468"));
         QVERIFY(!Actions()->IsModified());
         // Left out, it no longer counts.
-        Logs->Table->item(1, TLogsPage::UseColumn)->setCheckState(Qt::Unchecked);
-        QCOMPARE(Logs->ResultN->text(), QString());
+        FindControl<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::UseColumn)->setCheckState(Qt::Unchecked);
+        QCOMPARE(FindControl<QLineEdit>(*Logs, "ResultN")->text(), QString());
         QVERIFY(Actions()->IsModified());
 
         QProcess Tool;
@@ -328,21 +328,21 @@ private slots:
     void roundTripsTheDayPage()
     {
         F->TabbedNotebook1->setCurrentIndex(DayIndex);
-        TProfilePage* Day = F->Workbench->Profile();
-        TypeInto(Day->EditN, QStringLiteral("1.25"));
-        TypeInto(Day->EditHours, QStringLiteral("20"));
-        TypeInto(Day->EditCapacity, QStringLiteral("100"));
-        TypeInto(Day->EditDays, QStringLiteral("2"));
-        TypeInto(Day->EditDepth, QStringLiteral("50"));
-        TypeInto(Day->EditBatteryC20, QStringLiteral("100"));
-        TypeInto(Day->EditTemperature, QStringLiteral("-5"));
+        TDayPage* Day = F->Workbench->Profile();
+        TypeInto(FindControl<QLineEdit>(*Day, "EditN"), QStringLiteral("1.25"));
+        TypeInto(FindControl<QLineEdit>(*Day, "EditHours"), QStringLiteral("20"));
+        TypeInto(FindControl<QLineEdit>(*Day, "EditCapacity"), QStringLiteral("100"));
+        TypeInto(FindControl<QLineEdit>(*Day, "EditDays"), QStringLiteral("2"));
+        TypeInto(FindControl<QLineEdit>(*Day, "EditDepth"), QStringLiteral("50"));
+        TypeInto(FindControl<QLineEdit>(*Day, "EditBatteryC20"), QStringLiteral("100"));
+        TypeInto(FindControl<QLineEdit>(*Day, "EditTemperature"), QStringLiteral("-5"));
         const QStringList Fridge = {"fridge", "20 A", "", "", "30", "60"};
         for (int Column = 0; Column < Fridge.size(); ++Column)
-            Day->Audit->SetCell(0, Column, Fridge[Column]);
-        // tst_profilepage's fridge: 805.8 Ah for two days at 50 % and 20 degrees; at -5
+            FindControl<TAuditEditor>(*Day, "Audit")->SetCell(0, Column, Fridge[Column]);
+        // tst_daypage's fridge: 805.8 Ah for two days at 50 % and 20 degrees; at -5
         // degrees, 12.5 % less capacity: 805.8 * 0.875^-0.8 = 896.65 Ah.
-        QCOMPARE(Day->ResultC20->text(), QStringLiteral("896.65 Ah"));
-        const QString PerSample = Day->ResultPerSample->text();
+        QCOMPARE(FindControl<QLineEdit>(*Day, "ResultC20")->text(), QStringLiteral("896.65 Ah"));
+        const QString PerSample = FindControl<QLineEdit>(*Day, "ResultPerSample")->text();
 
         const QString Path = InDir(QStringLiteral("boat.voltmere"));
         QVERIFY(Actions()->SaveAs(Path));
@@ -362,11 +362,11 @@ private slots:
         QVERIFY(Actions()->Open(Path));
         QVERIFY(F->Reports.isEmpty());
         Day = F->Workbench->Profile();
-        QCOMPARE(Day->Audit->CellText(0, TAuditEditor::OnColumn), QStringLiteral("30"));
-        QCOMPARE(Day->EditN->text(), QStringLiteral("1.25"));
-        QCOMPARE(Day->NSource->text(), QStringLiteral("typed"));
-        QCOMPARE(Day->ResultC20->text(), QStringLiteral("896.65 Ah"));
-        QCOMPARE(Day->ResultPerSample->text(), PerSample);
+        QCOMPARE(FindControl<TAuditEditor>(*Day, "Audit")->CellText(0, TAuditEditor::OnColumn), QStringLiteral("30"));
+        QCOMPARE(FindControl<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.25"));
+        QCOMPARE(FindControl<QLabel>(*Day, "NSource")->text(), QStringLiteral("typed"));
+        QCOMPARE(FindControl<QLineEdit>(*Day, "ResultC20")->text(), QStringLiteral("896.65 Ah"));
+        QCOMPARE(FindControl<QLineEdit>(*Day, "ResultPerSample")->text(), PerSample);
         QVERIFY(!Actions()->IsModified());
 
         // A logged profile beside the battery: 20 A for half of every hour,
@@ -374,10 +374,10 @@ private slots:
         const QString Logged = InDir(QStringLiteral("day.csv"));
         QVERIFY(Put(Logged, "time (h),current (A)\n0,20\n0.5,0\n1,20\n1.5,0\n"));
         Day->LoadFile(Logged);
-        QTRY_VERIFY_WITH_TIMEOUT(!Day->Loader->Busy(), 30000);
-        QVERIFY(Day->SourceLogged->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(!Day->Reading(), 30000);
+        QVERIFY(FindControl<QRadioButton>(*Day, "SourceLogged")->isChecked());
         QVERIFY(Actions()->IsModified());
-        const QString LoggedResult = Day->ResultPerSample->text();
+        const QString LoggedResult = FindControl<QLineEdit>(*Day, "ResultPerSample")->text();
         QVERIFY(!LoggedResult.isEmpty());
         QVERIFY(Actions()->Save());
         QCOMPARE(QString::fromStdString(Voltmere::ReadJson(Contents(Path).toStdString()).Find("profile")->Find("file")->Text()),
@@ -388,9 +388,9 @@ private slots:
         QVERIFY(F->WaitActive());
         QVERIFY(Actions()->Open(Path));
         Day = F->Workbench->Profile();
-        QTRY_VERIFY_WITH_TIMEOUT(!Day->Loader->Busy(), 30000);
-        QVERIFY(Day->SourceLogged->isChecked());
-        QCOMPARE(Day->ResultPerSample->text(), LoggedResult);
+        QTRY_VERIFY_WITH_TIMEOUT(!Day->Reading(), 30000);
+        QVERIFY(FindControl<QRadioButton>(*Day, "SourceLogged")->isChecked());
+        QCOMPARE(FindControl<QLineEdit>(*Day, "ResultPerSample")->text(), LoggedResult);
         QVERIFY(!Actions()->IsModified());
 
         CloseWindow(F);
@@ -399,10 +399,10 @@ private slots:
         QVERIFY(F->WaitActive());
         QVERIFY(Actions()->Open(Path));
         Day = F->Workbench->Profile();
-        QVERIFY(Day->FileLabel->text().startsWith(QStringLiteral("day.csv: file not found at ")));
-        QVERIFY(Day->ResultPerSample->text().isEmpty());
+        QVERIFY(FindControl<QLabel>(*Day, "FileLabel")->text().startsWith(QStringLiteral("day.csv: file not found at ")));
+        QVERIFY(FindControl<QLineEdit>(*Day, "ResultPerSample")->text().isEmpty());
         // The audit is still there to go back to.
-        QCOMPARE(Day->Audit->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("20 A"));
+        QCOMPARE(FindControl<TAuditEditor>(*Day, "Audit")->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("20 A"));
         QVERIFY(!Actions()->IsModified());
     }
 

@@ -62,12 +62,12 @@ class TstLogsPage : public QObject {
     }
     QString Cell(int Row, int Column) const
     {
-        const QTableWidgetItem* Item = Page->Table->item(Row, Column);
+        const QTableWidgetItem* Item = FindControl<QTableWidget>(*Page, "Table")->item(Row, Column);
         return Item ? Item->text() : QString();
     }
     void Use(int Row, bool Used)
     {
-        Page->Table->item(Row, TLogsPage::UseColumn)->setCheckState(Used ? Qt::Checked : Qt::Unchecked);
+        FindControl<QTableWidget>(*Page, "Table")->item(Row, TLogsPage::UseColumn)->setCheckState(Used ? Qt::Checked : Qt::Unchecked);
     }
 
 private slots:
@@ -86,7 +86,7 @@ private slots:
     void everyFieldIsNamed()
     {
         CheckEveryFieldNamed(*Page);
-        QVERIFY(!Page->Table->accessibleName().isEmpty());
+        QVERIFY(!FindControl<QTableWidget>(*Page, "Table")->accessibleName().isEmpty());
     }
 
     // Given the room it asks for once its logs are read, the table shows
@@ -97,7 +97,7 @@ private slots:
         QTRY_VERIFY(!Page->Reading());
         Page->resize(Page->sizeHint());
         QApplication::processEvents();
-        QCOMPARE(Page->Table->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(FindControl<QTableWidget>(*Page, "Table")->horizontalScrollBar()->maximum(), 0);
     }
 
     void twoLogsGiveTheTwoTestLaw()
@@ -105,9 +105,9 @@ private slots:
         QSignalSpy Found(Page.get(), &TLogsPage::ExponentFound);
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB)});
         QTRY_VERIFY(!Page->Reading());
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
-        QCOMPARE(Page->ResultR2->text(), QString());
-        QCOMPARE(Page->EditEndVoltage->text(), QStringLiteral("10.5"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultR2")->text(), QString());
+        QCOMPARE(FindControl<QLineEdit>(*Page, "EditEndVoltage")->text(), QStringLiteral("10.5"));
         QCOMPARE(Cell(0, TLogsPage::TestColumn), QStringLiteral("constant current"));
         QCOMPARE(Cell(0, TLogsPage::HoursColumn), QStringLiteral("3.875"));
         QCOMPARE(Cell(1, TLogsPage::HoursColumn), QStringLiteral("1.75"));
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(Cell(0, TLogsPage::LayoutColumn), QStringLiteral("header, ','"));
         QVERIFY(!Found.isEmpty());
         QCOMPARE(Found.last().at(0).toString(), QStringLiteral("1.1468"));
-        QVERIFY(Page->CopyButton->isEnabled());
+        QVERIFY(FindControl<QPushButton>(*Page, "CopyButton")->isEnabled());
         QVERIFY(Page->Summary().contains(QStringLiteral("Logs cut at 10.5 V")));
     }
 
@@ -123,7 +123,7 @@ private slots:
     {
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB)});
         QTRY_VERIFY(!Page->Reading());
-        TLogsChart* Chart = Page->Chart;
+        TLogsChart* Chart = FindControl<TLogsChart>(*Page, "Chart");
         QCOMPARE(Chart->Curves.size(), 2);
         // a.csv's curve starts at its first voltage under load and reaches 10 V;
         // it ends 38.75 Ah in at 10.5 V.
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(Chart->EndLine->points().first().y(), 10.5);
         QVERIFY(Chart->View->accessibleDescription().contains(QStringLiteral("a.csv reaches it after 38.75 Ah")));
         // Against hours: the same ends at the logs' hours.
-        Page->ByHours->click();
+        FindControl<QCheckBox>(*Page, "ByHours")->click();
         QCOMPARE(Chart->Ends->points()[0], QPointF(3.875, 10.5));
         QCOMPARE(Chart->XAxis->titleText(), QStringLiteral("Hours under load (h)"));
     }
@@ -147,33 +147,33 @@ private slots:
     {
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB), Write("c.csv", LogC)});
         QTRY_VERIFY(!Page->Reading());
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.35"));
-        QCOMPARE(Page->ResultR2->text(), QStringLiteral("0.9923"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.35"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultR2")->text(), QStringLiteral("0.9923"));
         Use(2, false);
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
         QCOMPARE(Cell(2, TLogsPage::TestColumn), QStringLiteral("left out"));
         Use(2, true);
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.35"));
-        Page->Table->setCurrentCell(2, TLogsPage::LogColumn);
-        Page->RemoveButton->click();
-        QCOMPARE(Page->Table->rowCount(), 2);
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.35"));
+        FindControl<QTableWidget>(*Page, "Table")->setCurrentCell(2, TLogsPage::LogColumn);
+        FindControl<QPushButton>(*Page, "RemoveButton")->click();
+        QCOMPARE(FindControl<QTableWidget>(*Page, "Table")->rowCount(), 2);
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
     }
 
     void aTypedEndVoltageRefusesALogThatNeverReachesIt()
     {
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB), Write("c.csv", LogC)});
         QTRY_VERIFY(!Page->Reading());
-        Page->AutoEndVoltage->click();
-        TypeInto(Page->EditEndVoltage, QStringLiteral("10,2"));
+        FindControl<QCheckBox>(*Page, "AutoEndVoltage")->click();
+        TypeInto(FindControl<QLineEdit>(*Page, "EditEndVoltage"), QStringLiteral("10,2"));
         QCOMPARE(Cell(1, TLogsPage::TestColumn), QStringLiteral("refused"));
-        QVERIFY(Page->Problems->text().contains(
+        QVERIFY(FindControl<QLabel>(*Page, "Problems")->text().contains(
             QStringLiteral("b.csv: it never reaches 10.2 V: its lowest voltage under load is 10.5 V")));
         // a.csv and c.csv still reach it: n from those two.
-        QVERIFY(!Page->ResultN->text().isEmpty());
-        TypeInto(Page->EditEndVoltage, QStringLiteral("x"));
-        QVERIFY(IsMarked(Page->EditEndVoltage));
-        QCOMPARE(Page->ResultN->text(), QString());
+        QVERIFY(!FindControl<QLineEdit>(*Page, "ResultN")->text().isEmpty());
+        TypeInto(FindControl<QLineEdit>(*Page, "EditEndVoltage"), QStringLiteral("x"));
+        QVERIFY(IsMarked(FindControl<QLineEdit>(*Page, "EditEndVoltage")));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QString());
     }
 
     void filesWithoutAHeaderReadByTheColumnsTyped()
@@ -181,15 +181,15 @@ private slots:
         Page->AddFiles({Write("a.csv", LogA), Write("bare.tsv", LogBare)});
         QTRY_VERIFY(!Page->Reading());
         QCOMPARE(Cell(1, TLogsPage::TestColumn), QStringLiteral("refused"));
-        QCOMPARE(Page->ResultN->text(), QString());
-        TypeInto(Page->EditColumns, QStringLiteral("time=h,current=A,voltage=V"));
-        QTest::keyClick(Page->EditColumns, Qt::Key_Return);
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QString());
+        TypeInto(FindControl<QLineEdit>(*Page, "EditColumns"), QStringLiteral("time=h,current=A,voltage=V"));
+        QTest::keyClick(FindControl<QLineEdit>(*Page, "EditColumns"), Qt::Key_Return);
         QTRY_VERIFY(!Page->Reading());
         // The map reads a.csv by position too: its header is skipped as a line that does not read.
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
-        TypeInto(Page->EditColumns, QStringLiteral("time=s,volts=V"));
-        QTest::keyClick(Page->EditColumns, Qt::Key_Return);
-        QVERIFY(IsMarked(Page->EditColumns));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        TypeInto(FindControl<QLineEdit>(*Page, "EditColumns"), QStringLiteral("time=s,volts=V"));
+        QTest::keyClick(FindControl<QLineEdit>(*Page, "EditColumns"), Qt::Key_Return);
+        QVERIFY(IsMarked(FindControl<QLineEdit>(*Page, "EditColumns")));
     }
 
     void filesDroppedOnThePageAreRead()
@@ -201,8 +201,8 @@ private slots:
         QVERIFY(Enter.isAccepted());
         QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Page.get(), &Drop);
-        QCOMPARE(Page->Table->rowCount(), 2);
-        QTRY_COMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
+        QCOMPARE(FindControl<QTableWidget>(*Page, "Table")->rowCount(), 2);
+        QTRY_COMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
     }
 
     void aRefusedLogIsNamedWithItsReason()
@@ -211,7 +211,35 @@ private slots:
         QTRY_VERIFY(!Page->Reading());
         QCOMPARE(Cell(1, TLogsPage::WarningsColumn), QStringLiteral("the file is empty"));
         QVERIFY(Cell(2, TLogsPage::WarningsColumn).startsWith(QStringLiteral("cannot be opened: ")));
-        QVERIFY(Page->Problems->text().contains(QStringLiteral("empty.csv: the file is empty")));
+        QVERIFY(FindControl<QLabel>(*Page, "Problems")->text().contains(QStringLiteral("empty.csv: the file is empty")));
+    }
+
+    // A log whose file has moved is shown from what a battery file kept,
+    // its figures written as a read log's are (not every digit the file
+    // keeps), and it still counts toward n with a.csv: 1.15 as above.
+    void aMissingLogIsShownAsAReadOne()
+    {
+        Voltmere::TLogsTexts Logs;
+        Voltmere::TLogTexts A, B;
+        A.Path = Write("a.csv", LogA).toStdString();
+        B.Path = Folder.filePath("moved/b.csv").toStdString();
+        B.Amperes = "20";
+        B.Hours = "1.7500000000000002";
+        B.AmpereHours = "35.00000000000001";
+        B.WattHours = "400.49999999999994";
+        B.EndVolts = "10.5";
+        Logs.Logs = {A, B};
+        Page->SetTexts(Logs);
+        QTRY_VERIFY(!Page->Reading());
+        QCOMPARE(Cell(1, TLogsPage::TestColumn), QStringLiteral("file not found"));
+        QCOMPARE(Cell(1, TLogsPage::CurrentColumn), QStringLiteral("20 A"));
+        QCOMPARE(Cell(1, TLogsPage::HoursColumn), QStringLiteral("1.75"));
+        QCOMPARE(Cell(1, TLogsPage::AmpHoursColumn), QStringLiteral("35"));
+        QCOMPARE(Cell(1, TLogsPage::WattHoursColumn), QStringLiteral("400.5"));
+        QCOMPARE(Cell(1, TLogsPage::OwnEndColumn), QStringLiteral("10.5 V"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        // The battery file keeps what it held.
+        QCOMPARE(QString::fromStdString(Page->Texts().Logs[1].Hours), QStringLiteral("1.7500000000000002"));
     }
 
     void nGoesToTheLoadPage()

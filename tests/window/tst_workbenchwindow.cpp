@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -14,11 +15,12 @@
 
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
-#include "Main/Pages/ProfilePage.h"
+#include "Main/Pages/DayPage.h"
 #include "Main/Pages/Plot.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
 #include "Common/Pages/PageResults.h"
+#include "PageFixture.h"
 #include "WindowFixture.h"
 
 class TstWorkbenchWindow : public QObject {
@@ -113,15 +115,15 @@ private slots:
         TWorkbench* W = F->Workbench;
         W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
         QVERIFY(!W->ProfileTab->IsBuilt());
-        TProfilePage* Day = W->Profile();
-        QCOMPARE(Day->EditN->text(), QStringLiteral("1.2076"));
-        QCOMPARE(Day->NSource->text(), QStringLiteral("from the datasheet"));
+        TDayPage* Day = W->Profile();
+        QCOMPARE(FindControl<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(FindControl<QLabel>(*Day, "NSource")->text(), QStringLiteral("from the datasheet"));
         TTestsPage* Tests = W->Tests();
         Tests->EditI1->setText(QStringLiteral("10"));
         Tests->EditT1->setText(QStringLiteral("9.5"));
         Tests->EditI2->setText(QStringLiteral("2"));
         Tests->EditT2->setText(QStringLiteral("60"));
-        QCOMPARE(Day->EditN->text(), QStringLiteral("1.1452"));
+        QCOMPARE(FindControl<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.1452"));
     }
 
     void notebookGrowsWithTheWindow_data()

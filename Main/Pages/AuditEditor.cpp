@@ -1,4 +1,4 @@
-#include "Main/Pages/ProfilePageAudit.h"
+#include "Main/Pages/AuditEditor.h"
 #include "Main/Pages/PageSupport.h"
 
 #include <QApplication>
@@ -102,6 +102,18 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     Undo = new QUndoStack(this);
     Undo->setUndoLimit(100);
 
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(Table, 1);
+    Layout->addLayout(CreateButtons());
+    Connect();
+    setFocusProxy(Table);
+    Kept = AllCells();
+}
+
+// Add, remove, paste and undo, under the table.
+QLayout* TAuditEditor::CreateButtons()
+{
     AddButton = new QPushButton(QStringLiteral("Add ro&w"), this);
     RemoveButton = new QPushButton(QStringLiteral("Remo&ve row"), this);
     PasteButton = new QPushButton(QStringLiteral("&Paste loads"), this);
@@ -120,12 +132,11 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     Buttons->addWidget(PasteButton);
     Buttons->addWidget(UndoButton);
     Buttons->addStretch(1);
+    return Buttons;
+}
 
-    auto* Layout = new QVBoxLayout(this);
-    Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->addWidget(Table, 1);
-    Layout->addLayout(Buttons);
-
+void TAuditEditor::Connect()
+{
     connect(Table, &QTableWidget::itemChanged, this, [this] {
         if (!Updating) {
             Problem.clear();
@@ -151,8 +162,6 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     auto* Paste = new QShortcut(QKeySequence::Paste, Table);
     Paste->setContext(Qt::WidgetShortcut);
     connect(Paste, &QShortcut::activated, PasteButton, &QPushButton::click);
-    setFocusProxy(Table);
-    Kept = AllCells();
 }
 
 QString TAuditEditor::CellText(int Row, int Column) const

@@ -1,4 +1,4 @@
-#include "Main/Pages/ProfilePageChart.h"
+#include "Main/Pages/DayChart.h"
 #include "Main/Pages/ChartExport.h"
 #include "Main/Pages/ChartLook.h"
 #include "Main/Pages/PageSupport.h"

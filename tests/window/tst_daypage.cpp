@@ -18,31 +18,32 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "Common/Pages/ExponentOffer.h"
 #include "Common/Profiles/DayResults.h"
 #include "Main/Pages/PageSupport.h"
-#include "Main/Pages/ProfilePage.h"
-#include "Main/Pages/ProfilePageAudit.h"
-#include "Main/Pages/ProfilePageChart.h"
+#include "Main/Pages/DayPage.h"
+#include "Main/Pages/AuditEditor.h"
+#include "Main/Pages/DayChart.h"
 #include "PageFixture.h"
 
-class TstProfilePage : public QObject {
+class TstDayPage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TProfilePage> Page;
+    std::unique_ptr<TDayPage> Page;
     QTemporaryDir Files;
 
     void Law(const QString& N, const QString& Hours, const QString& Capacity)
     {
-        TypeInto(Page->EditN, N);
-        TypeInto(Page->EditHours, Hours);
-        TypeInto(Page->EditCapacity, Capacity);
+        TypeInto(FindControl<QLineEdit>(*Page, "EditN"), N);
+        TypeInto(FindControl<QLineEdit>(*Page, "EditHours"), Hours);
+        TypeInto(FindControl<QLineEdit>(*Page, "EditCapacity"), Capacity);
     }
     // One load a row: name, load, hours, start, minutes on, period.
     void Loads(const QList<QStringList>& Rows)
     {
         for (int Row = 0; Row < Rows.size(); ++Row)
             for (int Column = 0; Column < Rows[Row].size(); ++Column)
-                Page->Audit->SetCell(Row, Column, Rows[Row][Column]);
+                FindControl<TAuditEditor>(*Page, "Audit")->SetCell(Row, Column, Rows[Row][Column]);
     }
     QString WriteFile(const QString& Name, const QByteArray& Text)
     {
@@ -56,7 +57,7 @@ class TstProfilePage : public QObject {
 private slots:
     void init()
     {
-        Page = std::make_unique<TProfilePage>();
+        Page = std::make_unique<TDayPage>();
         QVERIFY(ShowPage(*Page, QSize(640, 1100)));
     }
     void cleanup()
@@ -68,8 +69,8 @@ private slots:
     void everyFieldIsNamed()
     {
         CheckEveryFieldNamed(*Page);
-        QVERIFY(!Page->Audit->Table->accessibleName().isEmpty());
-        QVERIFY(!Page->Chart->View->accessibleName().isEmpty());
+        QVERIFY(!FindControl<QTableWidget>(*Page, "AuditTable")->accessibleName().isEmpty());
+        QVERIFY(!FindControl<TDayChart>(*Page, "Chart")->View->accessibleName().isEmpty());
     }
 
     void runtimesOfAnAudit_data()
@@ -98,55 +99,55 @@ private slots:
         QFETCH(QString, Mean);
         QFETCH(QString, Linear);
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
-        TypeInto(Page->EditVolts, Volts);
+        TypeInto(FindControl<QLineEdit>(*Page, "EditVolts"), Volts);
         Loads({Load});
-        QCOMPARE(Page->Problems->text(), QString());
-        QCOMPARE(Page->ResultPerSample->text(), PerSample);
-        QCOMPARE(Page->ResultMeanCurrent->text(), Mean);
-        QCOMPARE(Page->ResultLinear->text(), Linear);
-        QVERIFY(Page->CopyButton->isEnabled());
+        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text(), QString());
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultPerSample")->text(), PerSample);
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultMeanCurrent")->text(), Mean);
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultLinear")->text(), Linear);
+        QVERIFY(FindControl<QPushButton>(*Page, "CopyButton")->isEnabled());
     }
 
     void sizesTheBankAtATemperature()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Loads({{"fridge", "20 A", "", "", "30", "60"}});
-        TypeInto(Page->EditDays, QStringLiteral("2"));
-        TypeInto(Page->EditDepth, QStringLiteral("50"));
-        TypeInto(Page->EditBatteryC20, QStringLiteral("100"));
+        TypeInto(FindControl<QLineEdit>(*Page, "EditDays"), QStringLiteral("2"));
+        TypeInto(FindControl<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
+        TypeInto(FindControl<QLineEdit>(*Page, "EditBatteryC20"), QStringLiteral("100"));
         // figures.py: 805.80 Ah; through the mean current 200 (172800 / 36000)^0.8 = 701.486 Ah; 480 Ah / 0.5.
-        QCOMPARE(Page->ResultC20->text(), QStringLiteral("805.8 Ah"));
-        QCOMPARE(Page->ResultC20MeanCurrent->text(), QStringLiteral("701.49 Ah, -12.9 %"));
-        QCOMPARE(Page->ResultC20Linear->text(), QStringLiteral("960 Ah, +19.1 %"));
-        QCOMPARE(Page->ResultBatteries->text(), QStringLiteral("9 of 100 Ah"));
-        QCOMPARE(Page->ResultBatteriesMeanCurrent->text(), QStringLiteral("8 of 100 Ah"));
-        QCOMPARE(Page->ResultBatteriesLinear->text(), QStringLiteral("10 of 100 Ah"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20")->text(), QStringLiteral("805.8 Ah"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20MeanCurrent")->text(), QStringLiteral("701.49 Ah, -12.9 %"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20Linear")->text(), QStringLiteral("960 Ah, +19.1 %"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultBatteries")->text(), QStringLiteral("9 of 100 Ah"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultBatteriesMeanCurrent")->text(), QStringLiteral("8 of 100 Ah"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultBatteriesLinear")->text(), QStringLiteral("10 of 100 Ah"));
         // 10 degrees below the reference at the default 0.5 %/degree: 5 % less capacity. Linear, 1 / 0.95
         // more bank; per sample 0.95^(-1/n) more, 805.80 * 0.95^-0.8 = 839.56 Ah, as the count per
         // sample grows as C20^(1 - n).
-        TypeInto(Page->EditTemperature, QStringLiteral("10"));
-        QCOMPARE(Page->ResultC20->text(), QStringLiteral("839.56 Ah"));
-        QCOMPARE(Page->ResultC20Linear->text(), QStringLiteral("1010.53 Ah, +20.4 %"));
+        TypeInto(FindControl<QLineEdit>(*Page, "EditTemperature"), QStringLiteral("10"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20")->text(), QStringLiteral("839.56 Ah"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20Linear")->text(), QStringLiteral("1010.53 Ah, +20.4 %"));
     }
 
     void markedCellsSayWhy()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Loads({{"pump", "5 A", "-2", "", "", ""}});
-        QVERIFY(Page->Audit->IsCellMarked(0, TAuditEditor::HoursColumn));
-        QVERIFY(!Page->Audit->IsCellMarked(0, TAuditEditor::LoadColumn));
-        QCOMPARE(Page->Problems->text(),
+        QVERIFY(FindControl<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
+        QVERIFY(!FindControl<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::LoadColumn));
+        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text(),
                  QStringLiteral("row 1: hours '-2' is out of range: a load runs from 0 to 24 hours a day"));
-        QVERIFY(Page->ResultPerSample->text().isEmpty());
-        Page->Audit->SetCell(0, TAuditEditor::HoursColumn, QStringLiteral("2"));
-        QVERIFY(!Page->Audit->IsCellMarked(0, TAuditEditor::HoursColumn));
-        QVERIFY(!Page->ResultPerSample->text().isEmpty());
+        QVERIFY(FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
+        FindControl<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::HoursColumn, QStringLiteral("2"));
+        QVERIFY(!FindControl<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
+        QVERIFY(!FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
         // A load in watts without the nominal voltage says what it needs.
-        Page->Audit->SetCell(0, TAuditEditor::LoadColumn, QStringLiteral("60"));
-        QCOMPARE(Page->Problems->text(), QStringLiteral("a load in watts needs the bank's nominal voltage"));
-        TypeInto(Page->EditDepth, QStringLiteral("150"));
-        QVERIFY(IsMarked(Page->EditDepth));
-        QVERIFY(Page->Problems->text().contains(
+        FindControl<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::LoadColumn, QStringLiteral("60"));
+        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text(), QStringLiteral("a load in watts needs the bank's nominal voltage"));
+        TypeInto(FindControl<QLineEdit>(*Page, "EditDepth"), QStringLiteral("150"));
+        QVERIFY(IsMarked(FindControl<QLineEdit>(*Page, "EditDepth")));
+        QVERIFY(FindControl<QLabel>(*Page, "Problems")->text().contains(
             QStringLiteral("the depth of discharge '150' is out of range: a depth of discharge is from 1 to 100 %")));
     }
 
@@ -154,19 +155,19 @@ private slots:
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Page->LoadFile(WriteFile(QStringLiteral("half.csv"), "time,current\n0,20\n1,0\n"));
-        QVERIFY(Page->SourceLogged->isChecked());
-        QTRY_COMPARE(Page->ResultPerSample->text(), QStringLiteral("7.07 h = 0.29 days"));
-        QCOMPARE(Page->ResultMeanCurrent->text(), QStringLiteral("8.41 h, +18.9 %"));
-        QCOMPARE(Page->ResultLinear->text(), QStringLiteral("10 h, +41.4 %"));
-        QVERIFY(Page->Progress->isHidden());
+        QVERIFY(FindControl<QRadioButton>(*Page, "SourceLogged")->isChecked());
+        QTRY_COMPARE(FindControl<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("7.07 h = 0.29 days"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultMeanCurrent")->text(), QStringLiteral("8.41 h, +18.9 %"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultLinear")->text(), QStringLiteral("10 h, +41.4 %"));
+        QVERIFY(FindControl<QProgressBar>(*Page, "Progress")->isHidden());
         // A file that gives no profile says why and keeps the one read before.
         Page->LoadFile(WriteFile(QStringLiteral("empty.csv"), ""));
-        QTRY_VERIFY(Page->FileLabel->text().startsWith(QStringLiteral("empty.csv: the file is empty.")));
-        QVERIFY(Page->FileLabel->text().contains(QStringLiteral("Still using half.csv")));
-        QCOMPARE(Page->ResultPerSample->text(), QStringLiteral("7.07 h = 0.29 days"));
+        QTRY_VERIFY(FindControl<QLabel>(*Page, "FileLabel")->text().startsWith(QStringLiteral("empty.csv: the file is empty.")));
+        QVERIFY(FindControl<QLabel>(*Page, "FileLabel")->text().contains(QStringLiteral("Still using half.csv")));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("7.07 h = 0.29 days"));
         // Back to the audit, and its own answers.
-        Page->SourceAudit->setChecked(true);
-        QCOMPARE(Page->Problems->text(),
+        FindControl<QRadioButton>(*Page, "SourceAudit")->setChecked(true);
+        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text(),
                  QStringLiteral("Type a load at least: its name, its power in W or current in A, and its hours a day."));
     }
 
@@ -181,34 +182,37 @@ private slots:
         QVERIFY(Enter.isAccepted());
         QDropEvent Drop(QPointF(At), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Page.get(), &Drop);
-        QVERIFY(Page->SourceLogged->isChecked());
-        QTRY_COMPARE(Page->ResultPerSample->text(), QStringLiteral("11.11 h = 0.46 days"));
-        QVERIFY(Page->FileLabel->text().startsWith(QStringLiteral("dropped.csv: ")));
+        QVERIFY(FindControl<QRadioButton>(*Page, "SourceLogged")->isChecked());
+        QTRY_COMPARE(FindControl<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("11.11 h = 0.46 days"));
+        QVERIFY(FindControl<QLabel>(*Page, "FileLabel")->text().startsWith(QStringLiteral("dropped.csv: ")));
     }
 
     void aTypedExponentIsKeptAndTheComputedOneOffered()
     {
-        Page->TakeExponent(QStringLiteral("1.2076"), QStringLiteral("the datasheet"));
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.2076"));
-        QCOMPARE(Page->NSource->text(), QStringLiteral("from the datasheet"));
-        TypeInto(Page->EditN, QStringLiteral("1.3"));
-        QCOMPARE(Page->NSource->text(), QStringLiteral("typed"));
-        Page->TakeExponent(QStringLiteral("1.1452"), QStringLiteral("the discharge tests"));
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.3"));
-        QVERIFY(Page->OfferedN->isVisible());
-        QCOMPARE(Page->OfferedN->text(), QStringLiteral("Use n = 1.1452 from the discharge tests"));
-        QTest::mouseClick(Page->OfferedN, Qt::LeftButton);
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.1452"));
-        QCOMPARE(Page->NSource->text(), QStringLiteral("from the discharge tests"));
-        QVERIFY(!Page->OfferedN->isVisible());
+        Voltmere::TExponentOffers Offers;
+        Voltmere::OfferExponent(Offers, Voltmere::TExponentSource::Datasheet, "1.2076");
+        Page->TakeExponent(Offers);
+        QCOMPARE(FindControl<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(FindControl<QLabel>(*Page, "NSource")->text(), QStringLiteral("from the datasheet"));
+        TypeInto(FindControl<QLineEdit>(*Page, "EditN"), QStringLiteral("1.3"));
+        QCOMPARE(FindControl<QLabel>(*Page, "NSource")->text(), QStringLiteral("typed"));
+        Voltmere::OfferExponent(Offers, Voltmere::TExponentSource::Tests, "1.1452");
+        Page->TakeExponent(Offers);
+        QCOMPARE(FindControl<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.3"));
+        QVERIFY(FindControl<QPushButton>(*Page, "OfferedN")->isVisible());
+        QCOMPARE(FindControl<QPushButton>(*Page, "OfferedN")->text(), QStringLiteral("Use n = 1.1452 from the discharge tests"));
+        QTest::mouseClick(FindControl<QPushButton>(*Page, "OfferedN"), Qt::LeftButton);
+        QCOMPARE(FindControl<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.1452"));
+        QCOMPARE(FindControl<QLabel>(*Page, "NSource")->text(), QStringLiteral("from the discharge tests"));
+        QVERIFY(!FindControl<QPushButton>(*Page, "OfferedN")->isVisible());
     }
 
     void plotsTheStateOfChargeToTheDepthOfDischarge()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Loads({{"fridge", "20 A", "", "", "30", "60"}});
-        TypeInto(Page->EditDepth, QStringLiteral("50"));
-        const TDayChart* Chart = Page->Chart;
+        TypeInto(FindControl<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
+        const TDayChart* Chart = FindControl<TDayChart>(*Page, "Chart");
         QCOMPARE(Chart->PerSample->count(), int(Voltmere::DayPlotPoints));
         QCOMPARE(Chart->PerSample->at(0), QPointF(0, 100));
         QCOMPARE(Chart->Floor->at(0).y(), 50.0);
@@ -221,16 +225,16 @@ private slots:
 
     void pastesAnAuditWithItsHeader()
     {
-        Page->Audit->PasteText(QStringLiteral("name,amps,hours\npump,5,2\nlights,\"1,5\",4\n"));
-        QCOMPARE(Page->Audit->Table->rowCount(), 2);
-        QCOMPARE(Page->Audit->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("5 A"));
-        QCOMPARE(Page->Audit->CellText(1, TAuditEditor::LoadColumn), QStringLiteral("1,5 A"));
-        QCOMPARE(Page->Audit->CellText(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
+        FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("name,amps,hours\npump,5,2\nlights,\"1,5\",4\n"));
+        QCOMPARE(FindControl<QTableWidget>(*Page, "AuditTable")->rowCount(), 2);
+        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("5 A"));
+        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(1, TAuditEditor::LoadColumn), QStringLiteral("1,5 A"));
+        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
         // Cells in the table's order, without a header; a text that is no table changes nothing.
-        Page->Audit->PasteText(QStringLiteral("fridge\t60 W\t\t\t20\t60\n"));
-        QCOMPARE(Page->Audit->CellText(0, TAuditEditor::OnColumn), QStringLiteral("20"));
-        Page->Audit->PasteText(QString());
-        QCOMPARE(Page->Problems->text().left(15), QStringLiteral("Nothing pasted:"));
+        FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("fridge\t60 W\t\t\t20\t60\n"));
+        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(0, TAuditEditor::OnColumn), QStringLiteral("20"));
+        FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QString());
+        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text().left(15), QStringLiteral("Nothing pasted:"));
     }
 
     // A paste, an edit and a removed row are steps Ctrl+Z takes back one by
@@ -238,18 +242,18 @@ private slots:
     void undoesPastesAndEditsStepByStep()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
-        QTableWidget* Table = Page->Audit->Table;
-        const auto Cell = [&](int Row, int Column) { return Page->Audit->CellText(Row, Column); };
-        Page->Audit->PasteText(QStringLiteral("pump\t8 A\t24\nlights\t2 A\t4\n"));
+        QTableWidget* Table = FindControl<QTableWidget>(*Page, "AuditTable");
+        const auto Cell = [&](int Row, int Column) { return FindControl<TAuditEditor>(*Page, "Audit")->CellText(Row, Column); };
+        FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("pump\t8 A\t24\nlights\t2 A\t4\n"));
         QCOMPARE(Table->rowCount(), 2);
-        Page->Audit->SetCell(1, TAuditEditor::HoursColumn, QStringLiteral("6"));
+        FindControl<TAuditEditor>(*Page, "Audit")->SetCell(1, TAuditEditor::HoursColumn, QStringLiteral("6"));
         Table->setCurrentCell(0, TAuditEditor::NameColumn);
-        QTest::mouseClick(Page->Audit->RemoveButton, Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "RemoveButton"), Qt::LeftButton);
         QCOMPARE(Table->rowCount(), 1);
         QCOMPARE(Cell(0, TAuditEditor::NameColumn), QStringLiteral("lights"));
         // 2 A for the first 6 h of each day, 12 Ah a day: linear, eight days
         // draw 96 Ah in 192 h and the last 4 Ah take 2 h more.
-        QCOMPARE(Page->ResultLinear->text().left(5), QStringLiteral("194 h"));
+        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultLinear")->text().left(5), QStringLiteral("194 h"));
 
         Table->setFocus();
         QTest::keySequence(Table, QKeySequence::Undo);
@@ -258,18 +262,18 @@ private slots:
         QCOMPARE(Cell(1, TAuditEditor::HoursColumn), QStringLiteral("6"));
         QTest::keySequence(Table, QKeySequence::Undo);
         QCOMPARE(Cell(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
-        QTest::mouseClick(Page->Audit->UndoButton, Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "UndoButton"), Qt::LeftButton);
         // Back to the four empty rows the page opened with: no loads, no results.
         QCOMPARE(Table->rowCount(), 4);
         QVERIFY(Cell(0, TAuditEditor::NameColumn).isEmpty());
-        QVERIFY(Page->ResultPerSample->text().isEmpty());
-        QVERIFY(!Page->Audit->UndoButton->isEnabled());
+        QVERIFY(FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
+        QVERIFY(!FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "UndoButton")->isEnabled());
 
         Table->setFocus();
         QTest::keySequence(Table, QKeySequence::Redo);
         QCOMPARE(Table->rowCount(), 2);
         QCOMPARE(Cell(1, TAuditEditor::NameColumn), QStringLiteral("lights"));
-        QVERIFY(!Page->ResultPerSample->text().isEmpty());
+        QVERIFY(!FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
     }
 
     // A battery file may name any text as its logged profile: the page says
@@ -280,7 +284,7 @@ private slots:
         Day.Logged = true;
         Day.File = "/nowhere/\x1b[31mred\nline" + std::string(5000, 'x') + ".csv";
         Page->SetTexts(Day);
-        const QString Shown = Page->FileLabel->text();
+        const QString Shown = FindControl<QLabel>(*Page, "FileLabel")->text();
         QVERIFY2(Shown.contains(QStringLiteral(": file not found at /nowhere/\\x1b[31mred\\nline")), qPrintable(Shown));
         QVERIFY(!Shown.contains(QLatin1Char('\n')) && !Shown.contains(QChar(0x1b)));
         QVERIFY2(Shown.size() < 200, qPrintable(Shown));
@@ -291,7 +295,7 @@ private slots:
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Loads({{"pump", "8 A", "24", "", "", ""}});
-        QTest::mouseClick(Page->CopyButton, Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(*Page, "CopyButton"), Qt::LeftButton);
         const QString Copied = QApplication::clipboard()->text();
         QVERIFY(Copied.startsWith(QStringLiteral("n = 1.25, as published\n")));
         QVERIFY(Copied.contains(QStringLiteral("\nRuntime = 11.11 h\n")));
@@ -299,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstProfilePage)
-#include "tst_profilepage.moc"
+QTEST_MAIN(TstDayPage)
+#include "tst_daypage.moc"

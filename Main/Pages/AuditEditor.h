@@ -13,6 +13,7 @@
 
 #include "Common/Profiles/Audit.h"
 
+class QLayout;
 class QPushButton;
 class QTableWidget;
 class QUndoStack;
@@ -24,13 +25,6 @@ public:
     explicit TAuditEditor(QWidget* Parent = nullptr);
 
     enum { NameColumn, LoadColumn, HoursColumn, StartColumn, OnColumn, PeriodColumn, ColumnCount };
-
-    QTableWidget* Table = nullptr;
-    QPushButton* AddButton = nullptr;
-    QPushButton* RemoveButton = nullptr;
-    QPushButton* PasteButton = nullptr;
-    QPushButton* UndoButton = nullptr;
-    QUndoStack* Undo = nullptr;
 
     // The rows as texts, a bare number in the load column being watts.
     std::vector<Voltmere::TAuditRowTexts> Rows() const;
@@ -58,6 +52,8 @@ signals:
     void Changed();
 
 private:
+    QLayout* CreateButtons();
+    void Connect();
     void AddRow();
     void RemoveRow();
     void MarkCell(int Row, int Column, const std::string& Problem);
@@ -67,6 +63,13 @@ private:
     // A step of the history, when the table differs from the one kept.
     void Record(const QString& What);
 
+    // Its controls, its own: tests find them by name ("AuditTable", "AddButton", ...).
+    QTableWidget* Table = nullptr;
+    QPushButton* AddButton = nullptr;
+    QPushButton* RemoveButton = nullptr;
+    QPushButton* PasteButton = nullptr;
+    QPushButton* UndoButton = nullptr;
+    QUndoStack* Undo = nullptr;
     QString Problem;
     bool Updating = false;
     std::vector<Voltmere::TAuditCells> Kept; // the table as its history last left it

@@ -1,4 +1,4 @@
-#include "Common/Logs/LogTests.h"
+#include "Common/Logs/LogsExponent.h"
 
 #include "Common/Text/Quantity.h"
 #include "Platform/Failure.h"

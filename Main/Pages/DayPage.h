@@ -15,77 +15,39 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "Common/Battery/BatteryFile.h"
+#include "Common/Pages/ExponentOffer.h"
 #include "Common/Profiles/LoggedProfile.h"
 
-class QButtonGroup;
-class QLabel;
 class QLayout;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
-class TAuditEditor;
-class TDayChart;
-class TProfileLoader;
+class TFileLoader;
+namespace Voltmere {
+struct TDayResults;
+}
 
-class TProfilePage : public QWidget {
+class TDayPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TProfilePage(QWidget* Parent = nullptr);
-
-    QRadioButton* SourceAudit = nullptr;
-    QRadioButton* SourceLogged = nullptr;
-    QStackedWidget* Sources = nullptr;
-    TAuditEditor* Audit = nullptr;
-    QPushButton* OpenButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QLabel* FileLabel = nullptr;
-    QProgressBar* Progress = nullptr;
-
-    QLineEdit* EditN = nullptr;
-    QLabel* NSource = nullptr;
-    QPushButton* OfferedN = nullptr;  // "Use n = 1.21 from the datasheet", while a typed n is kept
-    QLineEdit* EditHours = nullptr;
-    QLineEdit* EditCapacity = nullptr;
-    QLineEdit* EditVolts = nullptr;
-    QLineEdit* EditDepth = nullptr;
-    QLineEdit* EditDays = nullptr;
-    QLineEdit* EditBatteryC20 = nullptr;
-    QLineEdit* EditTemperature = nullptr;
-    QLineEdit* EditCoefficient = nullptr;
-    QLineEdit* EditReference = nullptr;
-    QLabel* Problems = nullptr;
-
-    QLineEdit* ResultPerSample = nullptr;
-    QLineEdit* ResultMeanCurrent = nullptr;
-    QLineEdit* ResultLinear = nullptr;
-    QLineEdit* ResultMeanAmperes = nullptr;
-    QLineEdit* ResultC20 = nullptr;
-    QLineEdit* ResultC20MeanCurrent = nullptr;
-    QLineEdit* ResultC20Linear = nullptr;
-    QLineEdit* ResultBatteries = nullptr; // per sample
-    QLineEdit* ResultBatteriesMeanCurrent = nullptr;
-    QLineEdit* ResultBatteriesLinear = nullptr;
-    QLabel* Notes = nullptr;
-    TDayChart* Chart = nullptr;
-    QPushButton* CopyButton = nullptr;
-    TProfileLoader* Loader = nullptr;
+    explicit TDayPage(QWidget* Parent = nullptr);
+    ~TDayPage() override;
 
     QString Summary() const { return SummaryText; }
 
-    // n from another page: it fills the field unless the user typed one,
-    // which is kept and the new one offered beside it.
-    void TakeExponent(const QString& N, const QString& Source);
+    // The n the other pages found: the current one fills the field unless
+    // the user typed one, which is kept and the current one offered beside it.
+    void TakeExponent(const Voltmere::TExponentOffers& Offers);
     // Reads a logged profile from Path off the window's thread; the page
     // shows the logged source (unless told not to) and recomputes once it
     // is read.
     void LoadFile(const QString& Path, bool Show = true);
+    // A logged profile is being read.
+    bool Reading() const;
     void Recompute();
 
     // The page as a battery file keeps it (n only when typed), and back: a
@@ -102,6 +64,7 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    struct TWidgets;
     QLayout* CreateSources();
     QLayout* CreateFields();
     QWidget* CreateResults();
@@ -109,19 +72,22 @@ private:
     // The fields a battery file keeps beside n, with their texts in Day.
     std::array<std::pair<QLineEdit*, std::string*>, 9> FieldsOf(Voltmere::TDayPageTexts& Day) const;
     void Solve();
+    void ShowResults(const Voltmere::TDayResults& Results);
     void ChooseFile();
-    void Loaded();
+    void Loaded(std::shared_ptr<void> Result);
     void UseOffered();
+    void ShowExponent();
     void ClearResults();
 
-    QButtonGroup* SourceGroup = nullptr;
+    std::unique_ptr<TWidgets> W;
+    TFileLoader* Loader = nullptr;
     bool Filling = false;
     bool NTyped = false;
     QString LoggedPath;  // the file of the profile in use, or the one a battery named
     QString PendingPath; // the file being read
-    QString OfferN, OfferSource;
+    Voltmere::TExponentOffers Offers;
     QString SummaryText;
     bool HasLogged = false;
     Voltmere::TProfileRead Logged;
-    QString LoggedProblem;
+    std::string LoggedProblem;
 };

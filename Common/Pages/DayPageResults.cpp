@@ -1,0 +1,60 @@
+#include "Common/Pages/DayPageResults.h"
+
+#include "Platform/Failure.h"
+
+namespace Voltmere {
+
+namespace {
+
+// The source's problem, before the fields': what the load lacks.
+std::string SourceProblem(const TDayPageInput& Input, const TAuditTableReading& Table)
+{
+    if (Input.FromAudit && !Input.PasteProblem.empty())
+        return Input.PasteProblem;
+    if (Input.FromAudit && !Table.Complete)
+        return Table.Status;
+    if (!Input.FromAudit && Input.Logged == nullptr)
+        return Input.LoggedProblem.empty() ? "Choose a logged profile, or drop its file on this page."
+                                           : Input.LoggedProblem;
+    return {};
+}
+
+} // namespace
+
+TDayPageResults SolveDayPage(const TDayPageInput& Input)
+{
+    TDayPageResults Page;
+    Page.Reading = ReadDayTexts(Input.Texts);
+    const TAuditTableReading Table = ReadAuditTable(Input.Audit);
+    if (Input.FromAudit)
+        Page.AuditMarks = Table.Rows;
+    std::vector<std::string> Shown;
+    if (std::string Problem = SourceProblem(Input, Table); !Problem.empty())
+        Shown.push_back(std::move(Problem));
+    if (!Page.Reading.Status.empty())
+        Shown.push_back(Page.Reading.Status);
+    for (const std::string& Line : Shown)
+        Page.Status += (Page.Status.empty() ? "" : "\n") + Line;
+    if (!Page.Reading.Bank || !Page.Status.empty())
+        return Page;
+    const TBank& Bank = *Page.Reading.Bank;
+    try {
+        if (Input.FromAudit) {
+            const TAuditProfile Day = AuditProfile(Table.Loads, static_cast<double>(Bank.Volts), "the audit");
+            Page.Results = SolveDay(Day.Profile, Day.Source, Bank, Page.Reading.Ask);
+        } else {
+            Page.Results = SolveDay(Input.Logged->Profile, LoggedSource(*Input.Logged), Bank, Page.Reading.Ask);
+        }
+        Page.Solved = true;
+    } catch (const TFailure& Failure) {
+        Page.Status = Failure.what();
+    }
+    return Page;
+}
+
+std::string LoggedProblem(const TProfileRead& Read)
+{
+    return Read.Name + ": " + Read.Refusal + ".";
+}
+
+} // namespace Voltmere

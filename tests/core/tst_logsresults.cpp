@@ -1,0 +1,203 @@
+// What the logs page shows, as data: which logs count toward n, the end
+// voltage they are cut at, and how each log's figures are written, a log
+// whose file has moved (shown from what a battery file kept) included.
+// a.csv: 10 A switched on at 0.5 h, 10.5 V reached 0.375 of the way from
+// 4 h (10.8 V) to 5 h (10 V): 3.875 h, 38.75 Ah, its own end 10 V. A kept
+// b.csv of 20 A for 1.75 h gives n = log(1.75 / 3.875) / log(10 / 20) = 1.1468.
+
+#include <QtTest>
+
+#include "Common/Logs/LogRead.h"
+#include "Common/Pages/LogsResults.h"
+
+using namespace Voltmere;
+
+namespace {
+
+const char* const LogA = "Time (h),Voltage (V),Current (A)\n0,12.8,0\n1,12.4,10\n2,12.2,10\n3,11.8,10\n4,10.8,10\n"
+                         "5,10.0,10\n6,12.0,0\n6.5,12.1,0\n6.6,12.1,0\n";
+
+TLogRead ReadA()
+{
+    TLogRead Log = ReadLogText(LogA);
+    Log.Name = "a.csv";
+    return Log;
+}
+
+// b.csv as a battery file keeps it once its file has moved.
+TLogTexts KeptB()
+{
+    TLogTexts B;
+    B.Path = "/logs/b.csv";
+    B.Amperes = "20";
+    B.Hours = "1.75";
+    B.AmpereHours = "35";
+    B.WattHours = "400.5";
+    B.EndVolts = "10.5";
+    B.Layout = "header, ','";
+    return B;
+}
+
+QString Q(const std::string& Text)
+{
+    return QString::fromStdString(Text);
+}
+
+} // namespace
+
+class TLogsResultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void AMissingLogCountsWhenUsed_data()
+    {
+        QTest::addColumn<bool>("Used");
+        QTest::addColumn<QString>("N");
+        QTest::addColumn<QString>("FoundN");
+        QTest::addColumn<QString>("LastProblem");
+        QTest::addColumn<QString>("EndVoltage");
+        QTest::addColumn<QString>("HoursOfA");
+        // Used, the kept own end of 10.5 V is the highest: a.csv is cut there.
+        QTest::newRow("used: its kept test and a.csv's give the two-test law")
+            << true << "1.15" << "1.1468" << "" << "10.5" << "3.875";
+        // Left out, a.csv is cut at its own 10 V, reached at 5 h: 4.5 h.
+        QTest::newRow("left out: one log is not enough")
+            << false << "" << "" << "Add two logs at least, at different currents." << "10" << "4.5";
+    }
+    void AMissingLogCountsWhenUsed()
+    {
+        QFETCH(bool, Used);
+        QFETCH(QString, N);
+        QFETCH(QString, FoundN);
+        QFETCH(QString, LastProblem);
+        QFETCH(QString, EndVoltage);
+        QFETCH(QString, HoursOfA);
+        const TLogRead A = ReadA();
+        TLogsPageInput Input;
+        Input.Entries.push_back({&A, false, true, TLogTexts{}});
+        Input.Entries.push_back({nullptr, true, Used, KeptB()});
+        const TLogsResults Results = LogsResults(Input);
+        QCOMPARE(Q(Results.N), N);
+        QCOMPARE(Q(Results.FoundN), FoundN);
+        QCOMPARE(Results.Problems.empty() ? QString() : Q(Results.Problems.back()), LastProblem);
+        QCOMPARE(Q(Results.Rows[1].Test), QStringLiteral("file not found"));
+        QCOMPARE(Q(Results.Rows[1].LayoutTip),
+                 QStringLiteral("/logs/b.csv was not found; its results are those the battery file kept"));
+        QCOMPARE(Q(Results.EndVoltage.value_or("none")), EndVoltage);
+        QCOMPARE(Q(Results.Rows[0].Hours), HoursOfA);
+    }
+
+    // A kept log's own end above the read ones' sets the automatic cut:
+    // a.csv at 10.8 V reaches it at 4 h, 3.5 h after it was switched on.
+    void AMissingLogsOwnEndSetsTheCut()
+    {
+        const TLogRead A = ReadA();
+        TLogTexts B = KeptB();
+        B.EndVolts = "10.8";
+        TLogsPageInput Input;
+        Input.Entries.push_back({&A, false, true, TLogTexts{}});
+        Input.Entries.push_back({nullptr, true, true, B});
+        const TLogsResults Results = LogsResults(Input);
+        QCOMPARE(Q(Results.EndVoltage.value_or("none")), QStringLiteral("10.8"));
+        QCOMPARE(Q(Results.Rows[0].Hours), QStringLiteral("3.5"));
+    }
+
+    // A log whose file has moved is written as a read one is: current and
+    // hours to three decimals, Ah to two, Wh to one, volts to three.
+    void KeptFiguresAreWrittenAsReadOnes_data()
+    {
+        QTest::addColumn<QString>("Amperes");
+        QTest::addColumn<QString>("Hours");
+        QTest::addColumn<QString>("AmpereHours");
+        QTest::addColumn<QString>("WattHours");
+        QTest::addColumn<QString>("EndVolts");
+        QTest::addColumn<QStringList>("Shown");
+        QTest::newRow("a double's last digits are not shown")
+            << "10" << "3.8750000000000004" << "38.75000000000001" << "457.93750000000006" << "10"
+            << QStringList{"10 A", "3.875", "38.75", "457.9", "10 V"};
+        QTest::newRow("each to its decimals")
+            << "12.34567" << "2.00049" << "1.006" << "0.26" << "10.5004"
+            << QStringList{"12.346 A", "2", "1.01", "0.3", "10.5 V"};
+        QTest::newRow("a kept text that is no figure is shown as kept")
+            << "x" << "" << "-3" << "400.5" << "10.5"
+            << QStringList{"x A", "", "-3", "400.5", "10.5 V"};
+    }
+    void KeptFiguresAreWrittenAsReadOnes()
+    {
+        QFETCH(QString, Amperes);
+        QFETCH(QString, Hours);
+        QFETCH(QString, AmpereHours);
+        QFETCH(QString, WattHours);
+        QFETCH(QString, EndVolts);
+        QFETCH(QStringList, Shown);
+        TLogTexts Kept = KeptB();
+        Kept.Amperes = Amperes.toStdString();
+        Kept.Hours = Hours.toStdString();
+        Kept.AmpereHours = AmpereHours.toStdString();
+        Kept.WattHours = WattHours.toStdString();
+        Kept.EndVolts = EndVolts.toStdString();
+        TLogsPageInput Input;
+        Input.Entries.push_back({nullptr, true, true, Kept});
+        const TLogsRow Row = LogsResults(Input).Rows.at(0);
+        QCOMPARE((QStringList{Q(Row.Current), Q(Row.Hours), Q(Row.AmpHours), Q(Row.WattHours), Q(Row.OwnEnd)}), Shown);
+        // What the file keeps is left as it was.
+        QCOMPARE(Q(Row.Kept.Hours), Hours);
+    }
+
+    // A log read keeps its results to the double's last digit, so it reads
+    // back as the same figures; the page's section keeps a typed end voltage
+    // only, and each log's use.
+    void TheBatteryFileKeepsWhatWasRead()
+    {
+        const TLogRead A = ReadA();
+        TLogsPageInput Input;
+        Input.Automatic = false;
+        Input.EndVoltage = "10,5";
+        Input.Columns = "";
+        Input.Entries.push_back({&A, false, true, TLogTexts{}});
+        Input.Entries.push_back({nullptr, true, false, KeptB()});
+        const TLogsResults Results = LogsResults(Input);
+        QVERIFY(!Results.EndVoltage);
+        for (std::size_t I = 0; I < Input.Entries.size(); ++I)
+            Input.Entries[I].Kept = Results.Rows[I].Kept;
+        const TLogsTexts Texts = LogsPageTexts(Input);
+        QCOMPARE(Texts.Logs.size(), std::size_t(2));
+        QCOMPARE(std::stod(Texts.Logs[0].Hours), 3.875);
+        QCOMPARE(std::stod(Texts.Logs[0].AmpereHours), 38.75);
+        QCOMPARE(Q(Texts.Logs[0].EndVolts), QStringLiteral("10"));
+        QCOMPARE(Q(Texts.Logs[0].Layout), QStringLiteral("header, ','"));
+        QVERIFY(Texts.Logs[0].Used);
+        QVERIFY(!Texts.Logs[1].Used);
+        QCOMPARE(Q(Texts.Logs[1].Hours), QStringLiteral("1.75"));
+        QCOMPARE(Q(Texts.EndVoltage), QStringLiteral("10,5"));
+    }
+
+    void ATypedEndVoltageThatDoesNotReadLeavesNoN_data()
+    {
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<QString>("Problem");
+        QTest::newRow("not a number") << "x" << "End voltage 'x' is not a number above zero";
+        QTest::newRow("nothing typed yet: no mark") << "" << "";
+    }
+    void ATypedEndVoltageThatDoesNotReadLeavesNoN()
+    {
+        QFETCH(QString, Typed);
+        QFETCH(QString, Problem);
+        const TLogRead A = ReadA();
+        TLogsPageInput Input;
+        Input.Automatic = false;
+        Input.EndVoltage = Typed.toStdString();
+        Input.Entries.push_back({&A, false, true, TLogTexts{}});
+        Input.Entries.push_back({nullptr, true, true, KeptB()});
+        const TLogsResults Results = LogsResults(Input);
+        QCOMPARE(Q(Results.EndVoltageProblem), Problem);
+        QVERIFY(Results.N.empty());
+        QVERIFY(!Results.Counted);
+        QVERIFY(!Results.EndVoltage);
+        // The missing log is still shown from what was kept.
+        QCOMPARE(Q(Results.Rows[1].Hours), QStringLiteral("1.75"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TLogsResultsTest)
+#include "tst_logsresults.moc"
