@@ -19,7 +19,7 @@ TInput::TInput(const std::string& Path)
         return;
     }
     Plain = EchoText(Path);
-    Shown = "'" + Plain + "'";
+    Shown = QuotedText(Path);
     Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     Owned = Fd >= 0;
     if (!Owned)

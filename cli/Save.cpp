@@ -19,11 +19,6 @@ namespace Voltmere {
 
 namespace {
 
-std::string Quoted(const std::string& Path)
-{
-    return "'" + EchoText(Path) + "'";
-}
-
 // Reads In whole, or up to one byte more than a battery file may hold:
 // enough for the reader to refuse it, however large the file.
 bool ReadBounded(TInput& In, std::string& Text)
@@ -74,22 +69,22 @@ bool SaveBase(const std::string& Path, TBatteryDocument& Document)
             Document = TBatteryDocument();
             return true;
         }
-        Complain("cannot save " + Quoted(Path) + ": " + std::strerror(errno));
+        Complain("cannot save " + QuotedText(Path) + ": " + std::strerror(errno));
         return false;
     }
     if (S_ISDIR(Info.st_mode)) {
-        Complain("cannot save " + Quoted(Path) + ": " + std::strerror(EISDIR));
+        Complain("cannot save " + QuotedText(Path) + ": " + std::strerror(EISDIR));
         return false;
     }
     if (!S_ISREG(Info.st_mode)) {
-        Complain("cannot save " + Quoted(Path) + ": not a regular file");
+        Complain("cannot save " + QuotedText(Path) + ": not a regular file");
         return false;
     }
     std::string Name, Why;
     if (ReadDocumentAt(Path, Document, Name, Why))
         return true;
     if (!Why.empty())
-        Complain("cannot save " + Quoted(Path) + ": it holds no battery, and would be lost (" + Why + ")");
+        Complain("cannot save " + QuotedText(Path) + ": it holds no battery, and would be lost (" + Why + ")");
     return false;
 }
 
@@ -210,11 +205,11 @@ std::function<bool()> SaveStep(const TOptions& Options, std::function<void(TBatt
         try {
             Text = WriteBatteryDocument(Document);
         } catch (const TFailure& Failure) {
-            Complain("cannot save " + Quoted(Path) + ": " + Failure.what());
+            Complain("cannot save " + QuotedText(Path) + ": " + Failure.what());
             return false;
         }
         if (const int Error = WriteReplacing(Path, Text); Error != 0) {
-            Complain("cannot save " + Quoted(Path) + ": " + std::strerror(Error));
+            Complain("cannot save " + QuotedText(Path) + ": " + std::strerror(Error));
             return false;
         }
         return true;

@@ -26,25 +26,6 @@ constexpr double GapFactor = 10;
 constexpr double TailBand = 0.003;
 constexpr double TailCurrentFall = 0.1;
 
-std::string Volts(double Value)
-{
-    return QuantityText(Value, 3) + " V";
-}
-
-std::string Amperes(double Value)
-{
-    return QuantityText(Value, 3) + " A";
-}
-
-std::string Duration(double Seconds)
-{
-    if (Seconds < 120)
-        return QuantityText(Seconds, 1) + " s";
-    if (Seconds < 7200)
-        return QuantityText(Seconds / 60, 1) + " min";
-    return QuantityText(Seconds / 3600, 2) + " h";
-}
-
 std::string LineText(std::uint64_t Line)
 {
     return "line " + std::to_string(Line);
@@ -185,7 +166,7 @@ void TDischargeFinder::Step(const TSample& S, double I)
 {
     const double Dt = S.Seconds - PrevSeconds;
     if (D.FirstVolts > 0 && S.Volts < CollapseFraction * D.FirstVolts) {
-        End(OffPending ? OffAt : Prev, "the voltage collapsed to " + Volts(S.Volts) + " on " + LineText(S.Line)
+        End(OffPending ? OffAt : Prev, "the voltage collapsed to " + VoltsText(S.Volts) + " on " + LineText(S.Line)
                                            + " (the battery's protection cut it off)");
         return;
     }
@@ -315,8 +296,8 @@ TDischarge TDischargeFinder::Finish()
     }
     // Under a discharge the voltage falls; under a charge it rises.
     if (D.Crossings.size() == 1 && E.Volts > D.FirstVolts * 1.01) {
-        D.Refusal = "the voltage rises while the current flows, from " + Volts(D.FirstVolts) + " on "
-                  + LineText(D.StartLine) + " to " + Volts(E.Volts) + " on " + LineText(E.Line)
+        D.Refusal = "the voltage rises while the current flows, from " + VoltsText(D.FirstVolts) + " on "
+                  + LineText(D.StartLine) + " to " + VoltsText(E.Volts) + " on " + LineText(E.Line)
                   + ": this is a charge, not a discharge";
         return std::move(D);
     }
@@ -326,15 +307,15 @@ TDischarge TDischargeFinder::Finish()
                           + " no voltage or no current, the first on " + LineText(FirstUnusable)
                           + "; the discharge is read over them");
     if (Gaps > 0)
-        D.Notes.push_back("the time jumps by " + Duration(FirstGap) + " before " + LineText(FirstGapLine)
-                          + " (the usual step is " + Duration(UsualStep) + ")"
+        D.Notes.push_back("the time jumps by " + DurationText(FirstGap) + " before " + LineText(FirstGapLine)
+                          + " (the usual step is " + DurationText(UsualStep) + ")"
                           + (Gaps > 1 ? "; " + std::to_string(Gaps) + " such gaps in all" : std::string())
                           + "; the trapezoid bridges them");
     if (E.Seconds - TailStart.Seconds >= 0.02 * E.Seconds && TailStart.Amperes > 0
         && LastLoadedAmperes < (1 - TailCurrentFall) * TailStart.Amperes && D.Crossings.size() > 1)
-        D.Notes.push_back("the last " + Duration(E.Seconds - TailStart.Seconds) + " hold the voltage at about "
-                          + Volts(TailVolts) + " while the current falls from " + Amperes(TailStart.Amperes) + " to "
-                          + Amperes(LastLoadedAmperes) + ": a constant-voltage tail, left out where the voltage "
+        D.Notes.push_back("the last " + DurationText(E.Seconds - TailStart.Seconds) + " hold the voltage at about "
+                          + VoltsText(TailVolts) + " while the current falls from " + AmperesText(TailStart.Amperes) + " to "
+                          + AmperesText(LastLoadedAmperes) + ": a constant-voltage tail, left out where the voltage "
                           + "first reaches the end voltage");
     if (LaterDischarges > 0)
         D.Notes.push_back("the load comes on again after the discharge (" + std::to_string(LaterDischarges)

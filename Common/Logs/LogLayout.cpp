@@ -205,14 +205,6 @@ TClaim ClaimOf(std::string_view Raw)
     return Claim;
 }
 
-bool HasLetter(std::string_view Text)
-{
-    for (const char C : Text)
-        if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))
-            return true;
-    return false;
-}
-
 // Each quantity's best column: the first of the highest score.
 void AssignColumns(TLogLayout& Layout, const std::vector<int>& Scores)
 {

@@ -26,12 +26,6 @@ std::string SignedPercent(long double Percent)
     return SignedPercentText(Percent, ResidualDecimals);
 }
 
-// A value the user gave, quoted back as given.
-std::string Given(long double Value)
-{
-    return SignificantText(Value, 10);
-}
-
 std::string NoteLine(const std::string& Note)
 {
     return "Note: " + Note + (Note.ends_with('.') ? "\n" : ".\n");
@@ -230,9 +224,9 @@ TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, b
                           : R.Plot.Refused;
     // The summary says each thing once, in the texts the fields show.
     std::string& S = R.Summary;
-    S += "n = " + Given(N) + ", " + ExponentSourceText(Source) + "\n";
-    S += "Rating: " + Given(Rating.Capacity) + " Ah in " + Given(Rating.Hours) + " h\n";
-    S += "Load: " + (Watts ? Given(Load) + " W at " + Given(Volts) + " V = " + R.Current : R.Current) + "\n";
+    S += "n = " + GivenText(N) + ", " + ExponentSourceText(Source) + "\n";
+    S += "Rating: " + GivenText(Rating.Capacity) + " Ah in " + GivenText(Rating.Hours) + " h\n";
+    S += "Load: " + (Watts ? GivenText(Load) + " W at " + GivenText(Volts) + " V = " + R.Current : R.Current) + "\n";
     S += "Runtime = H * (C / (I * H))^n = " + R.RuntimeText + "\n";
     S += "Capacity delivered = " + R.Delivered + "\n";
     S += "Capacity at 20 h (C20) = " + R.C20 + "\n";

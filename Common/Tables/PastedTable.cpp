@@ -33,11 +33,6 @@ bool IsUnitWord(std::string_view Word)
     return SameCaseless(Word, CapacityUnits[0]);
 }
 
-bool HasLetter(std::string_view Text)
-{
-    return std::any_of(Text.begin(), Text.end(), [](char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); });
-}
-
 char ChooseSeparator(std::string_view Text)
 {
     if (Text.find('\t') != std::string_view::npos)

@@ -13,14 +13,6 @@ std::string_view Trimmed(std::string_view Text)
     return Voltmere::Trimmed(Text, CellSpaces);
 }
 
-bool HasLetter(std::string_view Text)
-{
-    for (const char C : Text)
-        if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))
-            return true;
-    return false;
-}
-
 // The separator of a row: a tab when one stands outside quotes, else ";"
 // when one does, else ",".
 char SeparatorOf(std::string_view Row)

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "Common/Text/Figures.h"
 #include "Common/Text/Ranges.h"
+#include "Common/Text/Sentences.h"
 
 namespace Voltmere {
 
@@ -45,17 +47,6 @@ bool HasUnitOf(std::string_view Text, TQuantityKind Kind);
 // row of data from a row of column names.
 bool IsNumberText(std::string_view Text, TQuantityKind Kind);
 
-// A text to quote back in a message, safe on a terminal and on one line:
-// control characters escaped ("\n", "\t", "\r", "\x1b", a NUL as
-// "\x00"; C1 controls and the characters that break or reorder a line as
-// "\u009b", "\u202e"), a byte that is not UTF-8 as "\xff", a backslash as
-// "\\"; then the first 40 characters and "…" when longer, each escape
-// counting as the one character it stands for, so a pasted megabyte does
-// not come back whole and a cut never splits a character or an escape. The
-// one place that quotes: every message of the core and the command-line
-// tool that echoes a text calls it.
-std::string EchoText(std::string_view Text);
-
 // A load as the command line takes it: a current ("20", "20A", "2,5 a",
 // "500mA") or a power ("600W", "1.2 kW"), which needs a nominal voltage to
 // be a current. Nothing unless it reads as ReadQuantity reads an Amperes
@@ -68,26 +59,5 @@ std::optional<TLoadText> ReadLoad(std::string_view Text);
 // Why Text is not a load, as ReadQuantity says it for the kind its unit
 // names (amperes without one); empty when it is one.
 std::string LoadProblem(std::string_view Name, std::string_view Text);
-
-// A quantity with at most Decimals decimals, rounded half away from zero,
-// trailing zeros dropped ("127.7", "20", "0.05"); one too large for its
-// digits to fit 64 bits as SignificantText writes it ("1e+30").
-std::string QuantityText(long double Value, int Decimals = 2);
-
-// A residual or other change in percent as QuantityText writes it, with its
-// sign and a " %": "+4.6 %", "-3.7 %"; one that rounds to zero has no sign,
-// "0 %".
-std::string SignedPercentText(long double Percent, int Decimals);
-
-// A value with up to Digits significant digits and "." whatever the locale
-// ("127.7", "0.000125", "1.5e+30"): how a given value is quoted back.
-std::string SignificantText(long double Value, int Digits = 10);
-
-// The fewest significant digits that read back as exactly Value: a value
-// typed with up to 18 significant digits comes back as the decimal typed,
-// without trailing zeros ("127.7", "0.000125", "100000"), in exponent form
-// below 1e-5 and from 1e15 up ("1e-07").
-// How a value read from a table is written into a battery file.
-std::string ShortestText(long double Value);
 
 } // namespace Voltmere
