@@ -64,19 +64,17 @@ bool ReadTableFile(TInput& In, TRatingsTableReader& Table)
 {
     if (!In.Opened())
         return false;
-    char Buffer[65536];
-    for (;;) {
-        const long Got = In.Read(Buffer, sizeof Buffer);
-        if (Got < 0) {
-            Complain("cannot read " + In.Quoted() + ": " + std::strerror(errno));
-            return false;
-        }
-        if (Got == 0)
-            break;
-        Table.Feed(std::string_view(Buffer, static_cast<std::size_t>(Got)));
-        // Nothing will be fitted: the rest need not be read.
-        if (Table.Stopped())
-            break;
+    // Once reading has stopped nothing will be fitted: the rest need not be read.
+    const TPiecesRead Pieces = ReadInPieces(
+        In.Bytes(),
+        [&Table](std::string_view Piece) {
+            Table.Feed(Piece);
+            return !Table.Stopped();
+        },
+        {}, 65536);
+    if (Pieces.Error != 0) {
+        Complain("cannot read " + In.Quoted() + ": " + std::strerror(Pieces.Error));
+        return false;
     }
     Table.Finish();
     return true;

@@ -19,24 +19,6 @@ namespace Voltmere {
 
 namespace {
 
-// Reads In whole, or up to one byte more than a battery file may hold:
-// enough for the reader to refuse it, however large the file.
-bool ReadBounded(TInput& In, std::string& Text)
-{
-    char Buffer[65536];
-    while (Text.size() <= MaxBatteryFileBytes) {
-        const long Got = In.Read(Buffer, sizeof Buffer);
-        if (Got < 0) {
-            Complain("cannot read " + In.Quoted() + ": " + std::strerror(errno));
-            return false;
-        }
-        if (Got == 0)
-            break;
-        Text.append(Buffer, static_cast<std::size_t>(Got));
-    }
-    return true;
-}
-
 // The battery document in Path, and Path as messages name it. False when
 // the file cannot be read (said here) or holds no battery: then Why is the
 // reader's reason, for the caller to say in its own words.
@@ -47,8 +29,10 @@ bool ReadDocumentAt(const std::string& Path, TBatteryDocument& Document, std::st
     if (!In.Opened())
         return false;
     std::string Text;
-    if (!ReadBounded(In, Text))
+    if (const TPiecesRead Pieces = ReadBounded(In.Bytes(), MaxBatteryFileBytes, Text); Pieces.Error != 0) {
+        Complain("cannot read " + In.Quoted() + ": " + std::strerror(Pieces.Error));
         return false;
+    }
     try {
         Document = ReadBatteryDocument(Text);
     } catch (const TFailure& Failure) {

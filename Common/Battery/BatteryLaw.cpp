@@ -44,7 +44,7 @@ TBatteryLaw BatteryLaw(const TBatteryDocument& D)
     case TLawChoice::None:
         throw TFailure(std::string("no law is chosen in it"));
     case TLawChoice::Other:
-        throw TFailure("its law '" + EchoText(D.Law) + "' is not one this version knows");
+        throw TFailure("its law " + QuotedText(D.Law) + " is not one this version knows");
     case TLawChoice::Tests: {
         const TTestTexts None;
         const TTestTexts& First = D.Tests.size() > 0 ? D.Tests[0].Texts : None;

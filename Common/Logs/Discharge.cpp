@@ -162,6 +162,26 @@ void TDischargeFinder::FinishSteps()
         CheckStep(Each.first, Each.second);
 }
 
+// Now: Prev carried over Dt by the trapezoid, to S drawing I.
+void TDischargeFinder::Integrate(const TSample& S, double I, double Dt, bool Off)
+{
+    Now.Seconds = Prev.Seconds + Dt;
+    const double P0 = Prev.Volts * Prev.Amperes, P1 = S.Volts * I;
+    Now.AmpSeconds = Prev.AmpSeconds + (Prev.Amperes + I) / 2 * Dt;
+    Now.WattSeconds = Prev.WattSeconds + (P0 + P1) / 2 * Dt;
+    Now.AmpSquares = Prev.AmpSquares + (Prev.Amperes * Prev.Amperes + I * I) / 2 * Dt;
+    Now.WattSquares = Prev.WattSquares + (P0 * P0 + P1 * P1) / 2 * Dt;
+    if (Has(S.Celsius) && Has(PrevCelsius)) {
+        Now.CelsiusSeconds = Prev.CelsiusSeconds + (PrevCelsius + S.Celsius) / 2 * Dt;
+        Now.SecondsWithCelsius = Prev.SecondsWithCelsius + Dt;
+    }
+    Now.Counter = S.AmpHours;
+    if (!Off && !OffPending) {
+        Now.StepSquares = Prev.StepSquares + (I - Prev.Amperes) * (I - Prev.Amperes);
+        Now.Steps = Prev.Steps + 1;
+    }
+}
+
 void TDischargeFinder::Step(const TSample& S, double I)
 {
     const double Dt = S.Seconds - PrevSeconds;
@@ -203,21 +223,7 @@ void TDischargeFinder::Step(const TSample& S, double I)
         OffPending = false;
     }
 
-    Now.Seconds = Prev.Seconds + Dt;
-    const double P0 = Prev.Volts * Prev.Amperes, P1 = S.Volts * I;
-    Now.AmpSeconds = Prev.AmpSeconds + (Prev.Amperes + I) / 2 * Dt;
-    Now.WattSeconds = Prev.WattSeconds + (P0 + P1) / 2 * Dt;
-    Now.AmpSquares = Prev.AmpSquares + (Prev.Amperes * Prev.Amperes + I * I) / 2 * Dt;
-    Now.WattSquares = Prev.WattSquares + (P0 * P0 + P1 * P1) / 2 * Dt;
-    if (Has(S.Celsius) && Has(PrevCelsius)) {
-        Now.CelsiusSeconds = Prev.CelsiusSeconds + (PrevCelsius + S.Celsius) / 2 * Dt;
-        Now.SecondsWithCelsius = Prev.SecondsWithCelsius + Dt;
-    }
-    Now.Counter = S.AmpHours;
-    if (!Off && !OffPending) {
-        Now.StepSquares = Prev.StepSquares + (I - Prev.Amperes) * (I - Prev.Amperes);
-        Now.Steps = Prev.Steps + 1;
-    }
+    Integrate(S, I, Dt, Off);
     Now.Volts = S.Volts;
     Now.Amperes = I;
     Now.Line = S.Line;

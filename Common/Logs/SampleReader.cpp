@@ -397,7 +397,7 @@ void TSampleReader::Row(std::string_view Text)
         }
         double Value = NoValue;
         if (!IsBlank(Cell, CellSpaces)) {
-            if (!ReadLogNumber(Cell, Found->DecimalMark, Value)) {
+            if (!ReadCellNumber(Cell, Found->DecimalMark, Value)) {
                 Problem("line " + std::to_string(Line) + ": the " + std::string(QuantityName(Q)) + " '"
                         + EchoText(Trimmed(Cell, CellSpaces)) + "' is not a number");
                 return;

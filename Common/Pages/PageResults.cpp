@@ -33,17 +33,6 @@ std::string NoteLine(const std::string& Note)
 
 } // namespace
 
-TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind)
-{
-    TFieldReading Reading;
-    if (IsBlank(Text, CellSpaces))
-        return Reading;
-    TQuantityReading Read = ReadQuantity(Name, Text, Kind);
-    Reading.Value = Read.Value;
-    Reading.Problem = std::move(Read.Problem);
-    return Reading;
-}
-
 std::vector<std::string> ShownLines(const std::vector<std::string>& Lines, std::size_t Max)
 {
     if (Lines.size() <= Max)

@@ -1,7 +1,7 @@
 #pragma once
 // What the window's workbench pages show, from the texts of their fields.
-// A page reads each field (ReadField: a quantity, nothing yet, or a problem
-// to show beside it), and once every field holds a quantity asks for its
+// A page reads each field (ReadField, Text/Quantity.h: a quantity, nothing
+// yet, or a problem to show beside it), and once every field holds a quantity asks for its
 // results: the texts to write back, the notes, the plot's numbers, the
 // plot's description for screen readers and the summary "Copy" puts on the
 // clipboard. Reading never fails; solving fails as the workbench does
@@ -17,18 +17,9 @@
 #include "Common/Law/Law.h"
 #include "Common/Law/Fit.h"
 #include "Common/Pages/PlotSeries.h"
-#include "Common/Text/Ranges.h"
+#include "Common/Text/Quantity.h"
 
 namespace Voltmere {
-
-// One field as read: a quantity, or empty (nothing typed yet: no problem,
-// but no results either), or a problem naming the field. A field is read
-// as its kind of quantity (Text/Quantity.h), units and range included.
-struct TFieldReading {
-    std::optional<long double> Value;
-    std::string Problem;
-};
-TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind);
 
 // At most Max of Lines, and a last "and 12 more" when some were left out:
 // a page shows a few problems or pairs, never a wall of them.

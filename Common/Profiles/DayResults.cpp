@@ -19,7 +19,7 @@ TFieldReading ReadRanged(std::string_view Name, std::string_view Text, const TVa
     if (IsBlank(Text, CellSpaces))
         return Reading;
     long double Value = 0;
-    Reading.Problem = ReadInRange(Name, Trimmed(Text, CellSpaces), Range, Value);
+    Reading.Problem = ReadInRange(Name, Text, Range, Value);
     if (Reading.Problem.empty())
         Reading.Value = Value;
     return Reading;

@@ -18,6 +18,42 @@ std::string BatteriesText(std::uint64_t Count)
     return std::to_string(Count);
 }
 
+// The steps --explain shows before the runtimes: the profile read, its
+// currents, the temperature, the capacity to use and what a period counts.
+std::string ProfileSteps(const TProfileSource& Source, const TProfile& Profile, const TBank& Bank,
+                         const TProfileRuntimes& R)
+{
+    const TLaw& Law = Bank.Law;
+    const long double Depth = Bank.DepthPercent / 100;
+    std::string Lines;
+    Lines += "Profile: " + Source.Name + ", " + std::to_string(Profile.Samples)
+           + (Profile.Samples == 1 ? " sample" : " samples") + " over " + DurationText(R.PeriodHours * 3600)
+           + ", repeated\n";
+    for (const std::string& Line : Source.Described)
+        Lines += "  " + Line + "\n";
+    if (Profile.Unit == TProfileUnit::Watts)
+        Lines += "Currents = P / U at " + GivenText(Bank.Volts) + " V\n";
+    Lines += "Mean current = " + FigureText(R.MeanAmperes) + " A, peak " + FigureText(R.PeakAmperes) + " A, "
+           + FigureText(R.DrawnAh) + " Ah a period\n";
+    if (Bank.Temperature) {
+        const TTemperature& T = *Bank.Temperature;
+        Lines += "Temperature factor = ";
+        if (T.Celsius < T.ReferenceCelsius)
+            Lines += "1 - " + GivenText(T.PercentPerDegree) + " % * (" + GivenText(T.ReferenceCelsius) + " - "
+                   + GivenText(T.Celsius) + ") = ";
+        else
+            Lines += "1 at or above the reference " + GivenText(T.ReferenceCelsius) + " °C = ";
+        Lines += ShareText(R.Factor) + "\n";
+    }
+    Lines += "Capacity to use = C * depth * temperature = " + FigureText(Law.Capacity) + " * " + ShareText(Depth)
+           + " * " + ShareText(R.Factor) + " = " + FigureText(R.UsableAh) + " Ah\n";
+    Lines += "Rating current I_H = C / H = " + FigureText(Law.Capacity) + " / " + GivenText(Law.Hours) + " = "
+           + FigureText(R.RatingAmperes) + " A\n";
+    Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + FigureText(R.CountedAh)
+           + " Ah a period, counted until " + FigureText(R.UsableAh) + " Ah\n";
+    return Lines;
+}
+
 } // namespace
 
 std::string LawAssumptionNote()
@@ -67,34 +103,8 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
     const long double Depth = Bank.DepthPercent / 100;
     std::string Lines;
 
-    if (Explain) {
-        Lines += "Profile: " + Source.Name + ", " + std::to_string(Profile.Samples)
-               + (Profile.Samples == 1 ? " sample" : " samples") + " over " + DurationText(R.PeriodHours * 3600)
-               + ", repeated\n";
-        for (const std::string& Line : Source.Described)
-            Lines += "  " + Line + "\n";
-        if (Profile.Unit == TProfileUnit::Watts)
-            Lines += "Currents = P / U at " + GivenText(Bank.Volts) + " V\n";
-        Lines += "Mean current = " + FigureText(R.MeanAmperes) + " A, peak " + FigureText(R.PeakAmperes) + " A, "
-               + FigureText(R.DrawnAh) + " Ah a period\n";
-        if (Bank.Temperature) {
-            const TTemperature& T = *Bank.Temperature;
-            Lines += "Temperature factor = ";
-            if (T.Celsius < T.ReferenceCelsius)
-                Lines += "1 - " + GivenText(T.PercentPerDegree) + " % * (" + GivenText(T.ReferenceCelsius) + " - "
-                       + GivenText(T.Celsius) + ") = ";
-            else
-                Lines += "1 at or above the reference " + GivenText(T.ReferenceCelsius) + " °C = ";
-            Lines += ShareText(R.Factor) + "\n";
-        }
-        Lines += "Capacity to use = C * depth * temperature = " + FigureText(Law.Capacity) + " * " + ShareText(Depth)
-               + " * " + ShareText(R.Factor) + " = " + FigureText(R.UsableAh) + " Ah\n";
-        Lines += "Rating current I_H = C / H = " + FigureText(Law.Capacity) + " / " + GivenText(Law.Hours) + " = "
-               + FigureText(R.RatingAmperes) + " A\n";
-        Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + FigureText(R.CountedAh)
-               + " Ah a period, counted until " + FigureText(R.UsableAh) + " Ah\n";
-    }
-
+    if (Explain)
+        Lines += ProfileSteps(Source, Profile, Bank, R);
     const bool Days = RunsPastPeriod(R);
     Lines += "Runtime = " + RuntimeText(R.PerSample, Days);
     Lines += R.PerSample.Forever ? " (the profile draws no current)\n" : "\n";

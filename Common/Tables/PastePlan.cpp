@@ -90,7 +90,7 @@ TPastePlan PlanPaste(std::string_view Text, std::size_t Rows, std::size_t Filled
         for (std::size_t I = 0; I < Row.Cells.size(); ++I) {
             const std::optional<std::string> Number = PastedNumber(Row.Cells[I], Left + I);
             if (!Number) {
-                Problem(Line + ": '" + EchoText(Row.Cells[I]) + "' is not a number of " + ColumnName(Left + I));
+                Problem(Line + ": " + QuotedText(Row.Cells[I]) + " is not a number of " + ColumnName(Left + I));
                 break;
             }
             Numbers.push_back(*Number);

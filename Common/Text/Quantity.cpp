@@ -1,5 +1,6 @@
 #include "Common/Text/Quantity.h"
 
+#include "Common/Text/CellNumbers.h"
 #include "Common/Text/ScaledText.h"
 #include "Platform/Characters.h"
 #include "Platform/FloatText.h"
@@ -197,6 +198,52 @@ TQuantityReading ReadQuantity(std::string_view Name, std::string_view Text, TQua
         break;
     }
     return Reading;
+}
+
+TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind)
+{
+    TFieldReading Reading;
+    if (IsBlank(Text, CellSpaces))
+        return Reading;
+    TQuantityReading Read = ReadQuantity(Name, Text, Kind);
+    Reading.Value = Read.Value;
+    Reading.Problem = std::move(Read.Problem);
+    return Reading;
+}
+
+std::string ReadInRange(std::string_view Name, std::string_view Text, const TValueRange& Range, long double& Value)
+{
+    Text = Trimmed(Text, CellSpaces);
+    double Read = 0;
+    if (!ReadCellNumber(Text, '.', Read))
+        return std::string(Name) + " " + QuotedText(Text) + " is not a number";
+    if (!InRange(Range, Read))
+        return std::string(Name) + " " + QuotedText(Text) + " is out of range: " + RangeText(Range);
+    Value = Read;
+    return {};
+}
+
+std::optional<long double> ReadSignedQuantity(std::string_view Text, TQuantityKind Kind)
+{
+    const TUnit* Unit = UnitOf(Text, Kind);
+    const std::string_view Number = NumberPart(Text, Kind);
+    if (std::none_of(Number.begin(), Number.end(), IsDigit))
+        return std::nullopt;
+    const int Decade = Unit != nullptr ? Unit->Decade : 0;
+    TFloatText Converted;
+    if (!TryShiftedTextToFloat(Number, '.', Decade, Converted)
+        && !TryShiftedTextToFloat(Number, ',', Decade, Converted))
+        return std::nullopt;
+    const long double Value = Unit != nullptr ? Converted.Value / Unit->Per : Converted.Value;
+    if (!std::isfinite(Value))
+        return std::nullopt;
+    return Value;
+}
+
+bool IsUnitOf(std::string_view Letters, TQuantityKind Kind)
+{
+    const TUnit* Unit = UnitOf(Letters, Kind);
+    return Unit != nullptr && Unit->Name.size() == Letters.size();
 }
 
 bool HasUnitOf(std::string_view Text, TQuantityKind Kind)

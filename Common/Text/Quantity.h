@@ -39,6 +39,31 @@ struct TQuantityReading {
 };
 TQuantityReading ReadQuantity(std::string_view Name, std::string_view Text, TQuantityKind Kind);
 
+// One field of a page as read: a quantity, or empty (nothing typed yet: no
+// problem, but no results either), or a problem naming the field, as
+// ReadQuantity gives it for the field's kind, units and range included.
+struct TFieldReading {
+    std::optional<long double> Value;
+    std::string Problem;
+};
+TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind);
+
+// A number ("." or "," as its mark, a sign allowed) within a range of its
+// own, the cell spaces around it not part of it; the problem naming it
+// ("--dod '150' is out of range: a depth of discharge is from 1 to 100 %",
+// "hours 'x' is not a number"), or empty when Value is set.
+std::string ReadInRange(std::string_view Name, std::string_view Text, const TValueRange& Range, long double& Value);
+
+// A number as ReadQuantity reads one, with one of Kind's units or none, in
+// the kind's own unit, whatever its sign or size (0, -60): for a value that
+// has a range of its own (an audit's load, from 0). Nothing when it is no
+// number.
+std::optional<long double> ReadSignedQuantity(std::string_view Text, TQuantityKind Kind);
+
+// Whether Letters is, whole, one of Kind's units as ReadQuantity takes
+// them: "W", "kw", "mA"; not "MA" (a capital M is no milli) nor "mW".
+bool IsUnitOf(std::string_view Letters, TQuantityKind Kind);
+
 // Whether Text ends in one of Kind's units, as ReadQuantity takes them.
 bool HasUnitOf(std::string_view Text, TQuantityKind Kind);
 
