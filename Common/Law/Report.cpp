@@ -21,7 +21,7 @@ std::string NotesLines(const std::vector<std::string>& Notes)
 {
     std::string Lines;
     for (const std::string& Note : Notes)
-        Lines += "Note: " + Note + ".\n";
+        Lines += "Note: " + Sentence(Note) + "\n";
     return Lines;
 }
 
@@ -108,7 +108,7 @@ std::string FitReport(const TFit& Fit, bool Explain)
                                 + SignedPercentText(Worst.ResidualPercent, 1) + " from the fitted " + FigureText(Worst.Fitted) + " Ah\n";
     std::string Warnings;
     for (const std::string& Warning : Fit.Warnings)
-        Warnings += "Warning: " + Warning + ".\n";
+        Warnings += "Warning: " + Sentence(Warning) + "\n";
 
     std::string Lines;
     if (!Explain) {

@@ -338,15 +338,15 @@ TCutDischarge CutDischarge(const TDischarge& D, double Volts)
         return Cut;
     }
     if (Volts >= D.Crossings.front().At.Volts) {
-        Cut.Problem = "its voltage under load starts at " + QuantityText(D.FirstVolts, 3) + " V, at or below "
-                    + QuantityText(Volts, 3) + " V";
+        Cut.Problem = "its voltage under load starts at " + VoltsText(D.FirstVolts) + ", at or below "
+                    + VoltsText(Volts);
         return Cut;
     }
     const auto Reached = std::find_if(D.Crossings.begin(), D.Crossings.end(),
                                       [&](const TCrossing& C) { return C.At.Volts <= Volts; });
     if (Reached == D.Crossings.end()) {
-        Cut.Problem = "it never reaches " + QuantityText(Volts, 3) + " V: its lowest voltage under load is "
-                    + QuantityText(D.EndVolts, 3) + " V";
+        Cut.Problem = "it never reaches " + VoltsText(Volts) + ": its lowest voltage under load is "
+                    + VoltsText(D.EndVolts);
         return Cut;
     }
     const TRunning& B = Reached->Before;
@@ -367,11 +367,11 @@ TCutDischarge CutDischarge(const TDischarge& D, double Volts)
     C.StepSquares = A.StepSquares;
     C.Steps = A.Steps;
     if (!(C.Seconds > 0)) {
-        Cut.Problem = "it reaches " + QuantityText(Volts, 3) + " V as the load comes on";
+        Cut.Problem = "it reaches " + VoltsText(Volts) + " as the load comes on";
         return Cut;
     }
     if (!(C.AmpSeconds > 0)) {
-        Cut.Problem = "it reaches " + QuantityText(Volts, 3) + " V before any charge is drawn";
+        Cut.Problem = "it reaches " + VoltsText(Volts) + " before any charge is drawn";
         return Cut;
     }
 

@@ -86,7 +86,7 @@ std::string LogsTable(const TLogTests& Tests)
         }
         const TDischarge& D = Log.Discharge;
         Lines += "  " + EchoText(Log.Name) + ": " + Log.LayoutDescription + "; the discharge starts on line "
-               + std::to_string(D.StartLine) + " at " + QuantityText(D.FirstAmperes, 3) + " A, " + VoltsText(D.FirstVolts)
+               + std::to_string(D.StartLine) + " at " + AmperesText(D.FirstAmperes) + ", " + VoltsText(D.FirstVolts)
                + (Has(D.RestVolts) ? " (rested at " + VoltsText(D.RestVolts) + ")" : std::string()) + ", reaches "
                + VoltsText(Tests.EndVolts) + " on line " + std::to_string(Test.Cut.Line) + "; " + D.EndReason
                + (Has(Test.Cut.Celsius) ? "; mean " + QuantityText(Test.Cut.Celsius, 1) + " °C" : std::string()) + ".\n";

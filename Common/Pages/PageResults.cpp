@@ -28,7 +28,7 @@ std::string SignedPercent(long double Percent)
 
 std::string NoteLine(const std::string& Note)
 {
-    return "Note: " + Note + (Note.ends_with('.') ? "\n" : ".\n");
+    return "Note: " + Sentence(Note) + "\n";
 }
 
 } // namespace

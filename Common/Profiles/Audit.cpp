@@ -396,7 +396,7 @@ std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAu
         const TAuditLoad& L = Loads[I];
         const double Amperes = Day.Amperes[I];
         std::string Line = (L.Name.empty() ? "load " + std::to_string(I + 1) : EchoText(L.Name)) + ": ";
-        Line += QuantityText(Amperes, 3) + " A";
+        Line += AmperesText(Amperes);
         if (L.Watts)
             Line += " (" + QuantityText(L.Value, 2) + " W)";
         if (L.PeriodMinutes > 0)

@@ -61,7 +61,7 @@ void TProfileSampler::Take(std::span<const TSample> Samples, const TLogLayout* L
             break;
         case TSource::PowerAtVolts:
             if (Has(S.Watts) && !(S.Volts > 0)) {
-                Problem(LineText(S.Line) + ": the voltage " + (Has(S.Volts) ? "'" + QuantityText(S.Volts, 3) + " V'" : "is empty and")
+                Problem(LineText(S.Line) + ": the voltage " + (Has(S.Volts) ? "'" + VoltsText(S.Volts) + "'" : "is empty and")
                         + " cannot turn the power into a current");
                 continue;
             }
