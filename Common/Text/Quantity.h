@@ -1,7 +1,8 @@
 #pragma once
-// Quantities as a user writes them and as the workbench writes them back.
-// Values here are exact decimals as typed ("127.7", "2,25"), with "." or ","
-// as the mark whatever the locale; what is written always uses ".".
+// Quantities as a user writes them: the one way every value enters the
+// workbench. Values here are exact decimals as typed ("127.7", "2,25"),
+// with "." or "," as the mark whatever the locale. How they are written
+// back is Figures.h's; how a text is echoed in a message, Sentences.h's.
 
 #include <optional>
 #include <string>
