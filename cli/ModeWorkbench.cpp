@@ -196,8 +196,8 @@ int RunFitCsv(const TOptions& Options, const TLawUses& Uses)
     if (!ReadTableFile(In, Table))
         return ExitFailure;
     if (Table.HeaderLine() != 0)
-        Complain(In.Name() + ": line " + std::to_string(Table.HeaderLine()) + ", '" + EchoText(Table.HeaderText())
-                 + "', is taken for the column names and skipped");
+        Complain(In.Name() + ": line " + std::to_string(Table.HeaderLine()) + ", " + QuotedText(Table.HeaderText())
+                 + ", is taken for the column names and skipped");
     if (Table.Failed()) {
         // Every bad row, each on a line of its own; nothing is fitted.
         const std::string Lines = Table.ProblemLines();

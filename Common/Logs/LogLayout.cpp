@@ -435,8 +435,8 @@ std::string ReadColumnsMap(std::string_view Text, std::vector<TColumn>& Columns)
             if (Name == "temp")
                 Q = static_cast<std::size_t>(TQuantity::Temperature);
             if (Q == QuantityCount)
-                return "the columns map names '" + EchoText(Entry.substr(0, Equals))
-                     + "'; the quantities are time, voltage, current, power, charge, energy, temperature and step";
+                return "the columns map names " + QuotedText(Entry.substr(0, Equals))
+                     + "; the quantities are time, voltage, current, power, charge, energy, temperature and step";
             Column.Quantity = static_cast<TQuantity>(Q);
             Column.Name = std::string(QuantityName(Column.Quantity));
             if (Seen[Q])
@@ -451,8 +451,8 @@ std::string ReadColumnsMap(std::string_view Text, std::vector<TColumn>& Columns)
             } else {
                 const TUnit* Unit = UnitOf(UnitText);
                 if (Unit == nullptr || Unit->Quantity != Column.Quantity)
-                    return "the columns map gives " + Column.Name + " the unit '" + EchoText(UnitText)
-                         + "', which is not one of its units";
+                    return "the columns map gives " + Column.Name + " the unit " + QuotedText(UnitText)
+                         + ", which is not one of its units";
                 Column.Scale = Unit->Scale;
                 Column.Unit = Unit->Shown;
             }

@@ -15,12 +15,6 @@ namespace {
 
 constexpr long long DaySeconds = 86400;
 
-// A cell quoted back in a problem, without the spaces around it.
-std::string Quoted(std::string_view Text)
-{
-    return QuotedText(Trimmed(Text, CellSpaces));
-}
-
 // The load's value and unit: "60", "60 W", "1,2kW", "5 A", "500 mA"; a bare
 // number is in Unit. Its letters must be, whole, a unit of a power or of a
 // current as ReadQuantity takes them: "5 MA" is no milliampere.
@@ -35,13 +29,13 @@ std::string ReadLoadCell(std::string_view Text, char Unit, double& Value, bool& 
     const std::string_view Letters = Cell.substr(End);
     Watts = Letters.empty() ? Unit != 'A' : IsUnitOf(Letters, TQuantityKind::Watts);
     if (!Letters.empty() && !Watts && !IsUnitOf(Letters, TQuantityKind::Amperes))
-        return "the load " + Quoted(Cell) + " is not a power in W or a current in A";
+        return "the load " + QuotedText(Cell) + " is not a power in W or a current in A";
     const std::optional<long double> Read = ReadSignedQuantity(Cell, Watts ? TQuantityKind::Watts : TQuantityKind::Amperes);
     if (!Read)
-        return "the load " + Quoted(Cell) + " is not a number";
+        return "the load " + QuotedText(Cell) + " is not a number";
     const TValueRange& Range = Watts ? AuditWattsRange : AuditAmperesRange;
     if (!InRange(Range, *Read))
-        return "the load " + Quoted(Cell) + " is out of range: " + RangeText(Range);
+        return "the load " + QuotedText(Cell) + " is out of range: " + RangeText(Range);
     Value = static_cast<double>(*Read);
     return {};
 }
@@ -107,9 +101,9 @@ TAuditRowReading ReadAuditRow(const TAuditRowTexts& Row)
         TTimeText Time;
         if (!ReadTimeText(Row.Start, '.', 3600, false, Time)
             || !(Time.Form == TTimeForm::Number || Time.Form == TTimeForm::Clock)) {
-            R.StartProblem = "the start " + Quoted(Row.Start) + " is not a time of day (hh:mm, or hours)";
+            R.StartProblem = "the start " + QuotedText(Trimmed(Row.Start, CellSpaces)) + " is not a time of day (hh:mm, or hours)";
         } else if (!(Time.Seconds >= 0 && Time.Seconds <= DaySeconds)) {
-            R.StartProblem = "the start " + Quoted(Row.Start) + " is out of range: a load starts from 00:00 to 24:00";
+            R.StartProblem = "the start " + QuotedText(Trimmed(Row.Start, CellSpaces)) + " is out of range: a load starts from 00:00 to 24:00";
         } else {
             Load.StartHours = std::fmod(Time.Seconds, double(DaySeconds)) / 3600;
         }
