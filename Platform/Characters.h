@@ -20,6 +20,14 @@ inline constexpr std::string_view CellSpaces = " \t";
 inline constexpr std::string_view PastedSpaces = " \t\r\v\f";
 
 constexpr bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+constexpr bool IsAsciiLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+
+// Whether Text holds a letter A to Z in either case: how a header's words
+// are told from a row of numbers.
+constexpr bool HasLetter(std::string_view Text)
+{
+    return std::any_of(Text.begin(), Text.end(), IsAsciiLetter);
+}
 
 // A to Z as a to z, every other byte as it is: units, headers and step
 // names are matched in any case of their ASCII letters.

@@ -4,7 +4,10 @@
 // one rule for every mode that reads a file.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+#include "Platform/FileChunks.h"
 
 namespace Voltmere {
 
@@ -17,7 +20,7 @@ public:
     TInput(const TInput&) = delete;
     TInput& operator=(const TInput&) = delete;
 
-    bool Opened() const { return Fd >= 0; }
+    bool Opened() const { return File->Opened(); }
 
     // "standard input", or the path cut as echoed texts are: how a row's
     // problem begins ("data.csv: line 3: …").
@@ -27,7 +30,8 @@ public:
 
     // Up to Size bytes; 0 at the end, -1 on an error (errno tells which),
     // an interrupted read retried.
-    long Read(char* Buffer, std::size_t Size);
+    long Read(char* Buffer, std::size_t Size) { return File->Read(Buffer, Size); }
+    TReadBytes Bytes() { return File->Bytes(); }
 
     // A read function for readers that take a context and a buffer.
     static long ReadInto(void* Input, char* Buffer, std::size_t Size)
@@ -36,8 +40,7 @@ public:
     }
 
 private:
-    int Fd = -1;
-    bool Owned = false;
+    std::unique_ptr<TFileChunks> File;
     std::string Plain, Shown;
 };
 

@@ -64,19 +64,17 @@ bool ReadTableFile(TInput& In, TRatingsTableReader& Table)
 {
     if (!In.Opened())
         return false;
-    char Buffer[65536];
-    for (;;) {
-        const long Got = In.Read(Buffer, sizeof Buffer);
-        if (Got < 0) {
-            Complain("cannot read " + In.Quoted() + ": " + std::strerror(errno));
-            return false;
-        }
-        if (Got == 0)
-            break;
-        Table.Feed(std::string_view(Buffer, static_cast<std::size_t>(Got)));
-        // Nothing will be fitted: the rest need not be read.
-        if (Table.Stopped())
-            break;
+    // Once reading has stopped nothing will be fitted: the rest need not be read.
+    const TPiecesRead Pieces = ReadInPieces(
+        In.Bytes(),
+        [&Table](std::string_view Piece) {
+            Table.Feed(Piece);
+            return !Table.Stopped();
+        },
+        {}, 65536);
+    if (Pieces.Error != 0) {
+        Complain("cannot read " + In.Quoted() + ": " + std::strerror(Pieces.Error));
+        return false;
     }
     Table.Finish();
     return true;
@@ -198,8 +196,8 @@ int RunFitCsv(const TOptions& Options, const TLawUses& Uses)
     if (!ReadTableFile(In, Table))
         return ExitFailure;
     if (Table.HeaderLine() != 0)
-        Complain(In.Name() + ": line " + std::to_string(Table.HeaderLine()) + ", '" + EchoText(Table.HeaderText())
-                 + "', is taken for the column names and skipped");
+        Complain(In.Name() + ": line " + std::to_string(Table.HeaderLine()) + ", " + QuotedText(Table.HeaderText())
+                 + ", is taken for the column names and skipped");
     if (Table.Failed()) {
         // Every bad row, each on a line of its own; nothing is fitted.
         const std::string Lines = Table.ProblemLines();

@@ -365,11 +365,11 @@ TParsedOptions ParseOptions(int Argc, char* const* Argv)
             if (optopt >= OptExplain)
                 Parsed.Error = "option '" + NameOf(optopt) + "' takes no value";
             else if (optopt != 0)
-                Parsed.Error = "unknown option '-" + EchoText(std::string(1, static_cast<char>(optopt))) + "'";
+                Parsed.Error = "unknown option " + QuotedText("-" + std::string(1, static_cast<char>(optopt)));
             else if (const std::vector<std::string> Names = OptionsAbbreviated(Argv[optind - 1]); Names.size() > 1)
-                Parsed.Error = "option '" + EchoText(Argv[optind - 1]) + "' is ambiguous: it could be " + OneOf(Names);
+                Parsed.Error = "option " + QuotedText(Argv[optind - 1]) + " is ambiguous: it could be " + OneOf(Names);
             else
-                Parsed.Error = "unknown option '" + EchoText(Argv[optind - 1]) + "'";
+                Parsed.Error = "unknown option " + QuotedText(Argv[optind - 1]);
             return Parsed;
         }
         if (Code == ':') {

@@ -73,17 +73,8 @@ void ReadAuditFile(TProfileRequest& R)
         throw TFailure(std::string());
     // An audit is a page of loads: read whole, up to a size no audit reaches.
     std::string Text;
-    char Buffer[65536];
-    for (;;) {
-        const long Got = In.Read(Buffer, sizeof Buffer);
-        if (Got < 0)
-            Refuse(In.Name(), std::string("cannot be read: ") + std::strerror(errno));
-        if (Got == 0)
-            break;
-        Text.append(Buffer, static_cast<std::size_t>(Got));
-        if (Text.size() > MostAuditBytes)
-            break;
-    }
+    if (const TPiecesRead Pieces = ReadBounded(In.Bytes(), MostAuditBytes, Text); Pieces.Error != 0)
+        Refuse(In.Name(), Pieces.Refusal());
     const TAudit Audit = ReadAudit(Text);
     for (const std::string& Problem : Audit.Problems)
         Complain(In.Name() + ": " + Problem);

@@ -19,29 +19,6 @@ namespace Voltmere {
 
 namespace {
 
-std::string Quoted(const std::string& Path)
-{
-    return "'" + EchoText(Path) + "'";
-}
-
-// Reads In whole, or up to one byte more than a battery file may hold:
-// enough for the reader to refuse it, however large the file.
-bool ReadBounded(TInput& In, std::string& Text)
-{
-    char Buffer[65536];
-    while (Text.size() <= MaxBatteryFileBytes) {
-        const long Got = In.Read(Buffer, sizeof Buffer);
-        if (Got < 0) {
-            Complain("cannot read " + In.Quoted() + ": " + std::strerror(errno));
-            return false;
-        }
-        if (Got == 0)
-            break;
-        Text.append(Buffer, static_cast<std::size_t>(Got));
-    }
-    return true;
-}
-
 // The battery document in Path, and Path as messages name it. False when
 // the file cannot be read (said here) or holds no battery: then Why is the
 // reader's reason, for the caller to say in its own words.
@@ -52,8 +29,10 @@ bool ReadDocumentAt(const std::string& Path, TBatteryDocument& Document, std::st
     if (!In.Opened())
         return false;
     std::string Text;
-    if (!ReadBounded(In, Text))
+    if (const TPiecesRead Pieces = ReadBounded(In.Bytes(), MaxBatteryFileBytes, Text); Pieces.Error != 0) {
+        Complain("cannot read " + In.Quoted() + ": " + std::strerror(Pieces.Error));
         return false;
+    }
     try {
         Document = ReadBatteryDocument(Text);
     } catch (const TFailure& Failure) {
@@ -74,22 +53,22 @@ bool SaveBase(const std::string& Path, TBatteryDocument& Document)
             Document = TBatteryDocument();
             return true;
         }
-        Complain("cannot save " + Quoted(Path) + ": " + std::strerror(errno));
+        Complain("cannot save " + QuotedText(Path) + ": " + std::strerror(errno));
         return false;
     }
     if (S_ISDIR(Info.st_mode)) {
-        Complain("cannot save " + Quoted(Path) + ": " + std::strerror(EISDIR));
+        Complain("cannot save " + QuotedText(Path) + ": " + std::strerror(EISDIR));
         return false;
     }
     if (!S_ISREG(Info.st_mode)) {
-        Complain("cannot save " + Quoted(Path) + ": not a regular file");
+        Complain("cannot save " + QuotedText(Path) + ": not a regular file");
         return false;
     }
     std::string Name, Why;
     if (ReadDocumentAt(Path, Document, Name, Why))
         return true;
     if (!Why.empty())
-        Complain("cannot save " + Quoted(Path) + ": it holds no battery, and would be lost (" + Why + ")");
+        Complain("cannot save " + QuotedText(Path) + ": it holds no battery, and would be lost (" + Why + ")");
     return false;
 }
 
@@ -210,11 +189,11 @@ std::function<bool()> SaveStep(const TOptions& Options, std::function<void(TBatt
         try {
             Text = WriteBatteryDocument(Document);
         } catch (const TFailure& Failure) {
-            Complain("cannot save " + Quoted(Path) + ": " + Failure.what());
+            Complain("cannot save " + QuotedText(Path) + ": " + Failure.what());
             return false;
         }
         if (const int Error = WriteReplacing(Path, Text); Error != 0) {
-            Complain("cannot save " + Quoted(Path) + ": " + std::strerror(Error));
+            Complain("cannot save " + QuotedText(Path) + ": " + std::strerror(Error));
             return false;
         }
         return true;

@@ -21,11 +21,6 @@ namespace {
     throw TFailure("line " + std::to_string(Where.Line) + ", column " + std::to_string(Where.Column) + ": " + Why);
 }
 
-std::string Quoted(std::string_view Name)
-{
-    return "\"" + std::string(Name) + "\"";
-}
-
 // A value as a message shows it: a number's digits, a string in quotes,
 // otherwise its kind.
 std::string Shown(const TJson& Value)
@@ -33,14 +28,14 @@ std::string Shown(const TJson& Value)
     if (Value.Kind() == TJsonKind::Number)
         return EchoText(Value.Text());
     if (Value.Kind() == TJsonKind::String)
-        return Quoted(EchoText(Value.Text()));
+        return DoubleQuoted(EchoText(Value.Text()));
     return KindName(Value);
 }
 
 // Where a member stands, for a message: "\"hours\" in row 3 of \"datasheet\"".
 std::string Place(std::string_view Member, const std::string& Within)
 {
-    return Within.empty() ? Quoted(Member) : Quoted(Member) + " in " + Within;
+    return Within.empty() ? DoubleQuoted(Member) : DoubleQuoted(Member) + " in " + Within;
 }
 
 std::string StringMember(const TJson& Object, std::string_view Name, const std::string& Within = {})
@@ -88,11 +83,11 @@ std::vector<const TJson*> Entries(const TJson& Root, std::string_view Name, std:
     if (Array == nullptr || Array->IsNull())
         return Found;
     if (!Array->IsArray())
-        FailAt(*Array, Quoted(Name) + " must be an array, not " + KindName(*Array));
+        FailAt(*Array, DoubleQuoted(Name) + " must be an array, not " + KindName(*Array));
     for (std::size_t I = 0; I < Array->Items().size(); ++I) {
         const TJson& Entry = Array->Items()[I];
         if (!Entry.IsObject())
-            FailAt(Entry, std::string(Item) + " " + std::to_string(I + 1) + " of " + Quoted(Name)
+            FailAt(Entry, std::string(Item) + " " + std::to_string(I + 1) + " of " + DoubleQuoted(Name)
                               + " must be an object, not " + KindName(Entry));
         Found.push_back(&Entry);
     }
@@ -101,7 +96,7 @@ std::vector<const TJson*> Entries(const TJson& Root, std::string_view Name, std:
 
 std::string EntryName(std::string_view Item, std::size_t Index, std::string_view Array)
 {
-    return std::string(Item) + " " + std::to_string(Index + 1) + " of " + Quoted(Array);
+    return std::string(Item) + " " + std::to_string(Index + 1) + " of " + DoubleQuoted(Array);
 }
 
 std::int64_t VersionOf(const TJson& Root)
@@ -240,7 +235,7 @@ auto AuditFields(TCells& C)
 
 TDaySection ReadDay(const TJson& Profile)
 {
-    const std::string Within = Quoted("profile");
+    const std::string Within = DoubleQuoted("profile");
     if (!Profile.IsObject())
         FailAt(Profile, Within + " must be an object, not " + KindName(Profile));
     TDaySection Day;
@@ -381,7 +376,7 @@ TBatteryDocument ReadBatteryDocument(std::string_view Text)
     if (Format == nullptr)
         FailAt(Root, "not a battery file: it has no \"format\"");
     if (Format->Kind() != TJsonKind::String || Format->Text() != BatteryFormat)
-        FailAt(*Format, "not a battery file: \"format\" is " + Shown(*Format) + ", not " + Quoted(BatteryFormat));
+        FailAt(*Format, "not a battery file: \"format\" is " + Shown(*Format) + ", not " + DoubleQuoted(BatteryFormat));
 
     TBatteryDocument D;
     D.Version = VersionOf(Root);
@@ -408,7 +403,7 @@ TBatteryDocument ReadBatteryDocument(std::string_view Text)
     if (const TJson* Load = Root.Find("atLoad"); Load != nullptr && !Load->IsNull()) {
         if (!Load->IsObject())
             FailAt(*Load, "\"atLoad\" must be an object, not " + KindName(*Load));
-        const std::string Within = Quoted("atLoad");
+        const std::string Within = DoubleQuoted("atLoad");
         D.Load.Hours = ValueMember(*Load, "hours", Within);
         D.Load.Capacity = ValueMember(*Load, "capacity", Within);
         D.Load.Load = ValueMember(*Load, "load", Within);

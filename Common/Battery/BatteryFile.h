@@ -71,7 +71,7 @@
 #include <vector>
 
 #include "Common/Battery/Json.h"
-#include "Common/Pages/PageResults.h"
+#include "Common/Tables/DatasheetRows.h"
 #include "Common/Profiles/Audit.h"
 
 namespace Voltmere {

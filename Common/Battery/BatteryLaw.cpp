@@ -1,7 +1,7 @@
 #include "Common/Battery/BatteryLaw.h"
 
 #include "Common/Law/Fit.h"
-#include "Common/Pages/PageResults.h"
+#include "Common/Tables/DatasheetRows.h"
 #include "Common/Text/Quantity.h"
 #include "Platform/Characters.h"
 #include "Platform/Failure.h"
@@ -44,7 +44,7 @@ TBatteryLaw BatteryLaw(const TBatteryDocument& D)
     case TLawChoice::None:
         throw TFailure(std::string("no law is chosen in it"));
     case TLawChoice::Other:
-        throw TFailure("its law '" + EchoText(D.Law) + "' is not one this version knows");
+        throw TFailure("its law " + QuotedText(D.Law) + " is not one this version knows");
     case TLawChoice::Tests: {
         const TTestTexts None;
         const TTestTexts& First = D.Tests.size() > 0 ? D.Tests[0].Texts : None;

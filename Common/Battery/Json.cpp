@@ -267,7 +267,7 @@ private:
             ++End;
         const std::string_view Token = Text.substr(Start, End - Start);
         if (!IsJsonNumber(Token))
-            Fail("'" + EchoText(Token) + "' is not a number as JSON writes it");
+            Fail(QuotedText(Token) + " is not a number as JSON writes it");
         while (At < End)
             Step();
         return TJson::Number(std::string(Token));
@@ -534,7 +534,7 @@ TJson TJson::Boolean(bool Value)
 TJson TJson::Number(std::string Text)
 {
     if (!IsJsonNumber(Text))
-        throw TFailure("'" + EchoText(Text) + "' is not a number as JSON writes it");
+        throw TFailure(QuotedText(Text) + " is not a number as JSON writes it");
     TJson Result;
     Result.Type = TJsonKind::Number;
     Result.Scalar = std::move(Text);

@@ -11,37 +11,17 @@ namespace Voltmere {
 
 namespace {
 
-// A value the user gave, quoted back as given.
-std::string Given(long double Value)
-{
-    return SignificantText(Value);
-}
-
-// A computed current, capacity or runtime: two decimals, or three
-// significant digits where two decimals would show nothing.
-std::string Figure(long double Value)
-{
-    if (Value != 0 && std::fabs(Value) < 0.1L)
-        return SignificantText(Value, 3);
-    return QuantityText(Value, 2);
-}
-
 // The unrounded exponent inside a formula, so it reads as the one computed with.
 std::string Unrounded(long double N)
 {
     return QuantityText(N, 4);
 }
 
-std::string Percent(long double Value)
-{
-    return SignedPercentText(Value, 1);
-}
-
 std::string NotesLines(const std::vector<std::string>& Notes)
 {
     std::string Lines;
     for (const std::string& Note : Notes)
-        Lines += "Note: " + Note + ".\n";
+        Lines += "Note: " + Sentence(Note) + "\n";
     return Lines;
 }
 
@@ -57,14 +37,14 @@ std::string NotesLines(const TLaw& Law)
 
 std::string LawLine(const TLaw& Law)
 {
-    return "Law: t = H * (C / (I * H))^n = " + Given(Law.Hours) + " * (" + Figure(Law.Capacity) + " / (I * "
-         + Given(Law.Hours) + "))^" + Unrounded(Law.N) + '\n';
+    return "Law: t = H * (C / (I * H))^n = " + GivenText(Law.Hours) + " * (" + FigureText(Law.Capacity) + " / (I * "
+         + GivenText(Law.Hours) + "))^" + Unrounded(Law.N) + '\n';
 }
 
 std::string RatingLine(long double Hours, long double Capacity)
 {
-    return Given(Hours) + " h, " + Given(Capacity) + " Ah, I = " + Given(Capacity) + " / " + Given(Hours) + " = "
-         + Figure(Capacity / Hours) + " A\n";
+    return GivenText(Hours) + " h, " + GivenText(Capacity) + " Ah, I = " + GivenText(Capacity) + " / " + GivenText(Hours) + " = "
+         + FigureText(Capacity / Hours) + " A\n";
 }
 
 // The two-rating formula with the numbers of one pair, shorter hours first:
@@ -72,8 +52,8 @@ std::string RatingLine(long double Hours, long double Capacity)
 std::string PairFormula(long double ShorterHours, long double ShorterCurrent, long double LongerHours,
                         long double LongerCurrent)
 {
-    return "(log " + Given(LongerHours) + " - log " + Given(ShorterHours) + ") / (log " + Figure(ShorterCurrent)
-         + " - log " + Figure(LongerCurrent) + ")";
+    return "(log " + GivenText(LongerHours) + " - log " + GivenText(ShorterHours) + ") / (log " + FigureText(ShorterCurrent)
+         + " - log " + FigureText(LongerCurrent) + ")";
 }
 
 std::string PairFormula(const TFittedRating& Shorter, const TFittedRating& Longer)
@@ -84,12 +64,12 @@ std::string PairFormula(const TFittedRating& Shorter, const TFittedRating& Longe
 // "5 h to 20 h", with "(2 ratings at 20 h)" where ratings share an end's hours.
 std::string PairHours(const TPairExponent& Pair)
 {
-    std::string Text = Given(Pair.FromHours) + " h to " + Given(Pair.ToHours) + " h";
+    std::string Text = GivenText(Pair.FromHours) + " h to " + GivenText(Pair.ToHours) + " h";
     std::string Shared;
     for (const auto& [Count, Hours] :
          {std::pair{Pair.FromCount, Pair.FromHours}, std::pair{Pair.ToCount, Pair.ToHours}})
         if (Count > 1)
-            Shared += (Shared.empty() ? "" : ", ") + CountText(Count) + " ratings at " + Given(Hours) + " h";
+            Shared += (Shared.empty() ? "" : ", ") + CountText(Count) + " ratings at " + GivenText(Hours) + " h";
     return Shared.empty() ? Text : Text + " (" + Shared + ")";
 }
 
@@ -103,12 +83,12 @@ std::string TestsReport(const TDischargeTest& First, const TDischargeTest& Secon
         return N + '\n' + NotesLines(Law.N);
 
     std::string Lines;
-    Lines += "Test 1: I1 = " + Given(First.Amperes) + " A for t1 = " + Given(First.Hours) + " h\n";
-    Lines += "Test 2: I2 = " + Given(Second.Amperes) + " A for t2 = " + Given(Second.Hours) + " h\n";
-    Lines += "n = log(t2 / t1) / log(I1 / I2) = log(" + Given(Second.Hours) + " / " + Given(First.Hours) + ") / log("
-           + Given(First.Amperes) + " / " + Given(Second.Amperes) + ") = " + N + '\n';
-    Lines += "Rating of the second test: C = I2 * t2 = " + Given(Second.Amperes) + " * " + Given(Second.Hours) + " = "
-           + Figure(Law.Capacity) + " Ah\n";
+    Lines += "Test 1: I1 = " + GivenText(First.Amperes) + " A for t1 = " + GivenText(First.Hours) + " h\n";
+    Lines += "Test 2: I2 = " + GivenText(Second.Amperes) + " A for t2 = " + GivenText(Second.Hours) + " h\n";
+    Lines += "n = log(t2 / t1) / log(I1 / I2) = log(" + GivenText(Second.Hours) + " / " + GivenText(First.Hours) + ") / log("
+           + GivenText(First.Amperes) + " / " + GivenText(Second.Amperes) + ") = " + N + '\n';
+    Lines += "Rating of the second test: C = I2 * t2 = " + GivenText(Second.Amperes) + " * " + GivenText(Second.Hours) + " = "
+           + FigureText(Law.Capacity) + " Ah\n";
     Lines += LawLine(Law);
     Lines += NotesLines(Law.N);
     return Lines;
@@ -124,11 +104,11 @@ std::string FitReport(const TFit& Fit, bool Explain)
     const std::string N = ExponentTwoDecimals(Fit.Law.N);
     const bool MoreThanTwo = Fit.Ratings.size() > 2;
     const TFittedRating& Worst = Fit.Ratings[Fit.Worst];
-    const std::string WorstLine = "Worst rating: " + Given(Worst.Hours) + " h, " + Given(Worst.Capacity) + " Ah, "
-                                + Percent(Worst.ResidualPercent) + " from the fitted " + Figure(Worst.Fitted) + " Ah\n";
+    const std::string WorstLine = "Worst rating: " + GivenText(Worst.Hours) + " h, " + GivenText(Worst.Capacity) + " Ah, "
+                                + SignedPercentText(Worst.ResidualPercent, 1) + " from the fitted " + FigureText(Worst.Fitted) + " Ah\n";
     std::string Warnings;
     for (const std::string& Warning : Fit.Warnings)
-        Warnings += "Warning: " + Warning + ".\n";
+        Warnings += "Warning: " + Sentence(Warning) + "\n";
 
     std::string Lines;
     if (!Explain) {
@@ -156,8 +136,8 @@ std::string FitReport(const TFit& Fit, bool Explain)
     Lines += LawLine(Fit.Law);
     Lines += "Residuals (C / fitted - 1):\n";
     for (const TFittedRating& R : Fit.Ratings)
-        Lines += "  " + Given(R.Hours) + " h: " + Given(R.Capacity) + " Ah, fitted " + Figure(R.Fitted) + " Ah, "
-               + Percent(R.ResidualPercent) + '\n';
+        Lines += "  " + GivenText(R.Hours) + " h: " + GivenText(R.Capacity) + " Ah, fitted " + FigureText(R.Fitted) + " Ah, "
+               + SignedPercentText(R.ResidualPercent, 1) + '\n';
     Lines += WorstLine;
     Lines += "Pairs in order of hours, n = (log H2 - log H1) / (log I1 - log I2):\n";
     for (const TPairExponent& Pair : Fit.Pairs) {
@@ -180,7 +160,7 @@ std::string ExponentReport(long double N, const TRating& Rating, bool Explain)
     if (!Explain)
         return Rounded + '\n' + NotesLines(Law);
     std::string Lines;
-    Lines += "n = " + Given(N) + ", as published\n";
+    Lines += "n = " + GivenText(N) + ", as published\n";
     Lines += "Rating: " + RatingLine(Rating.Hours, Rating.Capacity);
     Lines += LawLine(Law);
     Lines += "n = " + Rounded + '\n';
@@ -192,7 +172,7 @@ std::string WattsLines(long double Watts, long double Volts, bool Explain)
     const long double Amperes = CurrentFromWatts(Watts, Volts);
     if (!Explain)
         return {};
-    return "I = P / U = " + Given(Watts) + " W / " + Given(Volts) + " V = " + Figure(Amperes) + " A\n";
+    return "I = P / U = " + GivenText(Watts) + " W / " + GivenText(Volts) + " V = " + FigureText(Amperes) + " A\n";
 }
 
 std::string LoadLines(const TLaw& Law, long double Amperes, bool Explain)
@@ -202,24 +182,24 @@ std::string LoadLines(const TLaw& Law, long double Amperes, bool Explain)
     if (std::isinf(Delivered))
         throw TFailure(MsgDeliveredTooLarge);
     if (!Explain)
-        return "Runtime = " + Figure(Hours) + " h\nCapacity delivered = " + Figure(Delivered) + " Ah\n";
-    const std::string I = Figure(Amperes);
+        return "Runtime = " + FigureText(Hours) + " h\nCapacity delivered = " + FigureText(Delivered) + " Ah\n";
+    const std::string I = FigureText(Amperes);
     std::string Lines;
-    Lines += "Runtime = H * (C / (I * H))^n = " + Given(Law.Hours) + " * (" + Figure(Law.Capacity) + " / (" + I + " * "
-           + Given(Law.Hours) + "))^" + Unrounded(Law.N) + " = " + Figure(Hours) + " h\n";
+    Lines += "Runtime = H * (C / (I * H))^n = " + GivenText(Law.Hours) + " * (" + FigureText(Law.Capacity) + " / (" + I + " * "
+           + GivenText(Law.Hours) + "))^" + Unrounded(Law.N) + " = " + FigureText(Hours) + " h\n";
     // The runtime unrounded here, so the product reads as the one computed.
-    Lines += "Capacity delivered = I * t = " + I + " * " + SignificantText(Hours, 6) + " = " + Figure(Delivered) + " Ah\n";
+    Lines += "Capacity delivered = I * t = " + I + " * " + SignificantText(Hours, 6) + " = " + FigureText(Delivered) + " Ah\n";
     return Lines;
 }
 
 std::string RateLines(const TLaw& Law, long double Hours, bool Explain)
 {
     const long double Capacity = CapacityAt(Law, Hours);
-    const std::string Head = "Capacity at " + Given(Hours) + " h = ";
+    const std::string Head = "Capacity at " + GivenText(Hours) + " h = ";
     if (!Explain || Hours == Law.Hours)
-        return Head + Figure(Capacity) + " Ah\n";
-    return Head + "C * (H' / H)^(1 - 1/n) = " + Figure(Law.Capacity) + " * (" + Given(Hours) + " / "
-         + Given(Law.Hours) + ")^(1 - 1/" + Unrounded(Law.N) + ") = " + Figure(Capacity) + " Ah\n";
+        return Head + FigureText(Capacity) + " Ah\n";
+    return Head + "C * (H' / H)^(1 - 1/n) = " + FigureText(Law.Capacity) + " * (" + GivenText(Hours) + " / "
+         + GivenText(Law.Hours) + ")^(1 - 1/" + Unrounded(Law.N) + ") = " + FigureText(Capacity) + " Ah\n";
 }
 
 namespace {
@@ -241,13 +221,13 @@ std::string MonitorText(const TLaw& Law, const TMonitorSettings& Settings, bool 
     else if (Explain && Settings.C20Stated)
         Lines += "the datasheet's 20 h rating = ";
     else if (Explain && Law.Hours != 20)
-        Lines += "C * (20 / H)^(1 - 1/n) = " + Figure(Law.Capacity) + " * (20 / " + Given(Law.Hours) + ")^(1 - 1/"
+        Lines += "C * (20 / H)^(1 - 1/n) = " + FigureText(Law.Capacity) + " * (20 / " + GivenText(Law.Hours) + ")^(1 - 1/"
                + Unrounded(Law.N) + ") = ";
-    Lines += Figure(Settings.C20) + " Ah";
+    Lines += FigureText(Settings.C20) + " Ah";
     // The stated figure is what the monitor's manual asks for; the fitted
     // law's differs by the rating's residual, and the user may wonder why.
-    if (Explain && Settings.C20Stated && Figure(CapacityAt(Law, 20)) != Figure(Settings.C20))
-        Lines += " (the fitted law gives " + Figure(CapacityAt(Law, 20)) + " Ah)";
+    if (Explain && Settings.C20Stated && FigureText(CapacityAt(Law, 20)) != FigureText(Settings.C20))
+        Lines += " (the fitted law gives " + FigureText(CapacityAt(Law, 20)) + " Ah)";
     Lines += '\n';
     if (Settings.Clamped)
         Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law) + " is set to " + N + ".\n";
@@ -256,7 +236,7 @@ std::string MonitorText(const TLaw& Law, const TMonitorSettings& Settings, bool 
         std::string Capacities;
         for (std::size_t I = 0; I < Stated.size() && I < Listed; ++I) {
             const bool Last = I + 1 == Stated.size();
-            Capacities += (I == 0 ? "" : Last ? " and " : ", ") + Given(Stated[I]) + " Ah";
+            Capacities += (I == 0 ? "" : Last ? " and " : ", ") + GivenText(Stated[I]) + " Ah";
         }
         if (Stated.size() > Listed)
             Capacities += " and " + CountText(Stated.size() - Listed) + " more";
@@ -285,7 +265,7 @@ std::string UsesText(std::string ModeReport, const TLaw& Law, const TLawUses& Us
     if (Uses.Monitor) {
         Lines += MonitorText(Law, Monitor, Explain);
         if (Uses.MonitorCoefficient)
-            Lines += "Monitor temperature coefficient = " + Given(*Uses.MonitorCoefficient) + " %/°C\n";
+            Lines += "Monitor temperature coefficient = " + GivenText(*Uses.MonitorCoefficient) + " %/°C\n";
     }
     if (Uses.Profile)
         Lines = Explain ? Lines + Uses.Profile(Law, true) : Uses.Profile(Law, false) + Lines;

@@ -26,25 +26,6 @@ constexpr double GapFactor = 10;
 constexpr double TailBand = 0.003;
 constexpr double TailCurrentFall = 0.1;
 
-std::string Volts(double Value)
-{
-    return QuantityText(Value, 3) + " V";
-}
-
-std::string Amperes(double Value)
-{
-    return QuantityText(Value, 3) + " A";
-}
-
-std::string Duration(double Seconds)
-{
-    if (Seconds < 120)
-        return QuantityText(Seconds, 1) + " s";
-    if (Seconds < 7200)
-        return QuantityText(Seconds / 60, 1) + " min";
-    return QuantityText(Seconds / 3600, 2) + " h";
-}
-
 std::string LineText(std::uint64_t Line)
 {
     return "line " + std::to_string(Line);
@@ -181,11 +162,31 @@ void TDischargeFinder::FinishSteps()
         CheckStep(Each.first, Each.second);
 }
 
+// Now: Prev carried over Dt by the trapezoid, to S drawing I.
+void TDischargeFinder::Integrate(const TSample& S, double I, double Dt, bool Off)
+{
+    Now.Seconds = Prev.Seconds + Dt;
+    const double P0 = Prev.Volts * Prev.Amperes, P1 = S.Volts * I;
+    Now.AmpSeconds = Prev.AmpSeconds + (Prev.Amperes + I) / 2 * Dt;
+    Now.WattSeconds = Prev.WattSeconds + (P0 + P1) / 2 * Dt;
+    Now.AmpSquares = Prev.AmpSquares + (Prev.Amperes * Prev.Amperes + I * I) / 2 * Dt;
+    Now.WattSquares = Prev.WattSquares + (P0 * P0 + P1 * P1) / 2 * Dt;
+    if (Has(S.Celsius) && Has(PrevCelsius)) {
+        Now.CelsiusSeconds = Prev.CelsiusSeconds + (PrevCelsius + S.Celsius) / 2 * Dt;
+        Now.SecondsWithCelsius = Prev.SecondsWithCelsius + Dt;
+    }
+    Now.Counter = S.AmpHours;
+    if (!Off && !OffPending) {
+        Now.StepSquares = Prev.StepSquares + (I - Prev.Amperes) * (I - Prev.Amperes);
+        Now.Steps = Prev.Steps + 1;
+    }
+}
+
 void TDischargeFinder::Step(const TSample& S, double I)
 {
     const double Dt = S.Seconds - PrevSeconds;
     if (D.FirstVolts > 0 && S.Volts < CollapseFraction * D.FirstVolts) {
-        End(OffPending ? OffAt : Prev, "the voltage collapsed to " + Volts(S.Volts) + " on " + LineText(S.Line)
+        End(OffPending ? OffAt : Prev, "the voltage collapsed to " + VoltsText(S.Volts) + " on " + LineText(S.Line)
                                            + " (the battery's protection cut it off)");
         return;
     }
@@ -222,21 +223,7 @@ void TDischargeFinder::Step(const TSample& S, double I)
         OffPending = false;
     }
 
-    Now.Seconds = Prev.Seconds + Dt;
-    const double P0 = Prev.Volts * Prev.Amperes, P1 = S.Volts * I;
-    Now.AmpSeconds = Prev.AmpSeconds + (Prev.Amperes + I) / 2 * Dt;
-    Now.WattSeconds = Prev.WattSeconds + (P0 + P1) / 2 * Dt;
-    Now.AmpSquares = Prev.AmpSquares + (Prev.Amperes * Prev.Amperes + I * I) / 2 * Dt;
-    Now.WattSquares = Prev.WattSquares + (P0 * P0 + P1 * P1) / 2 * Dt;
-    if (Has(S.Celsius) && Has(PrevCelsius)) {
-        Now.CelsiusSeconds = Prev.CelsiusSeconds + (PrevCelsius + S.Celsius) / 2 * Dt;
-        Now.SecondsWithCelsius = Prev.SecondsWithCelsius + Dt;
-    }
-    Now.Counter = S.AmpHours;
-    if (!Off && !OffPending) {
-        Now.StepSquares = Prev.StepSquares + (I - Prev.Amperes) * (I - Prev.Amperes);
-        Now.Steps = Prev.Steps + 1;
-    }
+    Integrate(S, I, Dt, Off);
     Now.Volts = S.Volts;
     Now.Amperes = I;
     Now.Line = S.Line;
@@ -315,8 +302,8 @@ TDischarge TDischargeFinder::Finish()
     }
     // Under a discharge the voltage falls; under a charge it rises.
     if (D.Crossings.size() == 1 && E.Volts > D.FirstVolts * 1.01) {
-        D.Refusal = "the voltage rises while the current flows, from " + Volts(D.FirstVolts) + " on "
-                  + LineText(D.StartLine) + " to " + Volts(E.Volts) + " on " + LineText(E.Line)
+        D.Refusal = "the voltage rises while the current flows, from " + VoltsText(D.FirstVolts) + " on "
+                  + LineText(D.StartLine) + " to " + VoltsText(E.Volts) + " on " + LineText(E.Line)
                   + ": this is a charge, not a discharge";
         return std::move(D);
     }
@@ -326,15 +313,15 @@ TDischarge TDischargeFinder::Finish()
                           + " no voltage or no current, the first on " + LineText(FirstUnusable)
                           + "; the discharge is read over them");
     if (Gaps > 0)
-        D.Notes.push_back("the time jumps by " + Duration(FirstGap) + " before " + LineText(FirstGapLine)
-                          + " (the usual step is " + Duration(UsualStep) + ")"
+        D.Notes.push_back("the time jumps by " + DurationText(FirstGap) + " before " + LineText(FirstGapLine)
+                          + " (the usual step is " + DurationText(UsualStep) + ")"
                           + (Gaps > 1 ? "; " + std::to_string(Gaps) + " such gaps in all" : std::string())
                           + "; the trapezoid bridges them");
     if (E.Seconds - TailStart.Seconds >= 0.02 * E.Seconds && TailStart.Amperes > 0
         && LastLoadedAmperes < (1 - TailCurrentFall) * TailStart.Amperes && D.Crossings.size() > 1)
-        D.Notes.push_back("the last " + Duration(E.Seconds - TailStart.Seconds) + " hold the voltage at about "
-                          + Volts(TailVolts) + " while the current falls from " + Amperes(TailStart.Amperes) + " to "
-                          + Amperes(LastLoadedAmperes) + ": a constant-voltage tail, left out where the voltage "
+        D.Notes.push_back("the last " + DurationText(E.Seconds - TailStart.Seconds) + " hold the voltage at about "
+                          + VoltsText(TailVolts) + " while the current falls from " + AmperesText(TailStart.Amperes) + " to "
+                          + AmperesText(LastLoadedAmperes) + ": a constant-voltage tail, left out where the voltage "
                           + "first reaches the end voltage");
     if (LaterDischarges > 0)
         D.Notes.push_back("the load comes on again after the discharge (" + std::to_string(LaterDischarges)
@@ -351,15 +338,15 @@ TCutDischarge CutDischarge(const TDischarge& D, double Volts)
         return Cut;
     }
     if (Volts >= D.Crossings.front().At.Volts) {
-        Cut.Problem = "its voltage under load starts at " + QuantityText(D.FirstVolts, 3) + " V, at or below "
-                    + QuantityText(Volts, 3) + " V";
+        Cut.Problem = "its voltage under load starts at " + VoltsText(D.FirstVolts) + ", at or below "
+                    + VoltsText(Volts);
         return Cut;
     }
     const auto Reached = std::find_if(D.Crossings.begin(), D.Crossings.end(),
                                       [&](const TCrossing& C) { return C.At.Volts <= Volts; });
     if (Reached == D.Crossings.end()) {
-        Cut.Problem = "it never reaches " + QuantityText(Volts, 3) + " V: its lowest voltage under load is "
-                    + QuantityText(D.EndVolts, 3) + " V";
+        Cut.Problem = "it never reaches " + VoltsText(Volts) + ": its lowest voltage under load is "
+                    + VoltsText(D.EndVolts);
         return Cut;
     }
     const TRunning& B = Reached->Before;
@@ -380,11 +367,11 @@ TCutDischarge CutDischarge(const TDischarge& D, double Volts)
     C.StepSquares = A.StepSquares;
     C.Steps = A.Steps;
     if (!(C.Seconds > 0)) {
-        Cut.Problem = "it reaches " + QuantityText(Volts, 3) + " V as the load comes on";
+        Cut.Problem = "it reaches " + VoltsText(Volts) + " as the load comes on";
         return Cut;
     }
     if (!(C.AmpSeconds > 0)) {
-        Cut.Problem = "it reaches " + QuantityText(Volts, 3) + " V before any charge is drawn";
+        Cut.Problem = "it reaches " + VoltsText(Volts) + " before any charge is drawn";
         return Cut;
     }
 

@@ -80,6 +80,7 @@ private:
     enum class TState { Before, Loaded, After };
     void Begin(const TSample& S, double Amperes);
     void Step(const TSample& S, double Amperes);
+    void Integrate(const TSample& S, double Amperes, double Seconds, bool Off);
     void End(const TRunning& At, std::string Reason);
     void Record(double Volts);
     void CheckStep(double Seconds, std::uint64_t Line);

@@ -1,6 +1,6 @@
 #include "Common/Logs/LogLayout.h"
 
-#include "Common/Logs/LogFields.h"
+#include "Common/Text/CellNumbers.h"
 #include "Common/Text/Quantity.h"
 #include "Platform/Characters.h"
 
@@ -205,14 +205,6 @@ TClaim ClaimOf(std::string_view Raw)
     return Claim;
 }
 
-bool HasLetter(std::string_view Text)
-{
-    for (const char C : Text)
-        if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))
-            return true;
-    return false;
-}
-
 // Each quantity's best column: the first of the highest score.
 void AssignColumns(TLogLayout& Layout, const std::vector<int>& Scores)
 {
@@ -340,7 +332,7 @@ std::string DescribeLayout(const TLogLayout& Layout, bool Given)
         First = false;
         Text += std::string(QuantityName(static_cast<TQuantity>(Q)));
         if (!Given)
-            Text += " '" + EchoText(Column.Name) + "'";
+            Text += " " + QuotedText(Column.Name);
         else
             Text += " column " + std::to_string(Layout.Where[Q] + 1);
         if (!Column.Unit.empty())
@@ -404,7 +396,7 @@ std::size_t FirstReadableLine(const TLogLayout& Layout, const std::vector<std::s
             if (Q == TQuantity::Time)
                 Reads = ReadTimeText(Fields[K], Layout.DecimalMark, 1, false, Time);
             else if (Q != TQuantity::None && Q != TQuantity::Step)
-                Reads = Trimmed(Fields[K], CellSpaces).empty() || ReadLogNumber(Fields[K], Layout.DecimalMark, Number);
+                Reads = Trimmed(Fields[K], CellSpaces).empty() || ReadCellNumber(Fields[K], Layout.DecimalMark, Number);
         }
         if (Reads)
             return I;
@@ -443,8 +435,8 @@ std::string ReadColumnsMap(std::string_view Text, std::vector<TColumn>& Columns)
             if (Name == "temp")
                 Q = static_cast<std::size_t>(TQuantity::Temperature);
             if (Q == QuantityCount)
-                return "the columns map names '" + EchoText(Entry.substr(0, Equals))
-                     + "'; the quantities are time, voltage, current, power, charge, energy, temperature and step";
+                return "the columns map names " + QuotedText(Entry.substr(0, Equals))
+                     + "; the quantities are time, voltage, current, power, charge, energy, temperature and step";
             Column.Quantity = static_cast<TQuantity>(Q);
             Column.Name = std::string(QuantityName(Column.Quantity));
             if (Seen[Q])
@@ -459,8 +451,8 @@ std::string ReadColumnsMap(std::string_view Text, std::vector<TColumn>& Columns)
             } else {
                 const TUnit* Unit = UnitOf(UnitText);
                 if (Unit == nullptr || Unit->Quantity != Column.Quantity)
-                    return "the columns map gives " + Column.Name + " the unit '" + EchoText(UnitText)
-                         + "', which is not one of its units";
+                    return "the columns map gives " + Column.Name + " the unit " + QuotedText(UnitText)
+                         + ", which is not one of its units";
                 Column.Scale = Unit->Scale;
                 Column.Unit = Unit->Shown;
             }
@@ -486,12 +478,12 @@ TLayoutFound DetectLayout(const std::vector<std::string_view>& Lines, const std:
         Layout.Columns = *Given;
         std::vector<int> Scores(Given->size(), 1);
         AssignColumns(Layout, Scores);
-        // The separator of most lines, which are the data's: a tab, else a
-        // ";" (whose numbers may have decimal commas), else a ",".
+        // The separator of most lines, which are the data's, each line's
+        // by the tables' one rule (SeparatorOf).
         std::size_t Tabs = 0, Semicolons = 0;
         for (const std::string_view Line : Lines) {
-            Tabs += Line.find('\t') != std::string_view::npos;
-            Semicolons += Line.find(';') != std::string_view::npos;
+            Tabs += SeparatorOf(Line) == '\t';
+            Semicolons += SeparatorOf(Line) == ';';
         }
         Layout.Separator = Tabs > 0 && Tabs * 2 >= Lines.size() ? '\t'
                          : Semicolons > 0 && Semicolons * 2 >= Lines.size() ? ';' : ',';
@@ -538,59 +530,6 @@ TLayoutFound DetectLayout(const std::vector<std::string_view>& Lines, const std:
     Found.Problem = "no line names the columns (a time, and a voltage, a current or a power); say what they are "
                     "with a columns map such as time=s,current=A,voltage=V,charge=Ah";
     return Found;
-}
-
-void SplitFields(std::string_view Line, char Separator, std::vector<std::string_view>& Fields,
-                 std::vector<std::string>& Store)
-{
-    Fields.clear();
-    if (Line.find('"') == std::string_view::npos) {
-        while (true) {
-            const std::size_t At = Line.find(Separator);
-            Fields.push_back(Line.substr(0, At));
-            if (At == std::string_view::npos)
-                return;
-            Line.remove_prefix(At + 1);
-        }
-    }
-    Store.clear();
-    Store.reserve(Line.size() + 1); // no reallocation: the views stay valid
-    std::size_t I = 0;
-    while (true) {
-        while (I < Line.size() && IsCellSpace(Line[I]) && Line[I] != Separator)
-            ++I;
-        if (I < Line.size() && Line[I] == '"') {
-            std::string Field;
-            ++I;
-            while (I < Line.size()) {
-                if (Line[I] == '"') {
-                    if (I + 1 < Line.size() && Line[I + 1] == '"') {
-                        Field += '"';
-                        I += 2;
-                        continue;
-                    }
-                    ++I;
-                    break;
-                }
-                Field += Line[I++];
-            }
-            // Whatever follows a closing quote up to the separator is kept
-            // with it, so a stray character still fails the cell's reading.
-            const std::size_t End = Line.find(Separator, I);
-            Field += Line.substr(I, End == std::string_view::npos ? std::string_view::npos : End - I);
-            Store.push_back(std::move(Field));
-            Fields.push_back(Store.back());
-            if (End == std::string_view::npos)
-                return;
-            I = End + 1;
-        } else {
-            const std::size_t End = Line.find(Separator, I);
-            Fields.push_back(Line.substr(I, End == std::string_view::npos ? std::string_view::npos : End - I));
-            if (End == std::string_view::npos)
-                return;
-            I = End + 1;
-        }
-    }
 }
 
 } // namespace Voltmere

@@ -20,6 +20,9 @@
 #include <string_view>
 #include <vector>
 
+// Its lines are cut into cells by the tables' one rule (SplitFields).
+#include "Common/Text/Cells.h"
+
 namespace Voltmere {
 
 enum class TQuantity : unsigned char { None, Time, Voltage, Current, Power, Charge, Energy, Temperature, Step };
@@ -72,11 +75,5 @@ TLayoutFound DetectLayout(const std::vector<std::string_view>& HeadLines, const 
 
 // The layout's Description: by the header's names, or (Given) by the columns' places.
 std::string DescribeLayout(const TLogLayout& Layout, bool Given);
-
-// The fields of a line split at Separator, a field in double quotes taken
-// whole ("" inside is one quote). Fields are views into Line or, where a
-// quote had to be undone, into Store.
-void SplitFields(std::string_view Line, char Separator, std::vector<std::string_view>& Fields,
-                 std::vector<std::string>& Store);
 
 } // namespace Voltmere

@@ -2,17 +2,10 @@
 
 #include "Common/Logs/SampleReader.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <unistd.h>
 
 namespace Voltmere {
 
 namespace {
-
-constexpr std::size_t PieceSize = 1 << 20;
 
 void Conclude(TSampleReader& Reader, TDischargeFinder& Finder, TLogRead& Log)
 {
@@ -47,57 +40,23 @@ TLogRead ReadLog(const TReadBytes& Read, const std::vector<TColumn>& Columns, co
     TLogRead Log;
     TSampleReader Reader(Columns);
     TDischargeFinder Finder;
-    const std::unique_ptr<char[]> Buffer(new char[PieceSize]);
-    for (;;) {
-        const long Got = Read(Buffer.get(), PieceSize);
-        if (Got < 0) {
-            Log.Refusal = std::string("cannot be read: ") + std::strerror(errno);
-            break;
-        }
-        if (Got == 0)
-            break;
-        Log.Bytes += static_cast<std::uint64_t>(Got);
-        Finder.Take(Reader.Feed(std::string_view(Buffer.get(), static_cast<std::size_t>(Got))));
-        if (Reader.Refused())
-            break;
-        if (Progress && !Progress(Log.Bytes)) {
-            Log.Refusal = "not read to its end";
-            break;
-        }
-    }
+    const TPiecesRead Pieces = ReadInPieces(
+        Read,
+        [&](std::string_view Piece) {
+            Finder.Take(Reader.Feed(Piece));
+            return !Reader.Refused();
+        },
+        Progress);
+    Log.Bytes = Pieces.Bytes;
+    Log.Refusal = Pieces.Refusal();
     Conclude(Reader, Finder, Log);
     return Log;
 }
 
-TLoggedFile::TLoggedFile(const std::string& Path)
-{
-    Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0)
-        Why = std::string("cannot be opened: ") + std::strerror(errno);
-}
-
-TLoggedFile::~TLoggedFile()
-{
-    if (Fd >= 0)
-        close(Fd);
-}
-
-TReadBytes TLoggedFile::Bytes() const
-{
-    return [Fd = Fd](char* Buffer, std::size_t Size) -> long {
-        for (;;) {
-            const ssize_t Got = read(Fd, Buffer, Size);
-            if (Got < 0 && errno == EINTR)
-                continue;
-            return static_cast<long>(Got);
-        }
-    };
-}
-
 TLogRead ReadLogFile(const std::string& Path, const std::vector<TColumn>& Columns, const TReadProgress& Progress)
 {
-    const TLoggedFile File(Path);
-    if (!File.Refusal().empty()) {
+    TFileChunks File(Path);
+    if (!File.Opened()) {
         TLogRead Log;
         Log.Refusal = File.Refusal();
         return Log;

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "Common/Logs/Discharge.h"
 #include "Common/Logs/LogLayout.h"
+#include "Platform/FileChunks.h"
 
 namespace Voltmere {
 
@@ -27,38 +27,13 @@ struct TLogRead {
     std::uint64_t Bytes = 0;
 };
 
-// Up to Size bytes into Buffer: the count, 0 at the end, -1 on an error
-// (errno says which).
-using TReadBytes = std::function<long(char* Buffer, std::size_t Size)>;
-// Told the bytes read so far after each piece; false stops the reading
-// (the log is then refused as "not read to its end").
-using TReadProgress = std::function<bool(std::uint64_t Bytes)>;
-
-// A logger's file opened for reading in pieces, an interrupted read
-// retried; closed when it goes. What reads logs and logged profiles alike.
-class TLoggedFile {
-public:
-    explicit TLoggedFile(const std::string& Path);
-    ~TLoggedFile();
-    TLoggedFile(const TLoggedFile&) = delete;
-    TLoggedFile& operator=(const TLoggedFile&) = delete;
-
-    // Empty when it is open; else why not ("cannot be opened: …").
-    const std::string& Refusal() const { return Why; }
-    TReadBytes Bytes() const;
-
-private:
-    int Fd = -1;
-    std::string Why;
-};
-
 // More rows than this share that cannot be read, and the file is no log.
 inline constexpr double MostRowsUnread = 0.5;
 
 TLogRead ReadLog(const TReadBytes& Read, const std::vector<TColumn>& Columns, const TReadProgress& Progress = {});
 
-// The same from a file named Path; a file that cannot be opened is refused
-// with the system's reason.
+// The same from a file named Path, its bytes taken through TFileChunks; a
+// file that cannot be opened is refused with the system's reason.
 TLogRead ReadLogFile(const std::string& Path, const std::vector<TColumn>& Columns,
                      const TReadProgress& Progress = {});
 

@@ -19,21 +19,6 @@ constexpr double RippleTolerance = 1;    // %
 // A log whose own end lies this far above the next highest sets the cut.
 constexpr double HighEndShare = 0.08;
 
-std::string V(double Value)
-{
-    return QuantityText(Value, 3) + " V";
-}
-
-std::string A(double Value)
-{
-    return QuantityText(Value, 3) + " A";
-}
-
-std::string Percent(double Value)
-{
-    return QuantityText(Value, 1) + " %";
-}
-
 void LogWarnings(TLogTest& Test, const TLogsSettings& Settings)
 {
     const TLogRead& Log = *Test.Log;
@@ -52,17 +37,17 @@ void LogWarnings(TLogTest& Test, const TLogsSettings& Settings)
     }
     switch (Cut.Kind) {
     case TTestKind::ConstantPower:
-        W.push_back("a constant-power test (the current rose " + Percent(Cut.CurrentRise)
-                    + " as the voltage fell): its mean current, " + A(Cut.Amperes)
+        W.push_back("a constant-power test (the current rose " + PercentText(Cut.CurrentRise, 1)
+                    + " as the voltage fell): its mean current, " + AmperesText(Cut.Amperes)
                     + ", stands for it, but the law is for constant currents");
         break;
     case TTestKind::Varying:
-        W.push_back("the current varies by " + Percent(Cut.CurrentSpread) + " about its mean: its mean current, "
-                    + A(Cut.Amperes) + ", stands for it, but the law is for constant currents");
+        W.push_back("the current varies by " + PercentText(Cut.CurrentSpread, 1) + " about its mean: its mean current, "
+                    + AmperesText(Cut.Amperes) + ", stands for it, but the law is for constant currents");
         break;
     default:
         if (Cut.Ripple > RippleTolerance)
-            W.push_back("the current ripples by " + Percent(Cut.Ripple) + " from sample to sample");
+            W.push_back("the current ripples by " + PercentText(Cut.Ripple, 1) + " from sample to sample");
         break;
     }
     if (Has(Cut.CounterDifference) && std::fabs(Cut.CounterDifference) > CounterTolerance)
@@ -70,9 +55,9 @@ void LogWarnings(TLogTest& Test, const TLogsSettings& Settings)
                     + " against the integrated charge");
     if (Settings.RestVolts) {
         if (!Has(D.RestVolts))
-            W.push_back("no rest before the load to check against the full " + V(*Settings.RestVolts));
+            W.push_back("no rest before the load to check against the full " + VoltsText(*Settings.RestVolts));
         else if (D.RestVolts < *Settings.RestVolts * (1 - NotFullShare))
-            W.push_back("it rested at " + V(D.RestVolts) + " before the load, below the full " + V(*Settings.RestVolts)
+            W.push_back("it rested at " + VoltsText(D.RestVolts) + " before the load, below the full " + VoltsText(*Settings.RestVolts)
                         + ": it may not have started from full");
     }
     for (const std::string& Note : D.Notes)
@@ -123,8 +108,8 @@ void WarnOfAHighEnd(TLogTests& Result, const TLogList& Logs, const std::vector<s
         if (Ends.back() > Next * (1 + HighEndShare))
             for (const std::size_t I : Readable)
                 if (Logs[I].Discharge.EndVolts == Ends.back())
-                    Result.Logs[I].Warnings.push_back("it stopped at " + V(Ends.back()) + ", well above the others ("
-                                                      + V(Next) + " next), and every log is cut there: was it "
+                    Result.Logs[I].Warnings.push_back("it stopped at " + VoltsText(Ends.back()) + ", well above the others ("
+                                                      + VoltsText(Next) + " next), and every log is cut there: was it "
                                                       + "stopped early?");
     }
 }
@@ -148,13 +133,13 @@ void WarnOfAStartNotFull(TLogTests& Result, const TLogList& Logs, const std::vec
         }
         if (Higher) {
             const TDischarge& Other = Logs[*Higher].Discharge;
-            Result.Logs[I].Warnings.push_back("its first voltage under load, " + V(D.FirstVolts) + " at "
-                                              + A(D.FirstAmperes) + ", lies below " + Logs[*Higher].Name + "'s "
-                                              + V(Other.FirstVolts) + " at " + A(Other.FirstAmperes)
+            Result.Logs[I].Warnings.push_back("its first voltage under load, " + VoltsText(D.FirstVolts) + " at "
+                                              + AmperesText(D.FirstAmperes) + ", lies below " + Logs[*Higher].Name + "'s "
+                                              + VoltsText(Other.FirstVolts) + " at " + AmperesText(Other.FirstAmperes)
                                               + ": it may not have started from full");
         } else if (Rested) {
-            Result.Logs[I].Warnings.push_back("it rested at " + V(D.RestVolts) + " before the load, below "
-                                              + Logs[*Rested].Name + "'s " + V(Logs[*Rested].Discharge.RestVolts)
+            Result.Logs[I].Warnings.push_back("it rested at " + VoltsText(D.RestVolts) + " before the load, below "
+                                              + Logs[*Rested].Name + "'s " + VoltsText(Logs[*Rested].Discharge.RestVolts)
                                               + ": it may not have started from full");
         }
     }

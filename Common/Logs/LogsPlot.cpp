@@ -1,5 +1,5 @@
 #include "Common/Logs/LogsPlot.h"
-#include "Common/Pages/PlotSeries.h"
+#include "Common/Plots/PlotSeries.h"
 
 #include "Common/Logs/LogsReport.h"
 #include "Common/Text/Quantity.h"

@@ -9,11 +9,6 @@ namespace Voltmere {
 
 namespace {
 
-std::string Figure(double Value, int Decimals)
-{
-    return QuantityText(Value, Decimals);
-}
-
 // Rows of cells as columns two spaces apart, each line indented by two.
 std::string Columns(const std::vector<std::vector<std::string>>& Rows)
 {
@@ -45,17 +40,7 @@ std::string Columns(const std::vector<std::vector<std::string>>& Rows)
     return Lines;
 }
 
-std::string Sentence(const std::string& Text)
-{
-    return Text.empty() || Text.back() == '.' ? Text : Text + '.';
-}
-
 } // namespace
-
-std::string VoltsText(double Volts)
-{
-    return QuantityText(Volts, 3) + " V";
-}
 
 TLogRowTexts LogRowTexts(const TLogTest& Test)
 {
@@ -66,10 +51,10 @@ TLogRowTexts LogRowTexts(const TLogTest& Test)
     }
     const TCutDischarge& C = Test.Cut;
     Texts.Kind = TestKindText(C.Kind);
-    Texts.Current = Figure(C.Amperes, 3) + " A";
-    Texts.Hours = Figure(C.Hours, 3);
-    Texts.AmpHours = Figure(C.AmpHours, 2);
-    Texts.WattHours = Figure(C.WattHours, 1);
+    Texts.Current = AmperesText(C.Amperes);
+    Texts.Hours = QuantityText(C.Hours, 3);
+    Texts.AmpHours = QuantityText(C.AmpHours, 2);
+    Texts.WattHours = QuantityText(C.WattHours, 1);
     Texts.OwnEnd = VoltsText(Test.Log->Discharge.EndVolts);
     Texts.Counter = Has(C.CounterDifference) ? SignedPercentText(C.CounterDifference, 1) : "-";
     return Texts;
@@ -101,10 +86,10 @@ std::string LogsTable(const TLogTests& Tests)
         }
         const TDischarge& D = Log.Discharge;
         Lines += "  " + EchoText(Log.Name) + ": " + Log.LayoutDescription + "; the discharge starts on line "
-               + std::to_string(D.StartLine) + " at " + Figure(D.FirstAmperes, 3) + " A, " + VoltsText(D.FirstVolts)
+               + std::to_string(D.StartLine) + " at " + AmperesText(D.FirstAmperes) + ", " + VoltsText(D.FirstVolts)
                + (Has(D.RestVolts) ? " (rested at " + VoltsText(D.RestVolts) + ")" : std::string()) + ", reaches "
                + VoltsText(Tests.EndVolts) + " on line " + std::to_string(Test.Cut.Line) + "; " + D.EndReason
-               + (Has(Test.Cut.Celsius) ? "; mean " + Figure(Test.Cut.Celsius, 1) + " °C" : std::string()) + ".\n";
+               + (Has(Test.Cut.Celsius) ? "; mean " + QuantityText(Test.Cut.Celsius, 1) + " °C" : std::string()) + ".\n";
     }
     Lines += "Each log is a test: I = Ah / hours to " + VoltsText(Tests.EndVolts) + ", the mean current.\n";
     return Lines;

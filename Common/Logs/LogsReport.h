@@ -35,7 +35,4 @@ std::string LogsWarnings(const TLogTests& Tests);
 // the comparison's failure when it has no law.
 std::string LogsReport(const TLogTests& Tests, const TLawUses& Uses, bool Explain);
 
-// "10.5 V", "1.65 h", "20 A": how the logs' figures are written.
-std::string VoltsText(double Volts);
-
 } // namespace Voltmere

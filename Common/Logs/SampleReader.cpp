@@ -216,8 +216,8 @@ bool TSampleReader::ReadTime(std::string_view Text, double& Seconds)
     const int Column = Found->ColumnOf(TQuantity::Time);
     TTimeText Time;
     if (!ReadTimeText(Text, Found->DecimalMark, Scales[static_cast<std::size_t>(Column)], Found->DayFirst, Time)) {
-        Problem("line " + std::to_string(Line) + ": the time '" + EchoText(Trimmed(Text, CellSpaces))
-                + "' is not a time");
+        Problem("line " + std::to_string(Line) + ": the time " + QuotedText(Trimmed(Text, CellSpaces))
+                + " is not a time");
         return false;
     }
     return AdvanceTime(Time, Seconds);
@@ -397,9 +397,9 @@ void TSampleReader::Row(std::string_view Text)
         }
         double Value = NoValue;
         if (!IsBlank(Cell, CellSpaces)) {
-            if (!ReadLogNumber(Cell, Found->DecimalMark, Value)) {
-                Problem("line " + std::to_string(Line) + ": the " + std::string(QuantityName(Q)) + " '"
-                        + EchoText(Trimmed(Cell, CellSpaces)) + "' is not a number");
+            if (!ReadCellNumber(Cell, Found->DecimalMark, Value)) {
+                Problem("line " + std::to_string(Line) + ": the " + std::string(QuantityName(Q)) + " "
+                        + QuotedText(Trimmed(Cell, CellSpaces)) + " is not a number");
                 return;
             }
             Value *= Scales[I];

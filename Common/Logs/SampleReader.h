@@ -22,7 +22,7 @@
 //   UTF-8 byte order mark; blank lines skipped.
 // - Every quantity into one unit (TSample, Samples.h): s, V, A, W, Ah, Wh,
 //   °C. Times as numbers in their unit, h:mm:ss, d hh:mm:ss.ss, or
-//   date-times (LogFields.h); Seconds count from the first sample's time. A
+//   date-times (Text/CellNumbers.h); Seconds count from the first sample's time. A
 //   clock (h:mm:ss) that goes back by more than twelve hours has passed
 //   midnight and adds a day.
 // - The current's sign: discharge positive. A step column's Discharge and
@@ -43,10 +43,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Common/Logs/LogFields.h"
+#include "Common/Text/CellNumbers.h"
 #include "Common/Logs/LogLayout.h"
 #include "Common/Logs/Samples.h"
-#include "Common/Tables/PendingLine.h"
+#include "Common/Text/PendingLine.h"
 
 namespace Voltmere {
 

@@ -26,29 +26,12 @@ std::string SignedPercent(long double Percent)
     return SignedPercentText(Percent, ResidualDecimals);
 }
 
-// A value the user gave, quoted back as given.
-std::string Given(long double Value)
-{
-    return SignificantText(Value, 10);
-}
-
 std::string NoteLine(const std::string& Note)
 {
-    return "Note: " + Note + (Note.ends_with('.') ? "\n" : ".\n");
+    return "Note: " + Sentence(Note) + "\n";
 }
 
 } // namespace
-
-TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind)
-{
-    TFieldReading Reading;
-    if (IsBlank(Text, CellSpaces))
-        return Reading;
-    TQuantityReading Read = ReadQuantity(Name, Text, Kind);
-    Reading.Value = Read.Value;
-    Reading.Problem = std::move(Read.Problem);
-    return Reading;
-}
 
 std::vector<std::string> ShownLines(const std::vector<std::string>& Lines, std::size_t Max)
 {
@@ -84,52 +67,6 @@ TTestsResults SolveTests(const TDischargeTest& First, const TDischargeTest& Seco
 
 // ---- From a datasheet ---------------------------------------------------------
 
-TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
-{
-    TDatasheetReading D;
-    std::string FirstProblem;
-    for (std::size_t Row = 0; Row < Rows.size(); ++Row) {
-        // A cell's name is made only for a problem: a table of thousands of
-        // good rows makes none.
-        const auto Place = [Row] { return " in row " + std::to_string(Row + 1); };
-        const auto Read = [&Place](const char* Name, std::string_view Text, TQuantityKind Kind) {
-            TFieldReading Reading = ReadField(Name, Text, Kind);
-            if (!Reading.Problem.empty())
-                Reading = ReadField(Name + Place(), Text, Kind);
-            return Reading;
-        };
-        TFieldReading Hours = Read("hours", Rows[Row].Hours, TQuantityKind::Hours);
-        TFieldReading Capacity = Read("Ah", Rows[Row].Capacity, TQuantityKind::AmpereHours);
-        const bool HoursBlank = IsBlank(Rows[Row].Hours, CellSpaces), CapacityBlank = IsBlank(Rows[Row].Capacity, CellSpaces);
-        if (HoursBlank && !CapacityBlank)
-            Hours.Problem = "the hours" + Place() + " are missing";
-        if (CapacityBlank && !HoursBlank)
-            Capacity.Problem = "the Ah" + Place() + " are missing";
-        if (Hours.Value && Capacity.Value) {
-            const TRating Rating{*Hours.Value, *Capacity.Value};
-            if (!RatingCurrentProblem(Rating, "").empty())
-                Capacity.Problem = RatingCurrentProblem(Rating, "the current" + Place() + " (Ah / hours)");
-            if (Capacity.Problem.empty()) {
-                D.Ratings.push_back(Rating);
-                D.RowOfRating.push_back(Row);
-            } else {
-                Capacity.Value.reset();
-            }
-        }
-        for (const TFieldReading* Cell : {&Hours, &Capacity})
-            if (FirstProblem.empty())
-                FirstProblem = Cell->Problem;
-        D.Hours.push_back(std::move(Hours));
-        D.Capacity.push_back(std::move(Capacity));
-    }
-    if (!FirstProblem.empty())
-        D.Status = FirstProblem;
-    else if (D.Ratings.size() < 2)
-        D.Status = "Type two ratings at least: the hours and the Ah of each.";
-    else
-        D.Complete = true;
-    return D;
-}
 
 TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings, TDatasheetView View, bool WithSummary)
 {
@@ -230,9 +167,9 @@ TLoadResults SolveLoad(long double N, const TRating& Rating, long double Load, b
                           : R.Plot.Refused;
     // The summary says each thing once, in the texts the fields show.
     std::string& S = R.Summary;
-    S += "n = " + Given(N) + ", " + ExponentSourceText(Source) + "\n";
-    S += "Rating: " + Given(Rating.Capacity) + " Ah in " + Given(Rating.Hours) + " h\n";
-    S += "Load: " + (Watts ? Given(Load) + " W at " + Given(Volts) + " V = " + R.Current : R.Current) + "\n";
+    S += "n = " + GivenText(N) + ", " + ExponentSourceText(Source) + "\n";
+    S += "Rating: " + GivenText(Rating.Capacity) + " Ah in " + GivenText(Rating.Hours) + " h\n";
+    S += "Load: " + (Watts ? GivenText(Load) + " W at " + GivenText(Volts) + " V = " + R.Current : R.Current) + "\n";
     S += "Runtime = H * (C / (I * H))^n = " + R.RuntimeText + "\n";
     S += "Capacity delivered = " + R.Delivered + "\n";
     S += "Capacity at 20 h (C20) = " + R.C20 + "\n";

@@ -1,7 +1,7 @@
 #pragma once
 // What the window's workbench pages show, from the texts of their fields.
-// A page reads each field (ReadField: a quantity, nothing yet, or a problem
-// to show beside it), and once every field holds a quantity asks for its
+// A page reads each field (ReadField, Text/Quantity.h: a quantity, nothing
+// yet, or a problem to show beside it), and once every field holds a quantity asks for its
 // results: the texts to write back, the notes, the plot's numbers, the
 // plot's description for screen readers and the summary "Copy" puts on the
 // clipboard. Reading never fails; solving fails as the workbench does
@@ -16,19 +16,11 @@
 
 #include "Common/Law/Law.h"
 #include "Common/Law/Fit.h"
-#include "Common/Pages/PlotSeries.h"
-#include "Common/Text/Ranges.h"
+#include "Common/Tables/DatasheetRows.h"
+#include "Common/Plots/PlotSeries.h"
+#include "Common/Text/Quantity.h"
 
 namespace Voltmere {
-
-// One field as read: a quantity, or empty (nothing typed yet: no problem,
-// but no results either), or a problem naming the field. A field is read
-// as its kind of quantity (Text/Quantity.h), units and range included.
-struct TFieldReading {
-    std::optional<long double> Value;
-    std::string Problem;
-};
-TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind);
 
 // At most Max of Lines, and a last "and 12 more" when some were left out:
 // a page shows a few problems or pairs, never a wall of them.
@@ -51,21 +43,6 @@ TTestsResults SolveTests(const TDischargeTest& First, const TDischargeTest& Seco
 
 // ---- From a datasheet ---------------------------------------------------------
 
-struct TRatingTexts {
-    std::string Hours, Capacity;
-};
-
-// The table as read: a row left wholly empty is no rating and no problem; a
-// row with one cell filled lacks the other; a row whose current C / H lies
-// outside the range of currents is a problem on its Ah cell.
-struct TDatasheetReading {
-    std::vector<TFieldReading> Hours, Capacity; // one per table row
-    std::vector<TRating> Ratings;               // the rows that read, in table order
-    std::vector<std::size_t> RowOfRating;       // the table row of each rating
-    bool Complete = false;                      // no problem, and two ratings at least
-    std::string Status;                         // what is missing, when nothing is wrong
-};
-TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows);
 
 struct TDatasheetResults {
     TFit Fit;

@@ -1,7 +1,7 @@
 #include "Common/Profiles/Audit.h"
 
-#include "Common/Logs/LogFields.h"
-#include "Common/Logs/LogLayout.h"
+#include "Common/Text/CellNumbers.h"
+#include "Common/Text/Cells.h"
 #include "Common/Text/Quantity.h"
 #include "Platform/Characters.h"
 #include "Platform/Failure.h"
@@ -15,61 +15,39 @@ namespace {
 
 constexpr long long DaySeconds = 86400;
 
-std::string Quoted(std::string_view Text)
-{
-    return "'" + EchoText(Trimmed(Text, CellSpaces)) + "'";
-}
-
-// A number with "." or "," as its mark; false when the text is none.
-bool ReadNumber(std::string_view Text, double& Value)
-{
-    return ReadLogNumber(Text, '.', Value);
-}
-
-// The load's value and unit: "60", "60 W", "1,2kW", "5 A", "500 mA".
+// The load's value and unit: "60", "60 W", "1,2kW", "5 A", "500 mA"; a bare
+// number is in Unit. Its letters must be, whole, a unit of a power or of a
+// current as ReadQuantity takes them: "5 MA" is no milliampere.
 std::string ReadLoadCell(std::string_view Text, char Unit, double& Value, bool& Watts)
 {
     const std::string_view Cell = Trimmed(Text, CellSpaces);
     if (Cell.empty())
         return "the load is empty";
     std::size_t End = Cell.size();
-    while (End > 0 && ((Cell[End - 1] >= 'a' && Cell[End - 1] <= 'z') || (Cell[End - 1] >= 'A' && Cell[End - 1] <= 'Z')))
+    while (End > 0 && IsAsciiLetter(Cell[End - 1]))
         --End;
-    const std::string Suffix = AsciiLowered(Cell.substr(End));
-    double Scale = 1;
-    Watts = Unit != 'A';
-    if (Suffix == "w") {
-        Watts = true;
-    } else if (Suffix == "kw") {
-        Watts = true;
-        Scale = 1000;
-    } else if (Suffix == "a") {
-        Watts = false;
-    } else if (Suffix == "ma") {
-        Watts = false;
-        Scale = 0.001;
-    } else if (!Suffix.empty()) {
-        return "the load " + Quoted(Cell) + " is not a power in W or a current in A";
-    }
-    if (!ReadNumber(Cell.substr(0, End), Value))
-        return "the load " + Quoted(Cell) + " is not a number";
-    Value *= Scale;
-    const double Most = Watts ? MostAuditWatts : MostAuditAmperes;
-    if (!(Value >= 0 && Value <= Most))
-        return "the load " + Quoted(Cell) + " is out of range: a load is from 0 to " + QuantityText(Most, 0)
-             + (Watts ? " W" : " A");
+    const std::string_view Letters = Cell.substr(End);
+    Watts = Letters.empty() ? Unit != 'A' : IsUnitOf(Letters, TQuantityKind::Watts);
+    if (!Letters.empty() && !Watts && !IsUnitOf(Letters, TQuantityKind::Amperes))
+        return "the load " + QuotedText(Cell) + " is not a power in W or a current in A";
+    const std::optional<long double> Read = ReadSignedQuantity(Cell, Watts ? TQuantityKind::Watts : TQuantityKind::Amperes);
+    if (!Read)
+        return "the load " + QuotedText(Cell) + " is not a number";
+    const TValueRange& Range = Watts ? AuditWattsRange : AuditAmperesRange;
+    if (!InRange(Range, *Read))
+        return "the load " + QuotedText(Cell) + " is out of range: " + RangeText(Range);
+    Value = static_cast<double>(*Read);
     return {};
 }
 
-// A value in Low..High from a cell; Name leads the problem.
-std::string ReadInRange(std::string_view Text, const char* Name, double Low, double High, const std::string& Range,
-                        double& Value)
+// A cell within Range, read as ReadInRange reads one; Name leads the problem.
+std::string ReadCell(std::string_view Name, std::string_view Text, const TValueRange& Range, double& Value)
 {
-    if (!ReadNumber(Text, Value))
-        return std::string(Name) + " " + Quoted(Text) + " is not a number";
-    if (!(Value >= Low && Value <= High))
-        return std::string(Name) + " " + Quoted(Text) + " is out of range: " + Range;
-    return {};
+    long double Read = 0;
+    std::string Problem = ReadInRange(Name, Text, Range, Read);
+    if (Problem.empty())
+        Value = static_cast<double>(Read);
+    return Problem;
 }
 
 bool Blank(std::string_view Text)
@@ -107,29 +85,25 @@ TAuditRowReading ReadAuditRow(const TAuditRowTexts& Row)
             (Blank(Row.On) ? R.OnProblem : R.PeriodProblem)
                 = "a cycling load needs its minutes on and its period in minutes";
         } else {
-            R.PeriodProblem = ReadInRange(Row.Period, "the period", 1, MostCycleMinutes,
-                                          "a period is from 1 to 1440 minutes", Load.PeriodMinutes);
+            R.PeriodProblem = ReadCell("the period", Row.Period, CyclePeriodRange, Load.PeriodMinutes);
             const double Period = R.PeriodProblem.empty() ? Load.PeriodMinutes : MostCycleMinutes;
-            R.OnProblem = ReadInRange(Row.On, "minutes on", 0, Period,
-                                      "a load is on from 0 to " + QuantityText(Period, 2)
-                                          + " minutes of its period",
-                                      Load.OnMinutes);
+            R.OnProblem = ReadCell("minutes on", Row.On, {"a load", 0, Period, "minutes of its period", "is on"},
+                                   Load.OnMinutes);
         }
     }
     if (Blank(Row.Hours)) {
         if (!Cycling)
             R.HoursProblem = "the hours a day are empty";
     } else {
-        R.HoursProblem
-            = ReadInRange(Row.Hours, "hours", 0, 24, "a load runs from 0 to 24 hours a day", Load.Hours);
+        R.HoursProblem = ReadCell("hours", Row.Hours, AuditHoursRange, Load.Hours);
     }
     if (!Blank(Row.Start)) {
         TTimeText Time;
         if (!ReadTimeText(Row.Start, '.', 3600, false, Time)
             || !(Time.Form == TTimeForm::Number || Time.Form == TTimeForm::Clock)) {
-            R.StartProblem = "the start " + Quoted(Row.Start) + " is not a time of day (hh:mm, or hours)";
+            R.StartProblem = "the start " + QuotedText(Trimmed(Row.Start, CellSpaces)) + " is not a time of day (hh:mm, or hours)";
         } else if (!(Time.Seconds >= 0 && Time.Seconds <= DaySeconds)) {
-            R.StartProblem = "the start " + Quoted(Row.Start) + " is out of range: a load starts from 00:00 to 24:00";
+            R.StartProblem = "the start " + QuotedText(Trimmed(Row.Start, CellSpaces)) + " is out of range: a load starts from 00:00 to 24:00";
         } else {
             Load.StartHours = std::fmod(Time.Seconds, double(DaySeconds)) / 3600;
         }
@@ -179,6 +153,61 @@ TAuditColumn ColumnOf(std::string_view Cell)
 
 } // namespace
 
+namespace {
+
+// The first line's cells as columns; false when none holds a load.
+bool ReadColumns(const std::vector<std::string_view>& Fields, std::vector<TAuditColumn>& Columns)
+{
+    bool Loads = false;
+    std::array<int, 9> Seen{};
+    for (const std::string_view Cell : Fields) {
+        TAuditColumn Column = ColumnOf(Cell);
+        // A name the second time is a column to leave alone.
+        if (Column != TAuditColumn::None && Seen[static_cast<std::size_t>(Column)]++ > 0)
+            Column = TAuditColumn::None;
+        Columns.push_back(Column);
+        Loads = Loads || Column == TAuditColumn::Watts || Column == TAuditColumn::Amps || Column == TAuditColumn::Load;
+    }
+    return Loads;
+}
+
+// A line's cells put in their columns.
+TAuditRowTexts RowTexts(const std::vector<std::string_view>& Fields, const std::vector<TAuditColumn>& Columns,
+                        std::uint64_t Line)
+{
+    TAuditRowTexts Texts;
+    Texts.Line = Line;
+    std::string WattsText, AmpsText;
+    for (std::size_t I = 0; I < Fields.size() && I < Columns.size(); ++I) {
+        const std::string Cell(Trimmed(Fields[I], CellSpaces));
+        switch (Columns[I]) {
+        case TAuditColumn::Name: Texts.Name = Cell; break;
+        case TAuditColumn::Watts: WattsText = Cell; break;
+        case TAuditColumn::Amps: AmpsText = Cell; break;
+        case TAuditColumn::Load: Texts.Load = Cell; break;
+        case TAuditColumn::Hours: Texts.Hours = Cell; break;
+        case TAuditColumn::Start: Texts.Start = Cell; break;
+        case TAuditColumn::On: Texts.On = Cell; break;
+        case TAuditColumn::Period: Texts.Period = Cell; break;
+        default: break;
+        }
+    }
+    if (!WattsText.empty() && !AmpsText.empty()) {
+        Texts.Problem = "the load is given in watts and in amps; give one";
+        Texts.Load = WattsText;
+    } else if (!WattsText.empty()) {
+        Texts.Load = WattsText;
+    } else if (!AmpsText.empty()) {
+        Texts.Load = AmpsText;
+        Texts.Unit = 'A';
+    }
+    if (Fields.size() > Columns.size() && Texts.Problem.empty())
+        Texts.Problem = std::to_string(Fields.size()) + " cells, but the first line names " + std::to_string(Columns.size());
+    return Texts;
+}
+
+} // namespace
+
 TAuditTable ReadAuditText(std::string_view Text)
 {
     TAuditTable Table;
@@ -204,20 +233,9 @@ TAuditTable ReadAuditText(std::string_view Text)
         if (IsBlank(Row, PastedSpaces))
             continue;
         if (Columns.empty()) {
-            Separator = Row.find('\t') != std::string_view::npos ? '\t' : Row.find(';') != std::string_view::npos ? ';' : ',';
+            Separator = SeparatorOf(Row);
             SplitFields(Row, Separator, Fields, Store);
-            bool Loads = false;
-            std::array<int, 9> Seen{};
-            for (const std::string_view Cell : Fields) {
-                TAuditColumn Column = ColumnOf(Cell);
-                // A name the second time is a column to leave alone.
-                if (Column != TAuditColumn::None && Seen[static_cast<std::size_t>(Column)]++ > 0)
-                    Column = TAuditColumn::None;
-                Columns.push_back(Column);
-                Loads = Loads || Column == TAuditColumn::Watts || Column == TAuditColumn::Amps
-                     || Column == TAuditColumn::Load;
-            }
-            if (!Loads) {
+            if (!ReadColumns(Fields, Columns)) {
                 Table.Refusal = "line " + std::to_string(Line)
                               + " names no column of watts or amps: an audit's first line names its columns, "
                                 "as name,watts,hours or name,amps,hours";
@@ -231,37 +249,7 @@ TAuditTable ReadAuditText(std::string_view Text)
             return Table;
         }
         SplitFields(Row, Separator, Fields, Store);
-        TAuditRowTexts Texts;
-        Texts.Line = Line;
-        std::string WattsText, AmpsText;
-        for (std::size_t I = 0; I < Fields.size() && I < Columns.size(); ++I) {
-            const std::string Cell(Trimmed(Fields[I], CellSpaces));
-            switch (Columns[I]) {
-            case TAuditColumn::Name: Texts.Name = Cell; break;
-            case TAuditColumn::Watts: WattsText = Cell; break;
-            case TAuditColumn::Amps: AmpsText = Cell; break;
-            case TAuditColumn::Load: Texts.Load = Cell; break;
-            case TAuditColumn::Hours: Texts.Hours = Cell; break;
-            case TAuditColumn::Start: Texts.Start = Cell; break;
-            case TAuditColumn::On: Texts.On = Cell; break;
-            case TAuditColumn::Period: Texts.Period = Cell; break;
-            default: break;
-            }
-        }
-        if (!WattsText.empty() && !AmpsText.empty()) {
-            Texts.Problem = "the load is given in watts and in amps; give one";
-            Texts.Load = WattsText;
-        } else if (!WattsText.empty()) {
-            Texts.Load = WattsText;
-        } else if (!AmpsText.empty()) {
-            Texts.Load = AmpsText;
-            Texts.Unit = 'A';
-        }
-        if (Fields.size() > Columns.size())
-            Texts.Problem = Texts.Problem.empty() ? std::to_string(Fields.size()) + " cells, but the first line names "
-                                                        + std::to_string(Columns.size())
-                                                  : Texts.Problem;
-        Table.Rows.push_back(std::move(Texts));
+        Table.Rows.push_back(RowTexts(Fields, Columns, Line));
     }
     if (Columns.empty())
         Table.Refusal = "the audit is empty";
@@ -402,7 +390,7 @@ std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAu
         const TAuditLoad& L = Loads[I];
         const double Amperes = Day.Amperes[I];
         std::string Line = (L.Name.empty() ? "load " + std::to_string(I + 1) : EchoText(L.Name)) + ": ";
-        Line += QuantityText(Amperes, 3) + " A";
+        Line += AmperesText(Amperes);
         if (L.Watts)
             Line += " (" + QuantityText(L.Value, 2) + " W)";
         if (L.PeriodMinutes > 0)

@@ -13,8 +13,10 @@
 //     -> ReadAuditText: rows of texts -> ReadAuditRow: a load each, or the
 //        cells' problems -> AuditDay: the day as a profile of one-second steps
 //
-// The file: a first line naming the columns, then a load a line; "," ";" or
-// tab between cells, "." or "," as the decimal mark, quoted cells.
+// The file: a first line naming the columns, then a load a line; cells cut
+// by the tables' one rule (Text/Cells.h), "." or "," as the decimal mark;
+// a load read as every quantity is (ReadQuantity's units: "60 W", "1,2kW",
+// "500 mA"), against the audit's ranges below.
 //   name            name, load, item, appliance
 //   watts | amps    W or A; or "load" with the unit in each cell ("60 W", "5 A";
 //                   a bare number there is watts)
@@ -31,12 +33,21 @@
 #include <vector>
 
 #include "Common/Profiles/Profile.h"
+#include "Common/Text/Ranges.h"
 
 namespace Voltmere {
 
 inline constexpr double MostAuditWatts = 100000;
 inline constexpr double MostAuditAmperes = 10000;
 inline constexpr double MostCycleMinutes = 1440;
+
+// What each cell may hold: a load from 0 (a load switched off) to what a
+// house or a boat draws, in watts or amperes; its hours in a day; a cycle's
+// period. A load's minutes on run from 0 to its period.
+inline constexpr TValueRange AuditWattsRange{"a load", 0, MostAuditWatts, "W"};
+inline constexpr TValueRange AuditAmperesRange{"a load", 0, MostAuditAmperes, "A"};
+inline constexpr TValueRange AuditHoursRange{"a load", 0, 24, "hours a day", "runs"};
+inline constexpr TValueRange CyclePeriodRange{"a period", 1, MostCycleMinutes, "minutes"};
 inline constexpr std::size_t MostAuditLoads = 1000;
 inline constexpr std::size_t MostAuditBytes = std::size_t(1) << 20;
 

@@ -4,16 +4,10 @@
 // the window refuse the same values in the same words:
 //   "--dod '150' is out of range: a depth of discharge is from 1 to 100 %"
 
-#include <string>
-#include <string_view>
+// Each is read by ReadInRange (Text/Quantity.h).
+#include "Common/Text/Quantity.h"
 
 namespace Voltmere {
-
-struct TValueRange {
-    const char* What;  // "a depth of discharge"
-    long double Low, High;
-    const char* Unit;  // "%", "°C"
-};
 
 inline constexpr TValueRange DepthRange{"a depth of discharge", 1, 100, "%"};
 inline constexpr TValueRange DaysRange{"the days to last", 0.01L, 365, "days"};
@@ -21,9 +15,5 @@ inline constexpr TValueRange TemperatureRange{"a battery's temperature", -40, 60
 inline constexpr TValueRange CoefficientRange{"a temperature coefficient", 0, 2, "%/°C"};
 inline constexpr TValueRange ReferenceRange{"a reference temperature", -20, 50, "°C"};
 inline constexpr TValueRange BatteryC20Range{"a battery's C20", 0.1L, 100000, "Ah"};
-
-// Text as a number ("." or "," as its mark, a sign allowed) within Range;
-// the problem, naming the value as Name, or empty when Value is set.
-std::string ReadInRange(std::string_view Name, std::string_view Text, const TValueRange& Range, long double& Value);
 
 } // namespace Voltmere

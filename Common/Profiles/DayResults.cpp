@@ -19,15 +19,10 @@ TFieldReading ReadRanged(std::string_view Name, std::string_view Text, const TVa
     if (IsBlank(Text, CellSpaces))
         return Reading;
     long double Value = 0;
-    Reading.Problem = ReadInRange(Name, Trimmed(Text, CellSpaces), Range, Value);
+    Reading.Problem = ReadInRange(Name, Text, Range, Value);
     if (Reading.Problem.empty())
         Reading.Value = Value;
     return Reading;
-}
-
-std::string Figure(long double Value, const char* Unit)
-{
-    return QuantityText(Value, 2) + " " + Unit;
 }
 
 } // namespace
@@ -171,12 +166,12 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
     };
     D.MeanCurrent = Other(R.MeanCurrent);
     D.Linear = Other(R.Linear);
-    D.MeanAmperes = Figure(R.MeanAmperes, "A");
+    D.MeanAmperes = FigureText(R.MeanAmperes) + " A";
     if (Answers.Size) {
         const TBankSize& S = *Answers.Size;
-        D.C20PerSample = Figure(S.PerSample, "Ah");
-        D.C20MeanCurrent = Figure(S.MeanCurrent, "Ah");
-        D.C20Linear = Figure(S.Linear, "Ah");
+        D.C20PerSample = FigureText(S.PerSample) + " Ah";
+        D.C20MeanCurrent = FigureText(S.MeanCurrent) + " Ah";
+        D.C20Linear = FigureText(S.Linear) + " Ah";
         if (S.PerSample > 0) {
             D.C20MeanCurrent += ", " + DistanceText(S.MeanCurrent, S.PerSample);
             D.C20Linear += ", " + DistanceText(S.Linear, S.PerSample);
@@ -192,12 +187,8 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
     }
     if (R.PerSample.Forever)
         D.Notes.push_back("The profile draws no current: the battery lasts for ever.");
-    for (const std::string& Note : Source.Notes) {
-        std::string Line = Note;
-        if (!Line.empty() && Line[0] >= 'a' && Line[0] <= 'z')
-            Line[0] = static_cast<char>(Line[0] - 'a' + 'A');
-        D.Notes.push_back(Line + ".");
-    }
+    for (const std::string& Note : Source.Notes)
+        D.Notes.push_back(CapitalSentence(Note));
     D.Notes.push_back(LawAssumptionNote().substr(6)); // without its "Note: "
 
     D.Series = SocSeries(Profile, Bank, SeriesEndHours(R, Ask.Days), DayPlotPoints);

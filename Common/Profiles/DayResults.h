@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Common/Pages/PageResults.h"
+#include "Common/Text/Quantity.h"
 #include "Common/Profiles/Audit.h"
 #include "Common/Profiles/LoggedProfile.h"
 #include "Common/Profiles/ProfileReport.h"

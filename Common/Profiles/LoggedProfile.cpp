@@ -3,18 +3,13 @@
 #include "Common/Logs/SampleReader.h"
 #include "Common/Text/Quantity.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace Voltmere {
 
 namespace {
-
-constexpr std::size_t PieceSize = 1 << 20;
 
 // A gap this long, and this many times the mean interval, is worth a word:
 // the current before it is taken to hold through it.
@@ -66,7 +61,7 @@ void TProfileSampler::Take(std::span<const TSample> Samples, const TLogLayout* L
             break;
         case TSource::PowerAtVolts:
             if (Has(S.Watts) && !(S.Volts > 0)) {
-                Problem(LineText(S.Line) + ": the voltage " + (Has(S.Volts) ? "'" + QuantityText(S.Volts, 3) + " V'" : "is empty and")
+                Problem(LineText(S.Line) + ": the voltage " + (Has(S.Volts) ? "'" + VoltsText(S.Volts) + "'" : "is empty and")
                         + " cannot turn the power into a current");
                 continue;
             }
@@ -195,25 +190,15 @@ TProfileRead ReadProfile(const TReadBytes& Read, const std::vector<TColumn>& Col
     TProfileRead Profile;
     TSampleReader Reader(Columns);
     TProfileSampler Sampler;
-    const std::unique_ptr<char[]> Buffer(new char[PieceSize]);
-    for (;;) {
-        const long Got = Read(Buffer.get(), PieceSize);
-        if (Got < 0) {
-            Profile.Refusal = std::string("cannot be read: ") + std::strerror(errno);
-            break;
-        }
-        if (Got == 0)
-            break;
-        Profile.Bytes += static_cast<std::uint64_t>(Got);
-        const std::span<const TSample> Samples = Reader.Feed(std::string_view(Buffer.get(), static_cast<std::size_t>(Got)));
-        Sampler.Take(Samples, Reader.Layout());
-        if (Reader.Refused())
-            break;
-        if (Progress && !Progress(Profile.Bytes)) {
-            Profile.Refusal = "not read to its end";
-            break;
-        }
-    }
+    const TPiecesRead Pieces = ReadInPieces(
+        Read,
+        [&](std::string_view Piece) {
+            Sampler.Take(Reader.Feed(Piece), Reader.Layout());
+            return !Reader.Refused();
+        },
+        Progress);
+    Profile.Bytes = Pieces.Bytes;
+    Profile.Refusal = Pieces.Refusal();
     Conclude(Reader, Sampler, Profile);
     return Profile;
 }
@@ -221,8 +206,8 @@ TProfileRead ReadProfile(const TReadBytes& Read, const std::vector<TColumn>& Col
 TProfileRead ReadProfileFile(const std::string& Path, const std::vector<TColumn>& Columns,
                              const TReadProgress& Progress)
 {
-    const TLoggedFile File(Path);
-    if (!File.Refusal().empty()) {
+    TFileChunks File(Path);
+    if (!File.Opened()) {
         TProfileRead Read;
         Read.Refusal = File.Refusal();
         return Read;

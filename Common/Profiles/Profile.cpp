@@ -88,21 +88,6 @@ TProfile TProfileBuilder::Finish()
     return Done;
 }
 
-std::string DurationText(double Seconds)
-{
-    if (!(Seconds >= 0) || !std::isfinite(Seconds))
-        return QuantityText(Seconds, 2) + " s";
-    if (Seconds < 60)
-        return QuantityText(Seconds, Seconds < 1 ? 3 : 1) + " s";
-    const double Minutes = Seconds / 60;
-    if (Minutes < 60)
-        return QuantityText(Minutes, 1) + " min";
-    const double Hours = Seconds / 3600;
-    if (Hours < 48)
-        return QuantityText(Hours, 2) + " h";
-    return QuantityText(Hours / 24, 2) + " days";
-}
-
 std::vector<std::string> ProfileNotes(const TProfile& Profile)
 {
     std::vector<std::string> Notes;

@@ -83,7 +83,4 @@ private:
 // steps merged; each a sentence without its full stop.
 std::vector<std::string> ProfileNotes(const TProfile& Profile);
 
-// "2 h 30 min", "45 s", "1 day 2 h": a duration as a reader takes it in.
-std::string DurationText(double Seconds);
-
 } // namespace Voltmere

@@ -8,35 +8,6 @@ namespace Voltmere {
 
 namespace {
 
-// A computed figure as the workbench writes one: two decimals, or three
-// significant digits where two decimals would show nothing.
-std::string Figure(long double Value)
-{
-    if (Value != 0 && std::fabs(Value) < 0.1L)
-        return SignificantText(Value, 3);
-    return QuantityText(Value, 2);
-}
-
-std::string Given(long double Value)
-{
-    return SignificantText(Value);
-}
-
-std::string Percent(long double Share)
-{
-    return QuantityText(Share * 100, 2) + " %";
-}
-
-std::string Sentence(const std::string& Text)
-{
-    if (Text.empty())
-        return Text;
-    std::string Out = Text;
-    if (Out[0] >= 'a' && Out[0] <= 'z')
-        Out[0] = static_cast<char>(Out[0] - 'a' + 'A');
-    return Out + ".";
-}
-
 bool RunsPastPeriod(const TProfileRuntimes& R)
 {
     return !R.PerSample.Forever && R.PerSample.Hours > R.PeriodHours;
@@ -45,6 +16,42 @@ bool RunsPastPeriod(const TProfileRuntimes& R)
 std::string BatteriesText(std::uint64_t Count)
 {
     return std::to_string(Count);
+}
+
+// The steps --explain shows before the runtimes: the profile read, its
+// currents, the temperature, the capacity to use and what a period counts.
+std::string ProfileSteps(const TProfileSource& Source, const TProfile& Profile, const TBank& Bank,
+                         const TProfileRuntimes& R)
+{
+    const TLaw& Law = Bank.Law;
+    const long double Depth = Bank.DepthPercent / 100;
+    std::string Lines;
+    Lines += "Profile: " + Source.Name + ", " + std::to_string(Profile.Samples)
+           + (Profile.Samples == 1 ? " sample" : " samples") + " over " + DurationText(R.PeriodHours * 3600)
+           + ", repeated\n";
+    for (const std::string& Line : Source.Described)
+        Lines += "  " + Line + "\n";
+    if (Profile.Unit == TProfileUnit::Watts)
+        Lines += "Currents = P / U at " + GivenText(Bank.Volts) + " V\n";
+    Lines += "Mean current = " + FigureText(R.MeanAmperes) + " A, peak " + FigureText(R.PeakAmperes) + " A, "
+           + FigureText(R.DrawnAh) + " Ah a period\n";
+    if (Bank.Temperature) {
+        const TTemperature& T = *Bank.Temperature;
+        Lines += "Temperature factor = ";
+        if (T.Celsius < T.ReferenceCelsius)
+            Lines += "1 - " + GivenText(T.PercentPerDegree) + " % * (" + GivenText(T.ReferenceCelsius) + " - "
+                   + GivenText(T.Celsius) + ") = ";
+        else
+            Lines += "1 at or above the reference " + GivenText(T.ReferenceCelsius) + " °C = ";
+        Lines += ShareText(R.Factor) + "\n";
+    }
+    Lines += "Capacity to use = C * depth * temperature = " + FigureText(Law.Capacity) + " * " + ShareText(Depth)
+           + " * " + ShareText(R.Factor) + " = " + FigureText(R.UsableAh) + " Ah\n";
+    Lines += "Rating current I_H = C / H = " + FigureText(Law.Capacity) + " / " + GivenText(Law.Hours) + " = "
+           + FigureText(R.RatingAmperes) + " A\n";
+    Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + FigureText(R.CountedAh)
+           + " Ah a period, counted until " + FigureText(R.UsableAh) + " Ah\n";
+    return Lines;
 }
 
 } // namespace
@@ -60,9 +67,9 @@ std::string RuntimeText(const TRuntime& Runtime, bool Days)
 {
     if (Runtime.Forever)
         return "for ever";
-    std::string Text = Figure(Runtime.Hours) + " h";
+    std::string Text = FigureText(Runtime.Hours) + " h";
     if (Days)
-        Text += " = " + Figure(Runtime.Hours / 24) + " days";
+        Text += " = " + FigureText(Runtime.Hours / 24) + " days";
     return Text;
 }
 
@@ -96,34 +103,8 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
     const long double Depth = Bank.DepthPercent / 100;
     std::string Lines;
 
-    if (Explain) {
-        Lines += "Profile: " + Source.Name + ", " + std::to_string(Profile.Samples)
-               + (Profile.Samples == 1 ? " sample" : " samples") + " over " + DurationText(R.PeriodHours * 3600)
-               + ", repeated\n";
-        for (const std::string& Line : Source.Described)
-            Lines += "  " + Line + "\n";
-        if (Profile.Unit == TProfileUnit::Watts)
-            Lines += "Currents = P / U at " + Given(Bank.Volts) + " V\n";
-        Lines += "Mean current = " + Figure(R.MeanAmperes) + " A, peak " + Figure(R.PeakAmperes) + " A, "
-               + Figure(R.DrawnAh) + " Ah a period\n";
-        if (Bank.Temperature) {
-            const TTemperature& T = *Bank.Temperature;
-            Lines += "Temperature factor = ";
-            if (T.Celsius < T.ReferenceCelsius)
-                Lines += "1 - " + Given(T.PercentPerDegree) + " % * (" + Given(T.ReferenceCelsius) + " - "
-                       + Given(T.Celsius) + ") = ";
-            else
-                Lines += "1 at or above the reference " + Given(T.ReferenceCelsius) + " °C = ";
-            Lines += Percent(R.Factor) + "\n";
-        }
-        Lines += "Capacity to use = C * depth * temperature = " + Figure(Law.Capacity) + " * " + Percent(Depth)
-               + " * " + Percent(R.Factor) + " = " + Figure(R.UsableAh) + " Ah\n";
-        Lines += "Rating current I_H = C / H = " + Figure(Law.Capacity) + " / " + Given(Law.Hours) + " = "
-               + Figure(R.RatingAmperes) + " A\n";
-        Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + Figure(R.CountedAh)
-               + " Ah a period, counted until " + Figure(R.UsableAh) + " Ah\n";
-    }
-
+    if (Explain)
+        Lines += ProfileSteps(Source, Profile, Bank, R);
     const bool Days = RunsPastPeriod(R);
     Lines += "Runtime = " + RuntimeText(R.PerSample, Days);
     Lines += R.PerSample.Forever ? " (the profile draws no current)\n" : "\n";
@@ -134,43 +115,43 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
     };
     Lines += "Runtime through the mean current";
     if (Explain && !R.MeanCurrent.Forever)
-        Lines += " = depth * temperature * H * (C / (I * H))^n = " + Percent(Depth) + " * " + Percent(R.Factor)
-               + " * " + Given(Law.Hours) + " * (" + Figure(Law.Capacity) + " / (" + Figure(R.MeanAmperes) + " * "
-               + Given(Law.Hours) + "))^" + QuantityText(Law.N, 4);
+        Lines += " = depth * temperature * H * (C / (I * H))^n = " + ShareText(Depth) + " * " + ShareText(R.Factor)
+               + " * " + GivenText(Law.Hours) + " * (" + FigureText(Law.Capacity) + " / (" + FigureText(R.MeanAmperes) + " * "
+               + GivenText(Law.Hours) + "))^" + QuantityText(Law.N, 4);
     else
-        Lines += " of " + Figure(R.MeanAmperes) + " A";
+        Lines += " of " + FigureText(R.MeanAmperes) + " A";
     Lines += " = " + RuntimeText(R.MeanCurrent) + Distance(R.MeanCurrent) + "\n";
     Lines += "Runtime linear, without the law";
     if (Explain)
-        Lines += ", until C20 * depth * temperature = " + Figure(R.C20) + " * " + Percent(Depth) + " * "
-               + Percent(R.Factor) + " = " + Figure(R.C20 * Depth * R.Factor) + " Ah are drawn";
+        Lines += ", until C20 * depth * temperature = " + FigureText(R.C20) + " * " + ShareText(Depth) + " * "
+               + ShareText(R.Factor) + " = " + FigureText(R.C20 * Depth * R.Factor) + " Ah are drawn";
     Lines += " = " + RuntimeText(R.Linear) + Distance(R.Linear) + "\n";
 
     if (Answers.Size) {
         const TBankSize& S = *Answers.Size;
-        const std::string For = " for " + Given(S.Days) + (S.Days == 1 ? " day" : " days") + " to "
-                              + Given(Bank.DepthPercent) + " %";
+        const std::string For = " for " + GivenText(S.Days) + (S.Days == 1 ? " day" : " days") + " to "
+                              + GivenText(Bank.DepthPercent) + " %";
         if (Explain)
             Lines += "C20 needed: per sample, C20 = 20 * (sum of I^n * dt over the days / (depth * temperature "
                      "* 20 h))^(1/n)\n";
-        Lines += "C20 needed" + For + " = " + Figure(S.PerSample) + " Ah\n";
-        Lines += "C20 needed through the mean current = " + Figure(S.MeanCurrent) + " Ah";
+        Lines += "C20 needed" + For + " = " + FigureText(S.PerSample) + " Ah\n";
+        Lines += "C20 needed through the mean current = " + FigureText(S.MeanCurrent) + " Ah";
         if (S.PerSample > 0)
             Lines += ", " + DistanceText(S.MeanCurrent, S.PerSample);
-        Lines += "\nC20 needed linear, without the law = " + Figure(S.Linear) + " Ah";
+        Lines += "\nC20 needed linear, without the law = " + FigureText(S.Linear) + " Ah";
         if (S.PerSample > 0)
             Lines += ", " + DistanceText(S.Linear, S.PerSample);
         Lines += "\n";
         if (S.UnitC20) {
-            Lines += "Batteries of " + Given(*S.UnitC20) + " Ah in parallel = " + BatteriesText(S.Batteries);
+            Lines += "Batteries of " + GivenText(*S.UnitC20) + " Ah in parallel = " + BatteriesText(S.Batteries);
             Lines += " (" + BatteriesText(S.BatteriesMean) + " through the mean current, "
                    + BatteriesText(S.BatteriesLinear) + " linear)\n";
         }
     }
     if (Bank.Temperature && !Explain)
-        Lines += "Capacity at " + Given(Bank.Temperature->Celsius) + " °C = " + Percent(R.Factor) + " of the rated\n";
+        Lines += "Capacity at " + GivenText(Bank.Temperature->Celsius) + " °C = " + ShareText(R.Factor) + " of the rated\n";
     for (const std::string& Note : Source.Notes)
-        Lines += "Note: " + Sentence(Note) + "\n";
+        Lines += "Note: " + CapitalSentence(Note) + "\n";
     Lines += LawAssumptionNote() + "\n";
     return Lines;
 }

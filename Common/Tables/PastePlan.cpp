@@ -4,6 +4,7 @@
 #include "Common/Text/Quantity.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace Voltmere {
@@ -40,6 +41,44 @@ TPastePlan Refuse(std::vector<std::string> Problems, std::size_t Count)
     return Plan;
 }
 
+// Each pasted row's numbers into Plan, in its place's columns; a row that
+// does not fit or read is a Problem, and once Count has one the rest is
+// only counted.
+void PlanRows(const TPastedTable& Pasted, std::size_t Width, std::size_t Left,
+              const std::function<void(std::string)>& Problem, TPastePlan& Plan, const std::size_t& Count)
+{
+    const TPastedRow& First = Pasted.Rows.front();
+    for (const TPastedRow& Row : Pasted.Rows) {
+        const std::string Line = "line " + std::to_string(Row.Line);
+        if (Row.TooLong) {
+            Problem(Line + " is longer than " + std::to_string(TPastedTable::MaxLineLength) + " characters");
+            continue;
+        }
+        if (Row.Cells.size() > 2) {
+            Problem(Line + ", '" + Row.Echo + "', has " + Counted(Row.Cells.size(), "cell", "cells")
+                    + "; a rating is two: hours and Ah");
+            continue;
+        }
+        if (Row.Cells.size() != Width) {
+            Problem(Line + ", '" + Row.Echo + "', has " + Counted(Row.Cells.size(), "cell", "cells") + " where line "
+                    + std::to_string(First.Line) + " has " + std::to_string(Width));
+            continue;
+        }
+        std::vector<std::string> Numbers;
+        for (std::size_t I = 0; I < Row.Cells.size(); ++I) {
+            const std::optional<std::string> Number = PastedNumber(Row.Cells[I], Left + I);
+            if (!Number) {
+                Problem(Line + ": " + QuotedText(Row.Cells[I]) + " is not a number of " + ColumnName(Left + I));
+                break;
+            }
+            Numbers.push_back(*Number);
+        }
+        // Once refused, the rest is only counted, not kept.
+        if (Count == 0 && Numbers.size() == Row.Cells.size())
+            Plan.Cells.push_back(std::move(Numbers));
+    }
+}
+
 } // namespace
 
 TPastePlan PlanPaste(std::string_view Text, std::size_t Rows, std::size_t Filled, const TTableSelection& Selection)
@@ -70,35 +109,7 @@ TPastePlan PlanPaste(std::string_view Text, std::size_t Rows, std::size_t Filled
         Problem("a table of hours and Ah needs both columns: choose an hours cell");
 
     TPastePlan Plan;
-    for (const TPastedRow& Row : Pasted.Rows) {
-        const std::string Line = "line " + std::to_string(Row.Line);
-        if (Row.TooLong) {
-            Problem(Line + " is longer than " + std::to_string(TPastedTable::MaxLineLength) + " characters");
-            continue;
-        }
-        if (Row.Cells.size() > 2) {
-            Problem(Line + ", '" + Row.Echo + "', has " + Counted(Row.Cells.size(), "cell", "cells")
-                    + "; a rating is two: hours and Ah");
-            continue;
-        }
-        if (Row.Cells.size() != Width) {
-            Problem(Line + ", '" + Row.Echo + "', has " + Counted(Row.Cells.size(), "cell", "cells") + " where line "
-                    + std::to_string(First.Line) + " has " + std::to_string(Width));
-            continue;
-        }
-        std::vector<std::string> Numbers;
-        for (std::size_t I = 0; I < Row.Cells.size(); ++I) {
-            const std::optional<std::string> Number = PastedNumber(Row.Cells[I], Left + I);
-            if (!Number) {
-                Problem(Line + ": '" + EchoText(Row.Cells[I]) + "' is not a number of " + ColumnName(Left + I));
-                break;
-            }
-            Numbers.push_back(*Number);
-        }
-        // Once refused, the rest is only counted, not kept.
-        if (Count == 0 && Numbers.size() == Row.Cells.size())
-            Plan.Cells.push_back(std::move(Numbers));
-    }
+    PlanRows(Pasted, Width, Left, Problem, Plan, Count);
     if (Pasted.TooMany)
         Problem("more than " + std::to_string(TPastedTable::MaxPastedRows) + " rows");
     if (Count > 0)

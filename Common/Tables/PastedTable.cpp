@@ -2,7 +2,7 @@
 
 #include "Platform/Characters.h"
 
-#include "Common/Tables/RatingsTable.h"
+#include "Common/Text/Cells.h"
 #include "Common/Text/Quantity.h"
 
 #include <algorithm>
@@ -33,24 +33,15 @@ bool IsUnitWord(std::string_view Word)
     return SameCaseless(Word, CapacityUnits[0]);
 }
 
-bool HasLetter(std::string_view Text)
-{
-    return std::any_of(Text.begin(), Text.end(), [](char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); });
-}
-
+// The tables' one separator; a paste with none of them, a column typed
+// or copied as words, is split at its runs of spaces.
 char ChooseSeparator(std::string_view Text)
 {
-    if (Text.find('\t') != std::string_view::npos)
-        return '\t';
-    if (Text.find(';') != std::string_view::npos)
-        return ';';
-    // A decimal comma a spreadsheet writes into CSV always stands inside quotes.
-    if (StandsOutsideQuotes(Text, ','))
-        return ',';
-    return ' ';
+    const char Separator = SeparatorOf(Text);
+    return Separator == ',' && !StandsOutsideQuotes(Text, ',') ? ' ' : Separator;
 }
 
-// One line split at Separator outside quotes; "" inside quotes is one quote.
+// One line split at Separator by the tables' rule, each cell trimmed.
 std::vector<std::string> SplitLine(std::string_view Line, char Separator)
 {
     std::vector<std::string> Cells;
@@ -75,25 +66,11 @@ std::vector<std::string> SplitLine(std::string_view Line, char Separator)
         }
         return Cells;
     }
-    std::string Cell;
-    bool Quoted = false;
-    for (std::size_t I = 0; I < Line.size(); ++I) {
-        const char C = Line[I];
-        if (C == '"') {
-            if (Quoted && I + 1 < Line.size() && Line[I + 1] == '"') {
-                Cell += '"';
-                ++I;
-            } else {
-                Quoted = !Quoted;
-            }
-        } else if (C == Separator && !Quoted) {
-            Cells.push_back(Trimmed(Cell));
-            Cell.clear();
-        } else {
-            Cell += C;
-        }
-    }
-    Cells.push_back(Trimmed(Cell));
+    std::vector<std::string_view> Fields;
+    std::vector<std::string> Store;
+    SplitFields(Line, Separator, Fields, Store);
+    for (const std::string_view Field : Fields)
+        Cells.push_back(Trimmed(Field));
     // A spreadsheet selection ending in empty cells leaves trailing separators.
     while (Cells.size() > 1 && Cells.back().empty())
         Cells.pop_back();

@@ -2,7 +2,6 @@
 
 #include "Platform/Characters.h"
 
-#include <optional>
 
 namespace Voltmere {
 
@@ -13,86 +12,7 @@ std::string_view Trimmed(std::string_view Text)
     return Voltmere::Trimmed(Text, CellSpaces);
 }
 
-bool HasLetter(std::string_view Text)
-{
-    for (const char C : Text)
-        if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))
-            return true;
-    return false;
-}
-
-// The separator of a row: a tab when one stands outside quotes, else ";"
-// when one does, else ",".
-char SeparatorOf(std::string_view Row)
-{
-    if (StandsOutsideQuotes(Row, '\t'))
-        return '\t';
-    return StandsOutsideQuotes(Row, ';') ? ';' : ',';
-}
-
-// The fields of a row, unquoted; nothing, with Why set, when a quote is
-// left open or text follows a closing one. Around a field spaces and tabs
-// are dropped, but for the tab that separates.
-std::optional<std::vector<std::string>> Split(std::string_view Row, char Separator, std::string& Why)
-{
-    const auto IsSpace = [Separator](char C) { return C == ' ' || (C == '\t' && Separator != '\t'); };
-    std::vector<std::string> Fields;
-    std::size_t I = 0;
-    while (true) {
-        while (I < Row.size() && IsSpace(Row[I]))
-            ++I;
-        std::string Field;
-        if (I < Row.size() && Row[I] == '"') {
-            ++I;
-            bool Closed = false;
-            while (I < Row.size()) {
-                if (Row[I] == '"') {
-                    if (I + 1 < Row.size() && Row[I + 1] == '"') {
-                        Field += '"';
-                        I += 2;
-                        continue;
-                    }
-                    ++I;
-                    Closed = true;
-                    break;
-                }
-                Field += Row[I++];
-            }
-            if (!Closed) {
-                Why = "a quote that does not close";
-                return std::nullopt;
-            }
-            while (I < Row.size() && IsSpace(Row[I]))
-                ++I;
-            if (I < Row.size() && Row[I] != Separator) {
-                Why = "text after a closing quote";
-                return std::nullopt;
-            }
-        } else {
-            const std::size_t End = Row.find(Separator, I);
-            Field = Trimmed(Row.substr(I, End == std::string_view::npos ? std::string_view::npos : End - I));
-            I = End == std::string_view::npos ? Row.size() : End;
-        }
-        Fields.push_back(std::move(Field));
-        if (I >= Row.size())
-            return Fields;
-        ++I; // the separator
-    }
-}
-
 } // namespace
-
-bool StandsOutsideQuotes(std::string_view Text, char C)
-{
-    bool Quoted = false;
-    for (const char Each : Text) {
-        if (Each == '"')
-            Quoted = !Quoted;
-        else if (Each == C && !Quoted)
-            return true;
-    }
-    return false;
-}
 
 void TRatingsTableReader::Feed(std::string_view Piece)
 {
@@ -136,18 +56,17 @@ void TRatingsTableReader::Row(std::string_view Text)
     HeaderAllowed = false;
 
     const std::string Where = "line " + std::to_string(Line) + ": ";
-    std::string Why;
-    const std::optional<std::vector<std::string>> Fields = Split(Text, SeparatorOf(Text), Why);
-    if (!Fields) {
+    std::vector<std::string_view> Fields;
+    std::vector<std::string> Store;
+    if (const std::string Why = SplitFields(Text, SeparatorOf(Text), Fields, Store); !Why.empty()) {
         Problem(Where + Why);
         return;
     }
-    if (Fields->size() != 2) {
-        Problem(Where + "expected two fields, hours and Ah, but got " + std::to_string(Fields->size()));
+    if (Fields.size() != 2) {
+        Problem(Where + "expected two fields, hours and Ah, but got " + std::to_string(Fields.size()));
         return;
     }
-    const std::string& HoursText = (*Fields)[0];
-    const std::string& CapacityText = (*Fields)[1];
+    const std::string_view HoursText = Trimmed(Fields[0]), CapacityText = Trimmed(Fields[1]);
     const TQuantityReading Hours = ReadQuantity("hours", HoursText, TQuantityKind::Hours);
     const TQuantityReading Capacity = ReadQuantity("capacity", CapacityText, TQuantityKind::AmpereHours);
     if (MayBeHeader && !IsNumberText(HoursText, TQuantityKind::Hours)

@@ -31,7 +31,8 @@
 
 #include "Common/Law/Fit.h"
 #include "Common/Law/Law.h"
-#include "Common/Tables/PendingLine.h"
+#include "Common/Text/Cells.h"
+#include "Common/Text/PendingLine.h"
 #include "Common/Text/Quantity.h"
 
 namespace Voltmere {
@@ -83,10 +84,6 @@ private:
     std::vector<std::string> Kept;
     std::size_t Count = 0;
 };
-
-// Whether C stands in Text outside double quotes: how the datasheet readers
-// tell a separator from a decimal comma or semicolon quoted in a cell.
-bool StandsOutsideQuotes(std::string_view Text, char C);
 
 // The whole table in one text.
 TRatingsTableReader ReadRatingsTable(std::string_view Text);

@@ -1,6 +1,7 @@
 #include "Common/Text/Quantity.h"
 
-#include "Common/Calculator/NumberText.h"
+#include "Common/Text/CellNumbers.h"
+#include "Common/Text/ScaledText.h"
 #include "Platform/Characters.h"
 #include "Platform/FloatText.h"
 
@@ -170,83 +171,6 @@ TRead ReadByKind(std::string_view Text, TQuantityKind Kind)
     return Read;
 }
 
-// ---- Echoing ----------------------------------------------------------------------
-
-// The length of the UTF-8 character that begins at Text[At], and its code
-// point; 0 when the bytes there are no well-formed character (a stray
-// continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
-std::size_t CharacterAt(std::string_view Text, std::size_t At, char32_t& Code)
-{
-    const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[At + I]); };
-    const unsigned char Lead = Byte(0);
-    if (Lead < 0x80) {
-        Code = Lead;
-        return 1;
-    }
-    std::size_t Length = 0;
-    unsigned char Low = 0x80, High = 0xBF; // the second byte's range
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-        Length = 2;
-        Code = Lead & 0x1F;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-        Length = 3;
-        Code = Lead & 0x0F;
-        if (Lead == 0xE0)
-            Low = 0xA0;
-        if (Lead == 0xED)
-            High = 0x9F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-        Length = 4;
-        Code = Lead & 0x07;
-        if (Lead == 0xF0)
-            Low = 0x90;
-        if (Lead == 0xF4)
-            High = 0x8F;
-    } else {
-        return 0;
-    }
-    if (At + Length > Text.size() || Byte(1) < Low || Byte(1) > High)
-        return 0;
-    for (std::size_t I = 1; I < Length; ++I) {
-        if ((Byte(I) & 0xC0) != 0x80)
-            return 0;
-        Code = Code << 6 | (Byte(I) & 0x3F);
-    }
-    return Length;
-}
-
-// Characters a terminal acts on or that move the rest of the line: C0 and
-// C1 controls, DEL, and the line and paragraph separators and bidirectional
-// controls, which can make a quoted value read as something else.
-bool MustEscape(char32_t Code)
-{
-    return Code < 0x20 || (Code >= 0x7F && Code <= 0x9F) || Code == 0x061C || Code == 0x200E || Code == 0x200F
-        || (Code >= 0x2028 && Code <= 0x202E) || (Code >= 0x2066 && Code <= 0x2069);
-}
-
-void AppendEscape(std::string& Out, char32_t Code, bool Byte)
-{
-    switch (Code) {
-    case '\n':
-        Out += "\\n";
-        return;
-    case '\t':
-        Out += "\\t";
-        return;
-    case '\r':
-        Out += "\\r";
-        return;
-    default:
-        break;
-    }
-    char Escape[12];
-    if (Byte || Code < 0x80)
-        std::snprintf(Escape, sizeof Escape, "\\x%02x", static_cast<unsigned>(Code));
-    else
-        std::snprintf(Escape, sizeof Escape, "\\u%04x", static_cast<unsigned>(Code));
-    Out += Escape;
-}
-
 } // namespace
 
 std::optional<long double> ReadQuantity(std::string_view Text, TQuantityKind Kind)
@@ -261,7 +185,7 @@ TQuantityReading ReadQuantity(std::string_view Name, std::string_view Text, TQua
 {
     TQuantityReading Reading;
     const TRead Read = ReadByKind(Text, Kind);
-    const std::string Quoted = std::string(Name) + " '" + EchoText(Text) + "' ";
+    const std::string Quoted = std::string(Name) + " " + QuotedText(Text) + " ";
     switch (Read.Fault) {
     case TFault::None:
         Reading.Value = Read.Value;
@@ -276,6 +200,52 @@ TQuantityReading ReadQuantity(std::string_view Name, std::string_view Text, TQua
     return Reading;
 }
 
+TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind)
+{
+    TFieldReading Reading;
+    if (IsBlank(Text, CellSpaces))
+        return Reading;
+    TQuantityReading Read = ReadQuantity(Name, Text, Kind);
+    Reading.Value = Read.Value;
+    Reading.Problem = std::move(Read.Problem);
+    return Reading;
+}
+
+std::string ReadInRange(std::string_view Name, std::string_view Text, const TValueRange& Range, long double& Value)
+{
+    Text = Trimmed(Text, CellSpaces);
+    double Read = 0;
+    if (!ReadCellNumber(Text, '.', Read))
+        return std::string(Name) + " " + QuotedText(Text) + " is not a number";
+    if (!InRange(Range, Read))
+        return std::string(Name) + " " + QuotedText(Text) + " is out of range: " + RangeText(Range);
+    Value = Read;
+    return {};
+}
+
+std::optional<long double> ReadSignedQuantity(std::string_view Text, TQuantityKind Kind)
+{
+    const TUnit* Unit = UnitOf(Text, Kind);
+    const std::string_view Number = NumberPart(Text, Kind);
+    if (std::none_of(Number.begin(), Number.end(), IsDigit))
+        return std::nullopt;
+    const int Decade = Unit != nullptr ? Unit->Decade : 0;
+    TFloatText Converted;
+    if (!TryShiftedTextToFloat(Number, '.', Decade, Converted)
+        && !TryShiftedTextToFloat(Number, ',', Decade, Converted))
+        return std::nullopt;
+    const long double Value = Unit != nullptr ? Converted.Value / Unit->Per : Converted.Value;
+    if (!std::isfinite(Value))
+        return std::nullopt;
+    return Value;
+}
+
+bool IsUnitOf(std::string_view Letters, TQuantityKind Kind)
+{
+    const TUnit* Unit = UnitOf(Letters, Kind);
+    return Unit != nullptr && Unit->Name.size() == Letters.size();
+}
+
 bool HasUnitOf(std::string_view Text, TQuantityKind Kind)
 {
     return UnitOf(Text, Kind) != nullptr;
@@ -285,32 +255,6 @@ bool IsNumberText(std::string_view Text, TQuantityKind Kind)
 {
     const std::string_view Number = NumberPart(Text, Kind);
     return HasNumberSyntax(Number, '.') || HasNumberSyntax(Number, ',');
-}
-
-std::string EchoText(std::string_view Text)
-{
-    constexpr std::size_t MaxCharacters = 40;
-    std::string Out;
-    std::size_t Characters = 0;
-    for (std::size_t At = 0; At < Text.size(); ++Characters) {
-        if (Characters == MaxCharacters)
-            return Out + "\u2026";
-        char32_t Code = 0;
-        const std::size_t Length = CharacterAt(Text, At, Code);
-        if (Length == 0) {
-            AppendEscape(Out, static_cast<unsigned char>(Text[At]), true);
-            ++At;
-            continue;
-        }
-        if (Code == '\\')
-            Out += "\\\\";
-        else if (MustEscape(Code))
-            AppendEscape(Out, Code, false);
-        else
-            Out.append(Text.substr(At, Length));
-        At += Length;
-    }
-    return Out;
 }
 
 std::optional<TLoadText> ReadLoad(std::string_view Text)
@@ -328,66 +272,6 @@ std::string LoadProblem(std::string_view Name, std::string_view Text)
 {
     const TQuantityKind Kind = HasUnitOf(Text, TQuantityKind::Watts) ? TQuantityKind::Watts : TQuantityKind::Amperes;
     return ReadQuantity(Name, Text, Kind).Problem;
-}
-
-std::string QuantityText(long double Value, int Decimals)
-{
-    Decimals = std::clamp(Decimals, 0, 15);
-    long double Scale = 1;
-    for (int I = 0; I < Decimals; ++I)
-        Scale *= 10;
-    const long double Scaled = Value * Scale;
-    // Beyond 64 bits of scaled digits there are no decimals left to show.
-    if (!std::isfinite(Scaled) || !(std::fabs(Scaled) < 9e18L))
-        return SignificantText(Value, 10);
-    // ScaledToStr always writes a ".", even with no decimals after it.
-    std::string Text = ScaledToStr(Decimals, RoundAway(Scaled));
-    while (Decimals > 0 && Text.back() == '0') {
-        Text.pop_back();
-        --Decimals;
-    }
-    if (Text.back() == '.')
-        Text.pop_back();
-    return Text;
-}
-
-std::string SignedPercentText(long double Percent, int Decimals)
-{
-    std::string Text = QuantityText(Percent, Decimals);
-    if (Text != "0" && Text.front() != '-')
-        Text.insert(Text.begin(), '+');
-    return Text + " %";
-}
-
-std::string ShortestText(long double Value)
-{
-    for (int Digits = 1; Digits <= 21; ++Digits) {
-        const std::string Text = SignificantText(Value, Digits);
-        TFloatText Back;
-        if (!TryTextToFloat(Text, '.', Back) || Back.Value != Value)
-            continue;
-        // The decimal exponent of the first digit: plain notation where it
-        // is short, with the same digits.
-        char Buffer[96];
-        const locale_t Saved = uselocale(CLocale());
-        std::snprintf(Buffer, sizeof Buffer, "%.*Le", Digits - 1, Value);
-        const int Exponent = std::atoi(std::strchr(Buffer, 'e') + 1);
-        if (Exponent >= -5 && Exponent < 15)
-            std::snprintf(Buffer, sizeof Buffer, "%.*Lf", std::max(0, Digits - 1 - Exponent), Value);
-        uselocale(Saved);
-        return Exponent >= -5 && Exponent < 15 ? std::string(Buffer) : Text;
-    }
-    return SignificantText(Value, 21);
-}
-
-std::string SignificantText(long double Value, int Digits)
-{
-    char Buffer[96];
-    // The C locale for this thread only: the process's may write ",".
-    const locale_t Saved = uselocale(CLocale());
-    std::snprintf(Buffer, sizeof Buffer, "%.*Lg", std::clamp(Digits, 1, 21), Value);
-    uselocale(Saved);
-    return Buffer;
 }
 
 } // namespace Voltmere

@@ -1,13 +1,16 @@
 #pragma once
-// Quantities as a user writes them and as the workbench writes them back.
-// Values here are exact decimals as typed ("127.7", "2,25"), with "." or ","
-// as the mark whatever the locale; what is written always uses ".".
+// Quantities as a user writes them: the one way every value enters the
+// workbench. Values here are exact decimals as typed ("127.7", "2,25"),
+// with "." or "," as the mark whatever the locale. How they are written
+// back is Figures.h's; how a text is echoed in a message, Sentences.h's.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Common/Text/Figures.h"
 #include "Common/Text/Ranges.h"
+#include "Common/Text/Sentences.h"
 
 namespace Voltmere {
 
@@ -37,6 +40,31 @@ struct TQuantityReading {
 };
 TQuantityReading ReadQuantity(std::string_view Name, std::string_view Text, TQuantityKind Kind);
 
+// One field of a page as read: a quantity, or empty (nothing typed yet: no
+// problem, but no results either), or a problem naming the field, as
+// ReadQuantity gives it for the field's kind, units and range included.
+struct TFieldReading {
+    std::optional<long double> Value;
+    std::string Problem;
+};
+TFieldReading ReadField(std::string_view Name, std::string_view Text, TQuantityKind Kind);
+
+// A number ("." or "," as its mark, a sign allowed) within a range of its
+// own, the cell spaces around it not part of it; the problem naming it
+// ("--dod '150' is out of range: a depth of discharge is from 1 to 100 %",
+// "hours 'x' is not a number"), or empty when Value is set.
+std::string ReadInRange(std::string_view Name, std::string_view Text, const TValueRange& Range, long double& Value);
+
+// A number as ReadQuantity reads one, with one of Kind's units or none, in
+// the kind's own unit, whatever its sign or size (0, -60): for a value that
+// has a range of its own (an audit's load, from 0). Nothing when it is no
+// number.
+std::optional<long double> ReadSignedQuantity(std::string_view Text, TQuantityKind Kind);
+
+// Whether Letters is, whole, one of Kind's units as ReadQuantity takes
+// them: "W", "kw", "mA"; not "MA" (a capital M is no milli) nor "mW".
+bool IsUnitOf(std::string_view Letters, TQuantityKind Kind);
+
 // Whether Text ends in one of Kind's units, as ReadQuantity takes them.
 bool HasUnitOf(std::string_view Text, TQuantityKind Kind);
 
@@ -44,17 +72,6 @@ bool HasUnitOf(std::string_view Text, TQuantityKind Kind);
 // units, whatever its value (0, -5 and 1e5000 are): how a table tells a
 // row of data from a row of column names.
 bool IsNumberText(std::string_view Text, TQuantityKind Kind);
-
-// A text to quote back in a message, safe on a terminal and on one line:
-// control characters escaped ("\n", "\t", "\r", "\x1b", a NUL as
-// "\x00"; C1 controls and the characters that break or reorder a line as
-// "\u009b", "\u202e"), a byte that is not UTF-8 as "\xff", a backslash as
-// "\\"; then the first 40 characters and "…" when longer, each escape
-// counting as the one character it stands for, so a pasted megabyte does
-// not come back whole and a cut never splits a character or an escape. The
-// one place that quotes: every message of the core and the command-line
-// tool that echoes a text calls it.
-std::string EchoText(std::string_view Text);
 
 // A load as the command line takes it: a current ("20", "20A", "2,5 a",
 // "500mA") or a power ("600W", "1.2 kW"), which needs a nominal voltage to
@@ -68,26 +85,5 @@ std::optional<TLoadText> ReadLoad(std::string_view Text);
 // Why Text is not a load, as ReadQuantity says it for the kind its unit
 // names (amperes without one); empty when it is one.
 std::string LoadProblem(std::string_view Name, std::string_view Text);
-
-// A quantity with at most Decimals decimals, rounded half away from zero,
-// trailing zeros dropped ("127.7", "20", "0.05"); one too large for its
-// digits to fit 64 bits as SignificantText writes it ("1e+30").
-std::string QuantityText(long double Value, int Decimals = 2);
-
-// A residual or other change in percent as QuantityText writes it, with its
-// sign and a " %": "+4.6 %", "-3.7 %"; one that rounds to zero has no sign,
-// "0 %".
-std::string SignedPercentText(long double Percent, int Decimals);
-
-// A value with up to Digits significant digits and "." whatever the locale
-// ("127.7", "0.000125", "1.5e+30"): how a given value is quoted back.
-std::string SignificantText(long double Value, int Digits = 10);
-
-// The fewest significant digits that read back as exactly Value: a value
-// typed with up to 18 significant digits comes back as the decimal typed,
-// without trailing zeros ("127.7", "0.000125", "100000"), in exponent form
-// below 1e-5 and from 1e15 up ("1e-07").
-// How a value read from a table is written into a battery file.
-std::string ShortestText(long double Value);
 
 } // namespace Voltmere

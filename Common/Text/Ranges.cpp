@@ -63,6 +63,17 @@ std::string DerivedOutOfRange(std::string_view What, long double Value, TQuantit
     return std::string(What) + " is " + ValueWithUnit(Value, Kind) + ", out of range: " + RangeText(Kind);
 }
 
+bool InRange(const TValueRange& Range, long double Value)
+{
+    return Value >= Range.Low && Value <= Range.High;
+}
+
+std::string RangeText(const TValueRange& Range)
+{
+    return std::string(Range.What) + " " + Range.Verb + " from " + QuantityText(Range.Low, 2) + " to "
+         + QuantityText(Range.High, 2) + " " + Range.Unit;
+}
+
 std::string CountText(std::size_t Count)
 {
     std::string Digits = std::to_string(Count);

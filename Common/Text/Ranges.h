@@ -54,6 +54,23 @@ std::string ValueWithUnit(long double Value, TQuantityKind Kind);
 // 5e-08 A, out of range: currents from 0.000001 to 100000 A". What names it.
 std::string DerivedOutOfRange(std::string_view What, long double Value, TQuantityKind Kind);
 
+// A value with a range of its own rather than its kind's: a bank's depth
+// of discharge, an audit's hours a day or a load in it (from 0, a load
+// switched off). The message gives the range in the value's own words:
+// "a depth of discharge is from 1 to 100 %", "a load runs from 0 to 24 hours
+// a day", "a load is on from 0 to 20 minutes of its period".
+struct TValueRange {
+    const char* What;  // "a depth of discharge"
+    long double Low, High;
+    const char* Unit;  // "%", "°C", "hours a day"
+    const char* Verb = "is"; // "runs", "is on"
+};
+
+// Within Range, both ends included.
+bool InRange(const TValueRange& Range, long double Value);
+// "a depth of discharge is from 1 to 100 %".
+std::string RangeText(const TValueRange& Range);
+
 // "12,345": a count as a message writes it.
 std::string CountText(std::size_t Count);
 

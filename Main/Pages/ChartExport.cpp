@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "Common/Pages/PlotExport.h"
+#include "Common/Plots/PlotExport.h"
 #include "Platform/Gui/FailureReport.h"
 #include "Platform/Gui/WholeFile.h"
 

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Common/Pages/PlotSeries.h"
+#include "Common/Plots/PlotSeries.h"
 
 TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
 {

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "Common/Pages/Contrast.h"
+#include "Common/Plots/Contrast.h"
 
 namespace {
 

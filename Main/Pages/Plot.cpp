@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-#include "Common/Pages/Contrast.h"
+#include "Common/Plots/Contrast.h"
 #include "Platform/Gui/FailureReport.h"
 
 namespace {

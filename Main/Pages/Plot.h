@@ -3,14 +3,14 @@
 // law) and one marked point (the worst fit, or the user's load), with a
 // caption that says what it shows ("n = 1.21, R² = 0.9989"). The numbers,
 // the frame and the refusal of what cannot be drawn come from the core
-// (Common/Pages/PlotSeries.h); this only places them. The chart takes the
+// (Common/Plots/PlotSeries.h); this only places them. The chart takes the
 // window's font and palette (dark on a dark desktop), keeps a readable
 // aspect however the page is sized, exports itself as PNG or SVG on
 // request, and carries a text description for screen readers.
 
 #include "Main/Pages/ChartLook.h"
 
-#include "Common/Pages/PlotSeries.h"
+#include "Common/Plots/PlotSeries.h"
 
 class QChart;
 class QChartView;

@@ -9,6 +9,7 @@
 
 #include "Common/Battery/BatteryFile.h"
 #include "Common/Battery/BatteryLaw.h"
+#include "Common/Pages/PageResults.h"
 #include "Common/Text/Quantity.h"
 #include "Platform/Failure.h"
 

@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-#include "Common/Pages/Contrast.h"
+#include "Common/Plots/Contrast.h"
 
 using namespace Voltmere;
 

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "Common/Pages/PlotExport.h"
+#include "Common/Plots/PlotExport.h"
 
 using namespace Voltmere;
 

@@ -10,6 +10,7 @@
 
 #include "Common/Profiles/Audit.h"
 #include "Common/Profiles/BankValues.h"
+#include "Common/Profiles/DayResults.h"
 #include "Common/Profiles/LoggedProfile.h"
 #include "Common/Profiles/ProfileReport.h"
 #include "Common/Profiles/Replay.h"
@@ -89,6 +90,8 @@ private slots:
     void RefusesValuesOutOfRange_data();
     void RefusesValuesOutOfRange();
     void ReportOpensWithTheRuntime();
+    void DayPageWritesTheMeanCurrentAsItsSummary_data();
+    void DayPageWritesTheMeanCurrentAsItsSummary();
 };
 
 void TProfilesTest::Runtimes_data()
@@ -372,6 +375,20 @@ void TProfilesTest::ReadsAuditRows_data()
     QTest::newRow("an unknown unit")
         << QStringList{"x", "60 V", "2", "", "", ""} << "the load '60 V' is not a power in W or a current in A";
     QTest::newRow("no hours") << QStringList{"x", "60", "", "", "", ""} << "the hours a day are empty";
+    // A load's unit is read as every quantity's is: a capital M is no milli,
+    // where the audit once took "5 MA" for 5 mA.
+    QTest::newRow("a capital M is no milliampere")
+        << QStringList{"x", "5 MA", "2", "", "", ""} << "the load '5 MA' is not a power in W or a current in A";
+    QTest::newRow("milliamperes as a small m")
+        << QStringList{"x", "250 mA", "2", "", "", ""} << "A 0.25 2 - 0/0";
+    QTest::newRow("a load switched off reads") << QStringList{"x", "0 W", "2", "", "", ""} << "W 0 2 - 0/0";
+    QTest::newRow("the audit's most watts") << QStringList{"x", "100 kW", "2", "", "", ""} << "W 100000 2 - 0/0";
+    QTest::newRow("beyond the audit's watts")
+        << QStringList{"x", "100.001 kW", "2", "", "", ""}
+        << "the load '100.001 kW' is out of range: a load is from 0 to 100000 W";
+    QTest::newRow("beyond the audit's amperes")
+        << QStringList{"x", "10001 A", "2", "", "", ""}
+        << "the load '10001 A' is out of range: a load is from 0 to 10000 A";
     QTest::newRow("on longer than its period")
         << QStringList{"x", "60", "", "", "70", "60"}
         << "minutes on '70' is out of range: a load is on from 0 to 60 minutes of its period";
@@ -554,6 +571,28 @@ void TProfilesTest::ReportOpensWithTheRuntime()
     const std::string Report = ProfileReport(Source, Profile, BankOf(1.25, 20, 100), TProfileAsk{}, false);
     QCOMPARE(QString::fromStdString(Report.substr(0, Report.find('\n'))), QStringLiteral("Runtime = 7.07 h = 0.29 days"));
     QVERIFY(QString::fromStdString(Report).contains(QStringLiteral("constant current at one temperature")));
+}
+
+void TProfilesTest::DayPageWritesTheMeanCurrentAsItsSummary_data()
+{
+    QTest::addColumn<QByteArray>("Log");
+    QTest::addColumn<QString>("MeanAmperes");
+    // The page once wrote two decimals alone, "0 A", beside its summary's 0.004 A.
+    QTest::newRow("a sleep current keeps its digits") << QByteArray("time,current\n0,0.004\n1,0.004\n") << "0.004 A";
+    QTest::newRow("half of 0.025 A, three significant digits")
+        << QByteArray("time,current\n0,0.025\n1,0\n") << "0.0125 A";
+    QTest::newRow("two decimals from 0.1 A up") << QByteArray("time,current\n0,0.5\n1,0.5\n") << "0.5 A";
+}
+
+void TProfilesTest::DayPageWritesTheMeanCurrentAsItsSummary()
+{
+    QFETCH(QByteArray, Log);
+    QFETCH(QString, MeanAmperes);
+    TProfileSource Source;
+    Source.Name = "sleep.csv";
+    const TDayResults D = SolveDay(ProfileOf(Log), Source, BankOf(1.25, 20, 100), TProfileAsk{});
+    QCOMPARE(QString::fromStdString(D.MeanAmperes), MeanAmperes);
+    QVERIFY2(QString::fromStdString(D.Summary).contains("Mean current = " + MeanAmperes + ","), D.Summary.c_str());
 }
 
 QTEST_GUILESS_MAIN(TProfilesTest)

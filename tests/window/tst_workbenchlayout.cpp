@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "Common/Pages/Contrast.h"
+#include "Common/Plots/Contrast.h"
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/PageSupport.h"

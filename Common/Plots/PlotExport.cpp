@@ -1,4 +1,4 @@
-#include "Common/Pages/PlotExport.h"
+#include "Common/Plots/PlotExport.h"
 
 #include "Platform/Characters.h"
 

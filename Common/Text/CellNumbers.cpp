@@ -1,4 +1,4 @@
-#include "Common/Logs/LogFields.h"
+#include "Common/Text/CellNumbers.h"
 
 #include "Platform/Characters.h"
 #include "Platform/FloatText.h"
@@ -72,7 +72,7 @@ bool ReadSeconds(std::string_view Text, std::size_t P, char Mark, double& Second
     const std::string_view Rest = Text.substr(P);
     if (Rest.empty() || !IsDigit(Rest[0]))
         return false;
-    if (!ReadLogNumber(Rest, Mark, Seconds))
+    if (!ReadCellNumber(Rest, Mark, Seconds))
         return false;
     return Seconds >= 0 && Seconds < 61;
 }
@@ -178,7 +178,7 @@ bool ReadElapsed(std::string_view Text, char Mark, double& Seconds)
 
 } // namespace
 
-bool ReadLogNumber(std::string_view Text, char Mark, double& Out)
+bool ReadCellNumber(std::string_view Text, char Mark, double& Out)
 {
     Text = TrimmedCell(Text);
     if (ReadPlain(Text, Mark, Out))
@@ -225,7 +225,7 @@ bool ReadTimeText(std::string_view Text, char Mark, double Scale, bool DayFirst,
         Out.Form = TTimeForm::DateTime;
         return true;
     }
-    if (ReadLogNumber(Text, Mark, Value)) {
+    if (ReadCellNumber(Text, Mark, Value)) {
         Out.Seconds = Value * Scale;
         Out.Form = TTimeForm::Number;
         return std::isfinite(Out.Seconds);

@@ -1,4 +1,4 @@
-#include "Common/Pages/PlotSeries.h"
+#include "Common/Plots/PlotSeries.h"
 
 #include "Common/Text/Quantity.h"
 

@@ -1,4 +1,4 @@
-#include "Common/Pages/Contrast.h"
+#include "Common/Plots/Contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
-// The cells of a log read as numbers and times. Loggers write their
-// numbers with the decimal mark of their writer's locale and their times in
-// many ways; these accept both marks and every time form below, and never
-// ask the process's locale.
+// The cells of a table read as numbers and times: a logger's samples, an
+// audit's loads and hours, a bank's values. Their writers use the decimal
+// mark of their own locale and write times in many ways; these accept both
+// marks and every time form below, and never ask the process's locale.
 //
 // Times, each to seconds:
 //   a number               times the column's unit (s, min, h, ms)
@@ -18,7 +18,7 @@ namespace Voltmere {
 // A decimal number with Mark (or the other of "." and ",") as its decimal
 // mark, spaces and tabs around it allowed, "e" exponents too. False when it
 // is none or is not finite.
-bool ReadLogNumber(std::string_view Text, char Mark, double& Out);
+bool ReadCellNumber(std::string_view Text, char Mark, double& Out);
 
 enum class TTimeForm : unsigned char { Number, Clock, Elapsed, DateTime };
 
