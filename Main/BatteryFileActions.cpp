@@ -85,45 +85,48 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
     : QObject(TheWindow), Window(TheWindow), Notebook(TheNotebook), Workbench(TheWorkbench),
       OwnTitle(TheWindow->windowTitle())
 {
-    OpenAction = new QAction(QStringLiteral("&Open…"), this);
-    SaveAction = new QAction(QStringLiteral("&Save"), this);
-    SaveAsAction = new QAction(QStringLiteral("Save &As…"), this);
+    W.OpenAction = new QAction(QStringLiteral("&Open…"), this);
+    W.SaveAction = new QAction(QStringLiteral("&Save"), this);
+    W.SaveAsAction = new QAction(QStringLiteral("Save &As…"), this);
+    W.OpenAction->setObjectName(QStringLiteral("OpenAction"));
+    W.SaveAction->setObjectName(QStringLiteral("SaveAction"));
+    W.SaveAsAction->setObjectName(QStringLiteral("SaveAsAction"));
     // Spelled out rather than the desktop's standard keys, which a theme
     // may leave empty (Save As has none on some).
-    OpenAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    SaveAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    SaveAsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    connect(OpenAction, &QAction::triggered, this, &TBatteryFileActions::ChooseAndOpen);
-    connect(SaveAction, &QAction::triggered, this, [this] { Save(); });
-    connect(SaveAsAction, &QAction::triggered, this, [this] { ChooseAndSave(); });
+    W.OpenAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    W.SaveAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    W.SaveAsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    connect(W.OpenAction, &QAction::triggered, this, &TBatteryFileActions::ChooseAndOpen);
+    connect(W.SaveAction, &QAction::triggered, this, [this] { Save(); });
+    connect(W.SaveAsAction, &QAction::triggered, this, [this] { ChooseAndSave(); });
 
     auto* Menu = new QMenu(Window);
     Menu->setObjectName(QStringLiteral("FileMenu"));
-    Menu->addAction(OpenAction);
-    RecentMenu = Menu->addMenu(QStringLiteral("Open &Recent"));
-    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
-    RecentMenu->setToolTipsVisible(true);
+    Menu->addAction(W.OpenAction);
+    W.RecentMenu = Menu->addMenu(QStringLiteral("Open &Recent"));
+    W.RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    W.RecentMenu->setToolTipsVisible(true);
     Menu->addSeparator();
-    Menu->addAction(SaveAction);
-    Menu->addAction(SaveAsAction);
+    Menu->addAction(W.SaveAction);
+    Menu->addAction(W.SaveAsAction);
     connect(Menu, &QMenu::aboutToShow, this, &TBatteryFileActions::FillRecentMenu);
 
-    FileButton = new QToolButton(Notebook);
-    FileButton->setObjectName(QStringLiteral("FileButton"));
-    FileButton->setText(QStringLiteral("&File"));
-    FileButton->setAccessibleName(QStringLiteral("File: open, save or reopen a battery"));
-    FileButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FileButton->setAutoRaise(true);
-    FileButton->setPopupMode(QToolButton::InstantPopup);
-    FileButton->setMenu(Menu);
+    W.FileButton = new QToolButton(Notebook);
+    W.FileButton->setObjectName(QStringLiteral("FileButton"));
+    W.FileButton->setText(QStringLiteral("&File"));
+    W.FileButton->setAccessibleName(QStringLiteral("File: open, save or reopen a battery"));
+    W.FileButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    W.FileButton->setAutoRaise(true);
+    W.FileButton->setPopupMode(QToolButton::InstantPopup);
+    W.FileButton->setMenu(Menu);
     // The keys are the button's: they work where it shows, on the
     // workbench pages.
-    FileButton->addActions({OpenAction, SaveAction, SaveAsAction});
+    W.FileButton->addActions({W.OpenAction, W.SaveAction, W.SaveAsAction});
     // In the corner of the row of tabs on the workbench pages only: on the
     // first page the row keeps its whole width for the tabs.
     const auto ShowOnWorkbench = [this](int Index) {
-        Notebook->setCornerWidget(Index > 0 ? FileButton : nullptr, Qt::TopRightCorner);
-        FileButton->setVisible(Index > 0);
+        Notebook->setCornerWidget(Index > 0 ? W.FileButton : nullptr, Qt::TopRightCorner);
+        W.FileButton->setVisible(Index > 0);
     };
     connect(Notebook, &QTabWidget::currentChanged, this, ShowOnWorkbench);
     ShowOnWorkbench(Notebook->currentIndex());
@@ -170,16 +173,8 @@ void TBatteryFileActions::Fill(Voltmere::TBatteryDocument Read, const QString& F
     ShowTitle();
     AddRecentFile(Path);
     // Opened over the first page, the battery shows on its law's page.
-    if (Notebook->currentIndex() == 0) {
-        QWidget* Page = Workbench->LoadTab;
-        if (Saved.Law == Voltmere::TLawChoice::Tests)
-            Page = Workbench->TestsTab;
-        else if (Saved.Law == Voltmere::TLawChoice::Datasheet)
-            Page = Workbench->DatasheetTab;
-        else if (Saved.Law == Voltmere::TLawChoice::Logs)
-            Page = Workbench->LogsTab;
-        Notebook->setCurrentWidget(Page);
-    }
+    if (Notebook->currentIndex() == 0)
+        Workbench->ShowPageOf(Saved.Law);
 }
 
 bool TBatteryFileActions::Save()
@@ -324,7 +319,7 @@ void TBatteryFileActions::ShowTitle()
 
 void TBatteryFileActions::FillRecentMenu()
 {
-    RecentMenu->clear();
+    W.RecentMenu->clear();
     const QStringList Files = RecentFiles();
     QStringList Names;
     for (const QString& File : Files)
@@ -332,10 +327,10 @@ void TBatteryFileActions::FillRecentMenu()
     for (qsizetype I = 0; I < Files.size(); ++I) {
         // Two files of one name are told apart by their folders.
         const QString Shown = Names.count(Names[I]) > 1 ? Files[I] : Names[I];
-        QAction* Entry = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(MenuText(Shown)));
+        QAction* Entry = W.RecentMenu->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(MenuText(Shown)));
         Entry->setToolTip(Files[I]);
         const QString File = Files[I];
         connect(Entry, &QAction::triggered, this, [this, File] { OpenAsked(File); });
     }
-    RecentMenu->setEnabled(!Files.isEmpty());
+    W.RecentMenu->setEnabled(!Files.isEmpty());
 }

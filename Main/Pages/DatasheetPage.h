@@ -42,23 +42,6 @@ public:
 
     enum { HoursColumn, CapacityColumn, ResidualColumn };
 
-    QTableView* Table = nullptr;
-    TRatingsModel* Model = nullptr;
-    QUndoStack* Undo = nullptr;
-    QPushButton* AddButton = nullptr;
-    QPushButton* RemoveButton = nullptr;
-    QPushButton* PasteButton = nullptr;
-    QPushButton* UndoButton = nullptr;
-    TNoteLine* PasteNote = nullptr; // what the last paste did, or why it did nothing
-    QLabel* Problems = nullptr;
-    QLineEdit* ResultN = nullptr;
-    QLineEdit* ResultR2 = nullptr;
-    QLabel* Pairs = nullptr;
-    QLabel* Warnings = nullptr;
-    QComboBox* PlotChoice = nullptr; // runtime against current, or capacity against hour rate
-    TPlot* Plot = nullptr;
-    QPushButton* CopyButton = nullptr;
-
     // What "Copy summary" copies, made when asked for.
     QString Summary() const;
     QString CellText(int Row, int Column) const;
@@ -108,6 +91,25 @@ private:
     void DropTable(const QMimeData& Data);
     void ClearResults();
 
+    // The page's controls, each named (objectName) as its member is.
+    struct TControls {
+        QTableView* Table;
+        TRatingsModel* Model; // "RatingsModel"
+        QUndoStack* Undo;     // "UndoStack"
+        QPushButton* AddButton;
+        QPushButton* RemoveButton;
+        QPushButton* PasteButton;
+        QPushButton* UndoButton;
+        TNoteLine* PasteNote; // what the last paste did, or why it did nothing
+        QLabel* Problems;
+        QLineEdit* ResultN;
+        QLineEdit* ResultR2;
+        QLabel* Pairs;
+        QLabel* Warnings;
+        QComboBox* PlotChoice; // runtime against current, or capacity against hour rate
+        TPlot* Plot;
+        QPushButton* CopyButton;
+    } W{};
     // The last fit, for the summary; none while the page has no results.
     std::shared_ptr<const Voltmere::TFit> Fitted;
     bool Pasting = false;

@@ -28,24 +28,6 @@ class TLoadPage : public QWidget {
 public:
     explicit TLoadPage(QWidget* Parent = nullptr);
 
-    QLineEdit* EditN = nullptr;
-    QComboBox* NSource = nullptr;    // where n comes from: the tests, a datasheet, or typed
-    QLineEdit* EditHours = nullptr;  // the rating: H hours give C Ah
-    QLineEdit* EditCapacity = nullptr;
-    QLineEdit* EditLoad = nullptr;
-    QComboBox* LoadUnit = nullptr;   // A or W
-    QLineEdit* EditVolts = nullptr;  // read for a load in W only
-    QLabel* Problems = nullptr;
-    QLineEdit* ResultCurrent = nullptr;
-    QLineEdit* ResultRuntime = nullptr;
-    QLineEdit* ResultDelivered = nullptr;
-    QLineEdit* ResultC20 = nullptr;
-    QLineEdit* MonitorN = nullptr;
-    QLineEdit* MonitorC20 = nullptr;
-    QLabel* Notes = nullptr;
-    TPlot* Plot = nullptr;
-    QPushButton* CopyButton = nullptr;
-
     QString Summary() const { return SummaryText; }
 
     // n from another page. It takes the field when that page is the chosen
@@ -80,6 +62,26 @@ private:
     void ClearResults();
     void SourceChosen();
 
+    // The page's controls, each named (objectName) as its member is.
+    struct TControls {
+        QLineEdit* EditN;
+        QComboBox* NSource;   // where n comes from: the tests, a datasheet, or typed
+        QLineEdit* EditHours; // the rating: H hours give C Ah
+        QLineEdit* EditCapacity;
+        QLineEdit* EditLoad;
+        QComboBox* LoadUnit;  // A or W
+        QLineEdit* EditVolts; // read for a load in W only
+        QLabel* Problems;
+        QLineEdit* ResultCurrent;
+        QLineEdit* ResultRuntime;
+        QLineEdit* ResultDelivered;
+        QLineEdit* ResultC20;
+        QLineEdit* MonitorN;
+        QLineEdit* MonitorC20;
+        QLabel* Notes;
+        TPlot* Plot;
+        QPushButton* CopyButton;
+    } W{};
     QString SummaryText;
     // The last n each page gave, and the last n typed.
     std::array<QString, 4> Found; // one for each TExponentSource

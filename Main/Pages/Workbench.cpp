@@ -6,6 +6,7 @@
 #include "Main/Pages/TestsPage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QPoint>
@@ -61,9 +62,11 @@ void TLazyPage::showEvent(QShowEvent* Event)
 
 namespace {
 
-constexpr int FromTests = static_cast<int>(Voltmere::TExponentSource::Tests);
-constexpr int FromDatasheet = static_cast<int>(Voltmere::TExponentSource::Datasheet);
-constexpr int FromLogs = static_cast<int>(Voltmere::TExponentSource::Logs);
+using Voltmere::TExponentSource;
+
+// The pages that find an n, in the order of Found.
+constexpr std::array<TExponentSource, 3> Finders = {TExponentSource::Tests, TExponentSource::Datasheet,
+                                                    TExponentSource::Logs};
 
 // The row of tabs with less room on either side of each title, so that the
 // first page's caption and the five workbench pages' stand whole within the
@@ -79,9 +82,9 @@ public:
 };
 
 // Where an n came from, as the day's page says it: "from the datasheet".
-QString SourceWords(int Source)
+QString SourceWords(TExponentSource Source)
 {
-    switch (static_cast<Voltmere::TExponentSource>(Source)) {
+    switch (Source) {
     case Voltmere::TExponentSource::Tests: return QStringLiteral("the discharge tests");
     case Voltmere::TExponentSource::Datasheet: return QStringLiteral("the datasheet");
     case Voltmere::TExponentSource::Logs: return QStringLiteral("the discharge logs");
@@ -94,62 +97,17 @@ QString SourceWords(int Source)
 
 TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
 {
-    TestsTab = new TLazyPage([this] {
-        auto* Page = new TTestsPage;
-        connect(Page, &TTestsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromTests); });
-        connect(Page, &TTestsPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        return Page;
-    });
-    DatasheetTab = new TLazyPage([this] {
-        auto* Page = new TDatasheetPage;
-        connect(Page, &TDatasheetPage::ExponentFound, this,
-                [this](const QString& N) { ExponentFound(N, FromDatasheet); });
-        connect(Page, &TDatasheetPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        return Page;
-    });
-    LoadTab = new TLazyPage([this] {
-        auto* Page = new TLoadPage;
-        // The latest first: with nothing typed, it is the one the page takes.
-        if (LastSource >= 0) {
-            Page->TakeExponent(Found[static_cast<std::size_t>(LastSource)],
-                               static_cast<Voltmere::TExponentSource>(LastSource));
-            for (int Source = 0; Source < static_cast<int>(Found.size()); ++Source)
-                if (Source != LastSource && !Found[static_cast<std::size_t>(Source)].isEmpty())
-                    Page->TakeExponent(Found[static_cast<std::size_t>(Source)],
-                                       static_cast<Voltmere::TExponentSource>(Source));
-        }
-        connect(Page, &TLoadPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        return Page;
-    });
-    LogsTab = new TLazyPage([this] {
-        auto* Page = new TLogsPage;
-        connect(Page, &TLogsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromLogs); });
-        connect(Page, &TLogsPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        // Logs read while their page shows: it asks again for the room it needs.
-        connect(Page, &TLogsPage::AllRead, this, [this] {
-            if (Notebook->currentWidget() == LogsTab)
-                PageChosen(Notebook->currentIndex());
-        });
-        return Page;
-    });
-    ProfileTab = new TLazyPage([this] {
-        auto* Page = new TProfilePage;
-        if (LastSource >= 0)
-            Page->TakeExponent(Found[static_cast<std::size_t>(LastSource)], SourceWords(LastSource));
-        connect(Page, &TProfilePage::TextsChanged, this, &TWorkbench::TextsChanged);
-        return Page;
-    });
-    ProfileTab->setAccessibleName(QStringLiteral("Over a day's load"));
+    CreateTabs();
     // Short titles and compact tabs, so all the tabs stand within the first
     // page's width.
     auto* TabsStyle = new TCompactTabsStyle(QApplication::style()->name());
     TabsStyle->setParent(Notebook->tabBar());
     Notebook->tabBar()->setStyle(TabsStyle);
-    Notebook->addTab(TestsTab, QStringLiteral("&Tests"));
-    Notebook->addTab(DatasheetTab, QStringLiteral("&Datasheet"));
-    Notebook->addTab(LoadTab, QStringLiteral("&Load"));
-    Notebook->addTab(LogsTab, QStringLiteral("Lo&gs"));
-    Notebook->addTab(ProfileTab, QStringLiteral("Da&y"));
+    Notebook->addTab(W.TestsTab, QStringLiteral("&Tests"));
+    Notebook->addTab(W.DatasheetTab, QStringLiteral("&Datasheet"));
+    Notebook->addTab(W.LoadTab, QStringLiteral("&Load"));
+    Notebook->addTab(W.LogsTab, QStringLiteral("Lo&gs"));
+    Notebook->addTab(W.ProfileTab, QStringLiteral("Da&y"));
     Notebook->setTabToolTip(1, QStringLiteral("With discharge tests"));
     Notebook->setTabToolTip(2, QStringLiteral("From a datasheet"));
     Notebook->setTabToolTip(3, QStringLiteral("At a load"));
@@ -161,6 +119,66 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
     for (QToolButton* Arrow : Notebook->tabBar()->findChildren<QToolButton*>())
         Arrow->setFocusPolicy(Qt::NoFocus);
     connect(Notebook, &QTabWidget::currentChanged, this, &TWorkbench::PageChosen);
+}
+
+// The five pages, each built when first shown; an n found is handed on
+// through ExponentFound, and the load and day pages take the n found before
+// they were built.
+void TWorkbench::CreateTabs()
+{
+    W.TestsTab = new TLazyPage([this] {
+        auto* Page = new TTestsPage;
+        connect(Page, &TTestsPage::ExponentFound, this,
+                [this](const QString& N) { ExponentFound(N, TExponentSource::Tests); });
+        connect(Page, &TTestsPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        return Page;
+    });
+    W.DatasheetTab = new TLazyPage([this] {
+        auto* Page = new TDatasheetPage;
+        connect(Page, &TDatasheetPage::ExponentFound, this,
+                [this](const QString& N) { ExponentFound(N, TExponentSource::Datasheet); });
+        connect(Page, &TDatasheetPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        return Page;
+    });
+    W.LoadTab = new TLazyPage([this] {
+        auto* Page = new TLoadPage;
+        // The latest first: with nothing typed, it is the one the page takes.
+        if (LastSource) {
+            Page->TakeExponent(FoundBy(*LastSource), *LastSource);
+            for (TExponentSource Source : Finders)
+                if (Source != *LastSource && !FoundBy(Source).isEmpty())
+                    Page->TakeExponent(FoundBy(Source), Source);
+        }
+        connect(Page, &TLoadPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        return Page;
+    });
+    W.LogsTab = new TLazyPage([this] {
+        auto* Page = new TLogsPage;
+        connect(Page, &TLogsPage::ExponentFound, this,
+                [this](const QString& N) { ExponentFound(N, TExponentSource::Logs); });
+        connect(Page, &TLogsPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        // Logs read while their page shows: it asks again for the room it needs.
+        connect(Page, &TLogsPage::AllRead, this, [this] {
+            if (Notebook->currentWidget() == W.LogsTab)
+                PageChosen(Notebook->currentIndex());
+        });
+        return Page;
+    });
+    W.ProfileTab = new TLazyPage([this] {
+        auto* Page = new TProfilePage;
+        if (LastSource)
+            Page->TakeExponent(FoundBy(*LastSource), SourceWords(*LastSource));
+        connect(Page, &TProfilePage::TextsChanged, this, &TWorkbench::TextsChanged);
+        return Page;
+    });
+    W.ProfileTab->setAccessibleName(QStringLiteral("Over a day's load"));
+    const std::pair<TLazyPage*, const char*> Named[] = {{W.TestsTab, "TestsTab"},
+                                                        {W.DatasheetTab, "DatasheetTab"},
+                                                        {W.LoadTab, "LoadTab"},
+                                                        {W.LogsTab, "LogsTab"},
+                                                        {W.ProfileTab, "ProfileTab"}};
+    for (const auto& [Tab, Name] : Named)
+        Tab->setObjectName(QLatin1String(Name));
 }
 
 QSize TWorkbench::RoomFor(int Index) const
@@ -219,36 +237,41 @@ void TWorkbench::PageChosen(int Index)
 
 TTestsPage* TWorkbench::Tests()
 {
-    return static_cast<TTestsPage*>(TestsTab->Content());
+    return static_cast<TTestsPage*>(W.TestsTab->Content());
 }
 
 TDatasheetPage* TWorkbench::Datasheet()
 {
-    return static_cast<TDatasheetPage*>(DatasheetTab->Content());
+    return static_cast<TDatasheetPage*>(W.DatasheetTab->Content());
 }
 
 TLoadPage* TWorkbench::Load()
 {
-    return static_cast<TLoadPage*>(LoadTab->Content());
+    return static_cast<TLoadPage*>(W.LoadTab->Content());
 }
 
 TProfilePage* TWorkbench::Profile()
 {
-    return static_cast<TProfilePage*>(ProfileTab->Content());
+    return static_cast<TProfilePage*>(W.ProfileTab->Content());
 }
 
 TLogsPage* TWorkbench::Logs()
 {
-    return static_cast<TLogsPage*>(LogsTab->Content());
+    return static_cast<TLogsPage*>(W.LogsTab->Content());
 }
 
-void TWorkbench::ExponentFound(const QString& N, int Source)
+QString& TWorkbench::FoundBy(TExponentSource Source)
 {
-    Found[static_cast<std::size_t>(Source)] = N;
+    return Found[static_cast<std::size_t>(Source)];
+}
+
+void TWorkbench::ExponentFound(const QString& N, TExponentSource Source)
+{
+    FoundBy(Source) = N;
     LastSource = Source;
-    if (LoadTab->IsBuilt())
-        Load()->TakeExponent(N, static_cast<Voltmere::TExponentSource>(Source));
-    if (ProfileTab->IsBuilt())
+    if (W.LoadTab->IsBuilt())
+        Load()->TakeExponent(N, Source);
+    if (W.ProfileTab->IsBuilt())
         Profile()->TakeExponent(N, SourceWords(Source));
 }
 
@@ -271,20 +294,20 @@ Voltmere::TLawChoice LawOfSource(Voltmere::TExponentSource Source, const std::st
 Voltmere::TBatteryPages TWorkbench::Texts()
 {
     Voltmere::TBatteryPages Pages;
-    if (TestsTab->IsBuilt())
+    if (W.TestsTab->IsBuilt())
         Pages.Tests = Tests()->Texts();
-    if (DatasheetTab->IsBuilt())
+    if (W.DatasheetTab->IsBuilt())
         Pages.Datasheet = Datasheet()->Rows();
-    if (LogsTab->IsBuilt())
+    if (W.LogsTab->IsBuilt())
         Pages.Logs = Logs()->Texts();
-    if (ProfileTab->IsBuilt())
+    if (W.ProfileTab->IsBuilt())
         Pages.Day = Profile()->Texts();
-    if (LoadTab->IsBuilt()) {
+    if (W.LoadTab->IsBuilt()) {
         Pages.Load = Load()->LoadTexts();
         Pages.TypedN = Load()->TypedN();
         Pages.Law = LawOfSource(Load()->ChosenSource(), Pages.TypedN);
-    } else if (LastSource >= 0) {
-        Pages.Law = LawOfSource(static_cast<Voltmere::TExponentSource>(LastSource), {});
+    } else if (LastSource) {
+        Pages.Law = LawOfSource(*LastSource, {});
     }
     return Pages;
 }
@@ -294,7 +317,7 @@ void TWorkbench::SetTexts(const Voltmere::TBatteryPages& Pages)
     // The load page first, forgetting the n the other pages gave: as they
     // are filled they give their n again, or none.
     Found = {};
-    LastSource = -1;
+    LastSource.reset();
     Load()->SetTexts(Pages.Load, Pages.TypedN);
     Tests()->SetTexts(Pages.Tests);
     Datasheet()->SetRows(Pages.Datasheet);
@@ -308,4 +331,16 @@ void TWorkbench::SetTexts(const Voltmere::TBatteryPages& Pages)
     case Voltmere::TLawChoice::None:
     case Voltmere::TLawChoice::Other: break;
     }
+}
+
+void TWorkbench::ShowPageOf(Voltmere::TLawChoice Law)
+{
+    TLazyPage* Page = W.LoadTab;
+    if (Law == Voltmere::TLawChoice::Tests)
+        Page = W.TestsTab;
+    else if (Law == Voltmere::TLawChoice::Datasheet)
+        Page = W.DatasheetTab;
+    else if (Law == Voltmere::TLawChoice::Logs)
+        Page = W.LogsTab;
+    Notebook->setCurrentWidget(Page);
 }

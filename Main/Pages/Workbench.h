@@ -19,8 +19,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "Common/Battery/BatteryFile.h"
+#include "Common/Pages/PageResults.h"
 
 class QTabWidget;
 class TDatasheetPage;
@@ -56,12 +58,6 @@ public:
     // Adds the three pages to Notebook, after the pages it has.
     explicit TWorkbench(QTabWidget* Notebook);
 
-    TLazyPage* TestsTab = nullptr;
-    TLazyPage* DatasheetTab = nullptr;
-    TLazyPage* LoadTab = nullptr;
-    TLazyPage* LogsTab = nullptr;
-    TLazyPage* ProfileTab = nullptr; // "Over a day's load"
-
     // Each page, built on the first call if it was not shown yet.
     TTestsPage* Tests();
     TDatasheetPage* Datasheet();
@@ -81,19 +77,32 @@ public:
     // chosen; with none chosen, the load page takes n as it does from a
     // user's typing.
     void SetTexts(const Voltmere::TBatteryPages& Pages);
+    // Turns the notebook to the page Law comes from: the tests, the
+    // datasheet or the logs, and the load page for any other.
+    void ShowPageOf(Voltmere::TLawChoice Law);
 
 signals:
     // An input on a page changed.
     void TextsChanged();
 
 private:
-    void ExponentFound(const QString& N, int Source);
+    void ExponentFound(const QString& N, Voltmere::TExponentSource Source);
+    void CreateTabs();
     void PageChosen(int Index);
+    QString& FoundBy(Voltmere::TExponentSource Source);
 
     QTabWidget* Notebook = nullptr;
+    // The notebook's pages, each named (objectName) as its member is.
+    struct TTabs {
+        TLazyPage* TestsTab;
+        TLazyPage* DatasheetTab;
+        TLazyPage* LoadTab;
+        TLazyPage* LogsTab;
+        TLazyPage* ProfileTab; // "Over a day's load"
+    } W{};
     // The last n of the tests, the datasheet and the logs, and which came last.
     std::array<QString, 3> Found;
-    int LastSource = -1;
+    std::optional<Voltmere::TExponentSource> LastSource;
     // The window's size before a page enlarged it, and the size it was given.
     QSize Before, Given;
     QPoint BeforeAt;
