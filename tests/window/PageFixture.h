@@ -1,11 +1,47 @@
 #pragma once
 // A workbench page tested on its own, as a top-level window on the offscreen
 // platform: shown at a size of the test's choosing, fields typed into as a
-// user would, with a real focus change into each.
+// user would, with a real focus change into each. A page keeps its controls
+// to itself; tests find them by their object names, and a chart's series and
+// axes by theirs inside the chart.
 
+#include <QByteArray>
+#include <QChart>
+#include <QChartView>
 #include <QLineEdit>
 #include <QWidget>
 #include <QtTest>
+
+// The control of type T named Name inside Window. A missing one fails the
+// current test with its name and type and gives nullptr: QtTest has no way to
+// end the caller from here, so a caller that goes on to use it crashes after
+// the message, never passes.
+template <class T>
+T* Control(const QObject& Window, const char* Name)
+{
+    T* Found = Window.findChild<T*>(QLatin1String(Name));
+    const QByteArray Missing = QByteArray("no ") + T::staticMetaObject.className() + " named \"" + Name + "\" in "
+                               + Window.metaObject()->className();
+    QTest::qVerify(Found != nullptr, "Control", Missing.constData(), __FILE__, __LINE__);
+    return Found;
+}
+
+// The chart shown by the chart view named View inside Owner (a plot's is
+// "PlotView", the logs chart's "ChartView").
+inline QChart* ChartIn(const QObject& Owner, const char* View = "PlotView")
+{
+    auto* Found = Control<QChartView>(Owner, View);
+    return Found ? Found->chart() : nullptr;
+}
+
+// A series or an axis of type T named Name in the chart of the view named
+// View inside Owner; missing, it fails the test as Control does.
+template <class T>
+T* ChartPart(const QObject& Owner, const char* Name, const char* View = "PlotView")
+{
+    QChart* Chart = ChartIn(Owner, View);
+    return Chart ? Control<T>(*Chart, Name) : nullptr;
+}
 
 // Shows Page at Size; false when it never gets exposed.
 [[nodiscard]] inline bool ShowPage(QWidget& Page, QSize Size)

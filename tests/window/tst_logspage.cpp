@@ -124,23 +124,31 @@ private slots:
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB)});
         QTRY_VERIFY(!Page->Reading());
         TLogsChart* Chart = Page->Chart;
-        QCOMPARE(Chart->Curves.size(), 2);
+        // The chart's parts by their names: a curve for each log, in the logs' order.
+        const QList<QLineSeries*> Curves =
+            ChartIn(*Chart, "ChartView")->findChildren<QLineSeries*>(QStringLiteral("Curve"));
+        auto* Ends = ChartPart<QScatterSeries>(*Chart, "Ends", "ChartView");
+        auto* EndLine = ChartPart<QLineSeries>(*Chart, "EndLine", "ChartView");
+        QCOMPARE(Curves.size(), 2);
         // a.csv's curve starts at its first voltage under load and reaches 10 V;
         // it ends 38.75 Ah in at 10.5 V.
-        const QList<QPointF> A = Chart->Curves[0]->points();
+        const QList<QPointF> A = Curves[0]->points();
         QVERIFY(!A.isEmpty());
         QVERIFY(A.size() <= 2 * Chart->Columns());
         QCOMPARE(A.first().y(), 12.4);
-        QCOMPARE(Chart->Curves[0]->name(), QStringLiteral("a.csv"));
-        QCOMPARE(Chart->Ends->points().size(), 2);
-        QCOMPARE(Chart->Ends->points()[0], QPointF(38.75, 10.5));
-        QCOMPARE(Chart->Ends->points()[1], QPointF(35, 10.5));
-        QCOMPARE(Chart->EndLine->points().first().y(), 10.5);
-        QVERIFY(Chart->View->accessibleDescription().contains(QStringLiteral("a.csv reaches it after 38.75 Ah")));
+        QCOMPARE(Curves[0]->name(), QStringLiteral("a.csv"));
+        QCOMPARE(Ends->points().size(), 2);
+        QCOMPARE(Ends->points()[0], QPointF(38.75, 10.5));
+        QCOMPARE(Ends->points()[1], QPointF(35, 10.5));
+        QCOMPARE(EndLine->points().first().y(), 10.5);
+        QVERIFY(Control<QChartView>(*Chart, "ChartView")
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("a.csv reaches it after 38.75 Ah")));
         // Against hours: the same ends at the logs' hours.
         Page->ByHours->click();
-        QCOMPARE(Chart->Ends->points()[0], QPointF(3.875, 10.5));
-        QCOMPARE(Chart->XAxis->titleText(), QStringLiteral("Hours under load (h)"));
+        QCOMPARE(Ends->points()[0], QPointF(3.875, 10.5));
+        QCOMPARE(ChartPart<QValueAxis>(*Chart, "XAxis", "ChartView")->titleText(),
+                 QStringLiteral("Hours under load (h)"));
     }
 
     void aLogLeftOutOrRemovedChangesN()
@@ -220,9 +228,10 @@ private slots:
         TWorkbench Workbench(&Notebook);
         Workbench.Logs()->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB)});
         QTRY_VERIFY(!Workbench.Logs()->Reading());
-        QCOMPARE(Workbench.Load()->EditN->text(), QStringLiteral("1.1468"));
-        QCOMPARE(Workbench.Load()->NSource->currentText(), QStringLiteral("From discharge logs"));
-        QCOMPARE(Notebook.tabText(Notebook.indexOf(Workbench.LogsTab)), QStringLiteral("Lo&gs"));
+        QCOMPARE(Control<QLineEdit>(*Workbench.Load(), "EditN")->text(), QStringLiteral("1.1468"));
+        QCOMPARE(Control<QComboBox>(*Workbench.Load(), "NSource")->currentText(),
+                 QStringLiteral("From discharge logs"));
+        QCOMPARE(Notebook.tabText(Notebook.indexOf(Control<TLazyPage>(Notebook, "LogsTab"))), QStringLiteral("Lo&gs"));
     }
 };
 
