@@ -17,7 +17,6 @@
 
 #include "Common/Pages/PageResults.h"
 #include "Common/Text/Quantity.h"
-#include "Platform/Gui/FailureReport.h"
 
 namespace {
 
@@ -178,17 +177,14 @@ void TLoadPage::SetTexts(const Voltmere::TLoadTexts& Load, const std::string& N)
 {
     Found = {};
     Found[static_cast<std::size_t>(Voltmere::TExponentSource::Typed)] = ToQString(N);
-    const std::array<std::pair<QLineEdit*, const std::string*>, 5> Writes = {{
+    const TFieldWrite Writes[] = {
         {W.EditN, &N},
         {W.EditHours, &Load.Hours},
         {W.EditCapacity, &Load.Capacity},
         {W.EditLoad, &Load.Load},
         {W.EditVolts, &Load.Volts},
-    }};
-    for (const auto& [Edit, Text] : Writes) {
-        const QSignalBlocker Quiet(Edit);
-        WriteField(Edit, *Text);
-    }
+    };
+    WriteFields(Writes, true);
     for (const auto& [Choice, Index] : {std::pair{W.NSource, static_cast<int>(Voltmere::TExponentSource::Typed)},
                                         std::pair{W.LoadUnit, Load.Watts ? int(Watts) : 0}}) {
         const QSignalBlocker Quiet(Choice);
@@ -254,35 +250,24 @@ void TLoadPage::Recompute()
         {W.EditVolts, "the voltage", TQuantityKind::Volts, InWatts},
     };
     std::array<Voltmere::TFieldReading, 5> Read;
-    QStringList Shown;
-    const bool Complete = ReadInputFields(Fields, Read, Shown);
-
     Voltmere::TLoadResults Results;
-    bool Solved = false;
-    if (Complete) {
-        const QString Failure = Voltmere::Quietly([&] {
-            Results = Voltmere::SolveLoad(*Read[0].Value, {*Read[1].Value, *Read[2].Value}, *Read[3].Value, InWatts,
-                                          InWatts ? *Read[4].Value : 0, ChosenSource());
-        });
-        Solved = Failure.isEmpty();
-        if (!Solved)
-            Shown << Failure;
-    }
-    W.Problems->setText(Shown.join(QLatin1Char('\n')));
+    const bool Solved = ReadAndSolve(Fields, Read, *W.Problems, [&] {
+        Results = Voltmere::SolveLoad(*Read[0].Value, {*Read[1].Value, *Read[2].Value}, *Read[3].Value, InWatts,
+                                      InWatts ? *Read[4].Value : 0, ChosenSource());
+    });
     if (!Solved) {
         ClearResults();
         return;
     }
-    const std::array<std::pair<QLineEdit*, const std::string*>, 6> Writes = {{
+    const TFieldWrite Writes[] = {
         {W.ResultCurrent, &Results.Current},
         {W.ResultRuntime, &Results.RuntimeText},
         {W.ResultDelivered, &Results.Delivered},
         {W.ResultC20, &Results.C20},
         {W.MonitorN, &Results.MonitorN},
         {W.MonitorC20, &Results.MonitorC20},
-    }};
-    for (const auto& [Edit, Text] : Writes)
-        WriteField(Edit, *Text);
+    };
+    WriteFields(Writes);
     W.Notes->setText(LinesText(Results.Notes));
     W.Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
     SummaryText = ToQString(Results.Summary);

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalBlocker>
 
 #include "Common/Pages/Contrast.h"
+#include "Platform/Gui/FailureReport.h"
 
 namespace {
 
@@ -230,4 +232,27 @@ bool ReadInputFields(std::span<const TInputField> Fields, std::span<Voltmere::TF
         Complete = Complete && (!Field.Used || Read[I].Value.has_value());
     }
     return Complete;
+}
+
+bool ReadAndSolve(std::span<const TInputField> Fields, std::span<Voltmere::TFieldReading> Read, QLabel& Problems,
+                  const std::function<void()>& Solve)
+{
+    QStringList Shown;
+    bool Solved = false;
+    if (ReadInputFields(Fields, Read, Shown)) {
+        const QString Failure = Voltmere::Quietly(Solve);
+        Solved = Failure.isEmpty();
+        if (!Solved)
+            Shown << Failure;
+    }
+    Problems.setText(Shown.join(QLatin1Char('\n')));
+    return Solved;
+}
+
+void WriteFields(std::span<const TFieldWrite> Writes, bool Quietly)
+{
+    for (const auto& [Edit, Text] : Writes) {
+        const QSignalBlocker Quiet(Quietly ? Edit : nullptr);
+        WriteField(Edit, *Text);
+    }
 }

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <array>
@@ -19,7 +18,6 @@
 #include "Common/Calculator/Equation.h"
 #include "Common/Pages/PageResults.h"
 #include "Common/Text/Quantity.h"
-#include "Platform/Gui/FailureReport.h"
 
 TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
 {
@@ -97,16 +95,13 @@ std::array<Voltmere::TTestTexts, 2> TTestsPage::Texts() const
 
 void TTestsPage::SetTexts(const std::array<Voltmere::TTestTexts, 2>& Tests)
 {
-    const std::array<std::pair<QLineEdit*, const std::string*>, 4> Writes = {{
+    const TFieldWrite Writes[] = {
         {W.EditI1, &Tests[0].Amperes},
         {W.EditT1, &Tests[0].Hours},
         {W.EditI2, &Tests[1].Amperes},
         {W.EditT2, &Tests[1].Hours},
-    }};
-    for (const auto& [Edit, Text] : Writes) {
-        const QSignalBlocker Quiet(Edit);
-        WriteField(Edit, *Text);
-    }
+    };
+    WriteFields(Writes, true);
     Recompute();
     emit TextsChanged();
 }
@@ -119,20 +114,10 @@ void TTestsPage::Recompute()
                                   {W.EditI2, "I2", TQuantityKind::Amperes},
                                   {W.EditT2, "t2", TQuantityKind::Hours}};
     std::array<Voltmere::TFieldReading, 4> Read;
-    QStringList Shown;
-    const bool Complete = ReadInputFields(Fields, Read, Shown);
-
     Voltmere::TTestsResults Results;
-    bool Solved = false;
-    if (Complete) {
-        const QString Failure = Voltmere::Quietly([&] {
-            Results = Voltmere::SolveTests({*Read[0].Value, *Read[1].Value}, {*Read[2].Value, *Read[3].Value});
-        });
-        Solved = Failure.isEmpty();
-        if (!Solved)
-            Shown << Failure;
-    }
-    W.Problems->setText(Shown.join(QLatin1Char('\n')));
+    const bool Solved = ReadAndSolve(Fields, Read, *W.Problems, [&] {
+        Results = Voltmere::SolveTests({*Read[0].Value, *Read[1].Value}, {*Read[2].Value, *Read[3].Value});
+    });
     WriteField(W.ResultN, Solved ? Results.N : std::string());
     W.Notes->setText(Solved ? LinesText(Results.Notes) : QString());
     SummaryText = Solved ? ToQString(Results.Summary) : QString();
