@@ -58,6 +58,32 @@ inline void CheckEveryFieldNamed(const QWidget& Page)
         QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->objectName()));
 }
 
+// Whether Widget takes the focus and shows on Page.
+inline bool IsControl(const QWidget& Page, const QWidget* Widget)
+{
+    return Widget->focusPolicy() != Qt::NoFocus && Widget->isVisibleTo(&Page);
+}
+
+// Fails the test at the first control of Page (a widget that takes the
+// focus, as the page shows it, and is no part of another control, as a
+// table's viewport is) without an object name, or with a name another
+// control of the page has: tests find controls by these names.
+inline void CheckEveryControlNamed(const QWidget& Page)
+{
+    QStringList Names;
+    for (QWidget* Widget : Page.findChildren<QWidget*>()) {
+        bool Part = false;
+        for (QWidget* Up = Widget->parentWidget(); Up != &Page && Up != nullptr; Up = Up->parentWidget())
+            Part = Part || IsControl(Page, Up);
+        if (Part || !IsControl(Page, Widget))
+            continue;
+        const QString Name = Widget->objectName();
+        QVERIFY2(!Name.isEmpty(), Widget->metaObject()->className());
+        QVERIFY2(!Names.contains(Name), qPrintable(Name));
+        Names << Name;
+    }
+}
+
 // Replaces Edit's text with Text, typed after a Tab into it; an empty Text
 // clears it with Backspace, as a user would.
 inline void TypeInto(QLineEdit* Edit, const QString& Text)

@@ -156,6 +156,7 @@ private slots:
         QVERIFY(!UndoButton->isEnabled());
         QVERIFY(!TableView->accessibleName().isEmpty());
         CheckEveryFieldNamed(*Page);
+        CheckEveryControlNamed(*Page);
     }
 
     void pastedTableFillsIt_data()

@@ -94,6 +94,7 @@ private slots:
     {
         QVERIFY(!LoadUnit->accessibleName().isEmpty());
         CheckEveryFieldNamed(*Page);
+        CheckEveryControlNamed(*Page);
     }
 
     void runtimeAtTheLoad_data()

@@ -72,6 +72,7 @@ private slots:
     void everyFieldIsNamed()
     {
         CheckEveryFieldNamed(*Page);
+        CheckEveryControlNamed(*Page);
     }
 
     void computesAsTheUserTypes_data()
