@@ -5,6 +5,7 @@
 #include "Main/RecentFiles.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,11 @@ using Voltmere::TFailure;
 
 namespace {
 
+// The texts of the helpers here, in the file actions' context for translators.
+class TTexts {
+    Q_DECLARE_TR_FUNCTIONS(TBatteryFileActions)
+};
+
 QString Suffix()
 {
     return ToQString(Voltmere::BatteryExtension.substr(1));
@@ -33,17 +39,17 @@ QString Suffix()
 
 QString Filter()
 {
-    return QStringLiteral("Battery files (*.%1)").arg(Suffix());
+    return TTexts::tr("Battery files (*.%1)").arg(Suffix());
 }
 
-[[noreturn]] void Fail(const char* What, const QString& File, const std::string& Why)
+[[noreturn]] void Fail(const QString& What, const QString& File, const std::string& Why)
 {
-    throw TFailure(std::string(What) + " " + File.toStdString() + ": " + Why);
+    throw TFailure(What.toStdString() + " " + File.toStdString() + ": " + Why);
 }
 
 // The file's text, or one byte more than a battery may hold: enough for
 // the core to refuse it, however large the file.
-std::string ReadBounded(const char* What, const QString& File)
+std::string ReadBounded(const QString& What, const QString& File)
 {
     QFile In(File);
     if (!In.open(QIODevice::ReadOnly))
@@ -62,14 +68,15 @@ void CheckReplaceable(const QString& File)
     if (!Info.exists())
         return;
     if (Info.isDir())
-        Fail("Could not save", File, std::strerror(EISDIR));
+        Fail(TTexts::tr("Could not save"), File, std::strerror(EISDIR));
     if (!Info.isFile())
-        Fail("Could not save", File, "not a regular file");
-    const std::string Text = ReadBounded("Could not save", File);
+        Fail(TTexts::tr("Could not save"), File, TTexts::tr("not a regular file").toStdString());
+    const std::string Text = ReadBounded(TTexts::tr("Could not save"), File);
     try {
         Voltmere::ReadBatteryDocument(Text);
     } catch (const TFailure& Failure) {
-        Fail("Could not save", File, std::string("it holds no battery, and would be lost (") + Failure.what() + ")");
+        const QString Why = TTexts::tr("it holds no battery, and would be lost (%1)");
+        Fail(TTexts::tr("Could not save"), File, Why.arg(QString::fromStdString(Failure.what())).toStdString());
     }
 }
 
@@ -85,9 +92,9 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
     : QObject(TheWindow), Window(TheWindow), Notebook(TheNotebook), Workbench(TheWorkbench),
       OwnTitle(TheWindow->windowTitle())
 {
-    W.OpenAction = new QAction(QStringLiteral("&Open…"), this);
-    W.SaveAction = new QAction(QStringLiteral("&Save"), this);
-    W.SaveAsAction = new QAction(QStringLiteral("Save &As…"), this);
+    W.OpenAction = new QAction(tr("&Open…"), this);
+    W.SaveAction = new QAction(tr("&Save"), this);
+    W.SaveAsAction = new QAction(tr("Save &As…"), this);
     W.OpenAction->setObjectName(QStringLiteral("OpenAction"));
     W.SaveAction->setObjectName(QStringLiteral("SaveAction"));
     W.SaveAsAction->setObjectName(QStringLiteral("SaveAsAction"));
@@ -103,7 +110,7 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
     auto* Menu = new QMenu(Window);
     Menu->setObjectName(QStringLiteral("FileMenu"));
     Menu->addAction(W.OpenAction);
-    W.RecentMenu = Menu->addMenu(QStringLiteral("Open &Recent"));
+    W.RecentMenu = Menu->addMenu(tr("Open &Recent"));
     W.RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     W.RecentMenu->setToolTipsVisible(true);
     Menu->addSeparator();
@@ -113,8 +120,8 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
 
     W.FileButton = new QToolButton(Notebook);
     W.FileButton->setObjectName(QStringLiteral("FileButton"));
-    W.FileButton->setText(QStringLiteral("&File"));
-    W.FileButton->setAccessibleName(QStringLiteral("File: open, save or reopen a battery"));
+    W.FileButton->setText(tr("&File"));
+    W.FileButton->setAccessibleName(tr("File: open, save or reopen a battery"));
     W.FileButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     W.FileButton->setAutoRaise(true);
     W.FileButton->setPopupMode(QToolButton::InstantPopup);
@@ -144,12 +151,12 @@ bool TBatteryFileActions::Open(const QString& File)
 {
     bool Opened = false;
     Guarded(Window, [&] {
-        const std::string Text = ReadBounded("Could not open", File);
+        const std::string Text = ReadBounded(TTexts::tr("Could not open"), File);
         Voltmere::TBatteryDocument Read;
         try {
             Read = Voltmere::ReadBatteryDocument(Text);
         } catch (const TFailure& Failure) {
-            Fail("Could not open", File, Failure.what());
+            Fail(TTexts::tr("Could not open"), File, Failure.what());
         }
         Fill(std::move(Read), File);
         Opened = true;
@@ -206,13 +213,13 @@ void TBatteryFileActions::Write(const QString& File)
     try {
         Text = Voltmere::WriteBatteryDocument(Out);
     } catch (const TFailure& Failure) {
-        Fail("Could not save", File, Failure.what());
+        Fail(TTexts::tr("Could not save"), File, Failure.what());
     }
     // Written beside the old file and renamed over it: a failed save never
     // leaves half a battery in its place.
     const QByteArray Bytes(Text.data(), static_cast<qsizetype>(Text.size()));
     if (const QString Why = Voltmere::SaveWholeFile(File, Bytes); !Why.isEmpty())
-        Fail("Could not save", File, Why.toStdString());
+        Fail(TTexts::tr("Could not save"), File, Why.toStdString());
     Document = std::move(Out);
     Path = QFileInfo(File).absoluteFilePath();
     Saved = Pages;
@@ -238,11 +245,11 @@ bool TBatteryFileActions::AskToSave()
     if (!Modified)
         return true;
     QMessageBox Box(QMessageBox::Warning, QString::fromLatin1(Voltmere::ApplicationTitle),
-                    QStringLiteral("Save the changes to %1?").arg(QFileInfo(Path).fileName()),
+                    tr("Save the changes to %1?").arg(QFileInfo(Path).fileName()),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Window);
     Box.setObjectName(QStringLiteral("SaveChanges"));
     Box.setTextFormat(Qt::PlainText);
-    Box.setInformativeText(QStringLiteral("Your changes to the battery are lost if you do not save them."));
+    Box.setInformativeText(tr("Your changes to the battery are lost if you do not save them."));
     Box.setDefaultButton(QMessageBox::Save);
     Box.setEscapeButton(QMessageBox::Cancel);
     switch (Box.exec()) {
@@ -257,8 +264,8 @@ void TBatteryFileActions::ChooseAndOpen()
     if (!AskToSave())
         return;
     KeepFileDialogsFromWriting();
-    const QString File = QFileDialog::getOpenFileName(Window, QStringLiteral("Open battery"), QFileInfo(Path).path(),
-                                                      Filter() + QStringLiteral(";;All files (*)"));
+    const QString File = QFileDialog::getOpenFileName(Window, tr("Open battery"), QFileInfo(Path).path(),
+                                                      Filter() + tr(";;All files (*)"));
     if (!File.isEmpty())
         Open(File);
 }
@@ -266,7 +273,7 @@ void TBatteryFileActions::ChooseAndOpen()
 bool TBatteryFileActions::ChooseAndSave()
 {
     KeepFileDialogsFromWriting();
-    QFileDialog Dialog(Window, QStringLiteral("Save battery as"), Path, Filter());
+    QFileDialog Dialog(Window, tr("Save battery as"), Path, Filter());
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without it gets the suffix, and is asked about if a

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFile>
@@ -60,8 +61,8 @@ constexpr int UndoSteps = 100;
 class TCellEdit : public QUndoCommand {
 public:
     TCellEdit(TRatingsModel* Model, int Row, int Column, QString Old, QString New)
-        : QUndoCommand(QStringLiteral("Edit cell")), Model(Model), Row(Row), Column(Column), Old(std::move(Old)),
-          New(std::move(New))
+        : QUndoCommand(QCoreApplication::translate("TDatasheetPage", "Edit cell")), Model(Model), Row(Row),
+          Column(Column), Old(std::move(Old)), New(std::move(New))
     {
     }
     void redo() override { Model->SetCell(Row, Column, New); }
@@ -92,7 +93,7 @@ private:
 
 TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = MakeIntro(this, QStringLiteral("The ratings of a datasheet: the hours of each and its capacity in "
+    auto* Intro = MakeIntro(this, tr("The ratings of a datasheet: the hours of each and its capacity in "
                                                  "Ah. Type them, or paste a table from a spreadsheet."));
 
     QLayout* Buttons = CreateTable();
@@ -143,7 +144,7 @@ QLayout* TDatasheetPage::CreateTable()
     W.Table = new QTableView(this);
     W.Table->setObjectName(QStringLiteral("Table"));
     W.Table->setModel(W.Model);
-    W.Table->setAccessibleName(QStringLiteral("Ratings: hours and capacity in Ah, with each rating's residual"));
+    W.Table->setAccessibleName(tr("Ratings: hours and capacity in Ah, with each rating's residual"));
     W.Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     W.Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     W.Table->verticalHeader()->setDefaultSectionSize(W.Table->fontMetrics().height() + 8);
@@ -151,17 +152,17 @@ QLayout* TDatasheetPage::CreateTable()
     W.Table->setTabKeyNavigation(false);
     W.Table->setMinimumSize(260, 120);
 
-    W.AddButton = new QPushButton(QStringLiteral("&Add row"), this);
-    W.RemoveButton = new QPushButton(QStringLiteral("&Remove row"), this);
-    W.PasteButton = new QPushButton(QStringLiteral("&Paste table"), this);
-    W.UndoButton = new QPushButton(QStringLiteral("&Undo"), this);
+    W.AddButton = new QPushButton(tr("&Add row"), this);
+    W.RemoveButton = new QPushButton(tr("&Remove row"), this);
+    W.PasteButton = new QPushButton(tr("&Paste table"), this);
+    W.UndoButton = new QPushButton(tr("&Undo"), this);
     W.AddButton->setObjectName(QStringLiteral("AddButton"));
     W.RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
     W.PasteButton->setObjectName(QStringLiteral("PasteButton"));
     W.UndoButton->setObjectName(QStringLiteral("UndoButton"));
-    W.RemoveButton->setAccessibleName(QStringLiteral("Remove the current row"));
-    W.PasteButton->setAccessibleName(QStringLiteral("Paste a table of hours and Ah from the clipboard"));
-    W.UndoButton->setAccessibleName(QStringLiteral("Undo the last change to the table"));
+    W.RemoveButton->setAccessibleName(tr("Remove the current row"));
+    W.PasteButton->setAccessibleName(tr("Paste a table of hours and Ah from the clipboard"));
+    W.UndoButton->setAccessibleName(tr("Undo the last change to the table"));
     W.UndoButton->setEnabled(false);
     auto* Buttons = new QHBoxLayout;
     for (QPushButton* Button : {W.AddButton, W.RemoveButton, W.PasteButton, W.UndoButton})
@@ -173,21 +174,21 @@ QLayout* TDatasheetPage::CreateTable()
 // Fitted n and R², the pairs' exponents, the warnings and "Copy".
 QLayout* TDatasheetPage::CreateResults()
 {
-    W.ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent fitted to the ratings"), 6);
-    W.ResultR2 = MakeResultField(this, "ResultR2", QStringLiteral("R squared of the fit"), 7);
+    W.ResultN = MakeResultField(this, "ResultN", tr("Peukert's exponent fitted to the ratings"), 6);
+    W.ResultR2 = MakeResultField(this, "ResultR2", tr("R squared of the fit"), 7);
     auto* Results = new QHBoxLayout;
-    Results->addWidget(MakeCaption(this, QStringLiteral("Fitted &n :"), W.ResultN));
+    Results->addWidget(MakeCaption(this, tr("Fitted &n :"), W.ResultN));
     Results->addWidget(W.ResultN);
     Results->addSpacing(12);
-    Results->addWidget(MakeCaption(this, QStringLiteral("R² :"), W.ResultR2));
+    Results->addWidget(MakeCaption(this, tr("R² :"), W.ResultR2));
     Results->addWidget(W.ResultR2);
     Results->addStretch(1);
 
     W.Pairs = MakeNoteLine(this, "Pairs", false, int(Voltmere::ShownLineCount) + 1);
-    W.Pairs->setAccessibleName(QStringLiteral("Exponents of adjacent pairs of ratings"));
+    W.Pairs->setAccessibleName(tr("Exponents of adjacent pairs of ratings"));
     W.Warnings = MakeNoteLine(this, "Warnings", true, 2);
-    W.Warnings->setAccessibleName(QStringLiteral("Warnings about the fit"));
-    W.CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the ratings and the fit"));
+    W.Warnings->setAccessibleName(tr("Warnings about the fit"));
+    W.CopyButton = MakeCopyButton(this, tr("Copy a summary of the ratings and the fit"));
     return Results;
 }
 
@@ -196,13 +197,13 @@ QLayout* TDatasheetPage::CreatePlot()
 {
     W.PlotChoice = new QComboBox(this);
     W.PlotChoice->setObjectName(QStringLiteral("PlotChoice"));
-    W.PlotChoice->addItems({QStringLiteral("Runtime against current"), QStringLiteral("Capacity against hour rate")});
-    W.PlotChoice->setAccessibleName(QStringLiteral("What the plot shows"));
-    W.Plot = new TPlot(QStringLiteral("Plot of the ratings and the fitted law"), QStringLiteral("ratings"),
-                     QStringLiteral("fitted law"), QStringLiteral("worst fit"), this);
+    W.PlotChoice->addItems({tr("Runtime against current"), tr("Capacity against hour rate")});
+    W.PlotChoice->setAccessibleName(tr("What the plot shows"));
+    W.Plot = new TPlot(tr("Plot of the ratings and the fitted law"), tr("ratings"),
+                     tr("fitted law"), tr("worst fit"), this);
     W.Plot->setObjectName(QStringLiteral("Plot"));
     auto* ChoiceRow = new QHBoxLayout;
-    ChoiceRow->addWidget(MakeCaption(this, QStringLiteral("Sho&w :"), W.PlotChoice));
+    ChoiceRow->addWidget(MakeCaption(this, tr("Sho&w :"), W.PlotChoice));
     ChoiceRow->addWidget(W.PlotChoice);
     ChoiceRow->addStretch(1);
     return ChoiceRow;
@@ -237,15 +238,15 @@ void TDatasheetPage::CreateEditActions()
     auto* Paste = new QShortcut(QKeySequence::Paste, W.Table);
     Paste->setContext(Qt::WidgetShortcut);
     connect(Paste, &QShortcut::activated, W.PasteButton, &QPushButton::click);
-    QAction* UndoAction = W.Undo->createUndoAction(this, QStringLiteral("&Undo"));
+    QAction* UndoAction = W.Undo->createUndoAction(this, tr("&Undo"));
     UndoAction->setShortcut(QKeySequence::Undo);
     UndoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QAction* RedoAction = W.Undo->createRedoAction(this, QStringLiteral("&Redo"));
+    QAction* RedoAction = W.Undo->createRedoAction(this, tr("&Redo"));
     RedoAction->setShortcut(QKeySequence::Redo);
     RedoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(UndoAction);
     addAction(RedoAction);
-    auto* PasteAction = new QAction(QStringLiteral("&Paste table"), this);
+    auto* PasteAction = new QAction(tr("&Paste table"), this);
     connect(PasteAction, &QAction::triggered, W.PasteButton, &QPushButton::click);
     auto* Separator = new QAction(this);
     Separator->setSeparator(true);
@@ -338,12 +339,12 @@ void TDatasheetPage::DropTable(const QMimeData& Data)
     if (!File.open(QIODevice::ReadOnly))
         Why = File.errorString();
     else if (Bytes = File.read(MaxDroppedTableBytes + 1); Bytes.size() > MaxDroppedTableBytes)
-        Why = QStringLiteral("it is larger than %1 MiB").arg(MaxDroppedTableBytes >> 20);
+        Why = tr("it is larger than %1 MiB").arg(MaxDroppedTableBytes >> 20);
     else if (File.error() != QFileDevice::NoError)
         Why = File.errorString();
     if (!Why.isEmpty()) {
         W.PasteNote->SetProblem(true);
-        W.PasteNote->setText(QStringLiteral("Could not read %1: %2.").arg(QFileInfo(Path).fileName(), Why));
+        W.PasteNote->setText(tr("Could not read %1: %2.").arg(QFileInfo(Path).fileName(), Why));
         return;
     }
     PasteText(QString::fromUtf8(Bytes));
@@ -379,7 +380,7 @@ void TDatasheetPage::AddRow()
 {
     TRatingsModel::TCells After = W.Model->Cells();
     After.push_back({});
-    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), QStringLiteral("Add row")));
+    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), tr("Add row")));
     W.Table->setCurrentIndex(W.Model->index(W.Model->rowCount() - 1, HoursColumn));
     W.Table->setFocus(Qt::OtherFocusReason);
 }
@@ -391,7 +392,7 @@ void TDatasheetPage::RemoveRow()
         return;
     TRatingsModel::TCells After = W.Model->Cells();
     After.erase(After.begin() + Row);
-    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), QStringLiteral("Remove row")));
+    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), tr("Remove row")));
 }
 
 void TDatasheetPage::PasteText(const QString& Text)
@@ -431,7 +432,7 @@ void TDatasheetPage::PasteText(const QString& Text)
         for (std::size_t Column = 0; Column < Plan.Cells[Row].size(); ++Column)
             After[Top + Row][Plan.Left + Column] = ToQString(Plan.Cells[Row][Column]);
     Pasting = true;
-    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), QStringLiteral("Paste")));
+    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), tr("Paste")));
     Pasting = false;
     W.PasteNote->SetProblem(false);
     W.PasteNote->setText(ToQString(Plan.Message));
@@ -486,7 +487,7 @@ void TDatasheetPage::Recompute()
     W.Model->SetResiduals(std::move(Residuals));
     WriteField(W.ResultN, Results.N);
     WriteField(W.ResultR2, Results.RSquared);
-    W.Pairs->setText(QStringLiteral("Adjacent pairs:\n")
+    W.Pairs->setText(tr("Adjacent pairs:\n")
                    + LinesText(Voltmere::ShownLines(Results.Pairs, Voltmere::ShownLineCount)));
     W.Warnings->setText(LinesText(Voltmere::ShownLines(Results.Warnings, Voltmere::ShownLineCount)));
     W.Plot->Show(Results.Plot, ToQString(Results.PlotDescription));

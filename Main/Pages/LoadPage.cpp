@@ -23,23 +23,24 @@ namespace {
 enum { Watts = 1 };
 
 // The choice's entries, in the order of TExponentSource.
-const char* const SourceNames[] = {"From discharge tests", "From a datasheet", "From discharge logs", "Typed"};
+const char* const SourceNames[] = {QT_TR_NOOP("From discharge tests"), QT_TR_NOOP("From a datasheet"),
+                                   QT_TR_NOOP("From discharge logs"), QT_TR_NOOP("Typed")};
 
 } // namespace
 
 TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = MakeIntro(this, QStringLiteral("Peukert's law at your load: n from the tests, the datasheet or the "
+    auto* Intro = MakeIntro(this, tr("Peukert's law at your load: n from the tests, the datasheet or the "
                                                  "logs page, or typed; one rating of the battery; and the load."));
     QGridLayout* Fields = CreateInputs();
     W.Problems = MakeNoteLine(this, "Problems", true, 1);
     QGridLayout* Results = CreateResults();
     QGroupBox* Monitor = CreateMonitor();
     W.Notes = MakeNoteLine(this, "Notes", false, 2);
-    W.Plot = new TPlot(QStringLiteral("Plot of the runtime against the load"), QString(), QStringLiteral("runtime"),
-                     QStringLiteral("your load"), this);
+    W.Plot = new TPlot(tr("Plot of the runtime against the load"), QString(), tr("runtime"),
+                     tr("your load"), this);
     W.Plot->setObjectName(QStringLiteral("Plot"));
-    W.CopyButton = MakeCopyButton(this, QStringLiteral("Copy the runtime and the monitor settings"));
+    W.CopyButton = MakeCopyButton(this, tr("Copy the runtime and the monitor settings"));
 
     auto* Left = new QVBoxLayout;
     Left->addWidget(Intro);
@@ -63,57 +64,57 @@ TLoadPage::TLoadPage(QWidget* Parent) : QWidget(Parent)
 // n with its source, the rating, the load with its unit and voltage.
 QGridLayout* TLoadPage::CreateInputs()
 {
-    W.EditN = MakeInputField(this, "EditN", QStringLiteral("n, Peukert's exponent"), 7);
+    W.EditN = MakeInputField(this, "EditN", tr("n, Peukert's exponent"), 7);
     W.NSource = new QComboBox(this);
     W.NSource->setObjectName(QStringLiteral("NSource"));
     for (const char* Name : SourceNames)
-        W.NSource->addItem(QString::fromLatin1(Name));
+        W.NSource->addItem(tr(Name));
     W.NSource->setCurrentIndex(static_cast<int>(Voltmere::TExponentSource::Typed));
-    W.NSource->setAccessibleName(QStringLiteral("Where n comes from"));
-    W.EditHours = MakeInputField(this, "EditHours", QStringLiteral("H, hours of the rating"));
-    W.EditCapacity = MakeInputField(this, "EditCapacity", QStringLiteral("C, capacity at the rating in ampere-hours"));
-    W.EditLoad = MakeInputField(this, "EditLoad", QStringLiteral("Load, in amperes or watts"));
+    W.NSource->setAccessibleName(tr("Where n comes from"));
+    W.EditHours = MakeInputField(this, "EditHours", tr("H, hours of the rating"));
+    W.EditCapacity = MakeInputField(this, "EditCapacity", tr("C, capacity at the rating in ampere-hours"));
+    W.EditLoad = MakeInputField(this, "EditLoad", tr("Load, in amperes or watts"));
     W.LoadUnit = new QComboBox(this);
     W.LoadUnit->setObjectName(QStringLiteral("LoadUnit"));
-    W.LoadUnit->addItems({QStringLiteral("A"), QStringLiteral("W")});
-    W.LoadUnit->setAccessibleName(QStringLiteral("Unit of the load: amperes or watts"));
-    W.EditVolts = MakeInputField(this, "EditVolts", QStringLiteral("Nominal voltage in volts, for a load in watts"), 6);
+    W.LoadUnit->addItems({tr("A"), tr("W")});
+    W.LoadUnit->setAccessibleName(tr("Unit of the load: amperes or watts"));
+    W.EditVolts = MakeInputField(this, "EditVolts", tr("Nominal voltage in volts, for a load in watts"), 6);
 
     auto* Fields = new QGridLayout;
-    Fields->addWidget(MakeCaption(this, QStringLiteral("&n :"), W.EditN), 0, 0);
+    Fields->addWidget(MakeCaption(this, tr("&n :"), W.EditN), 0, 0);
     Fields->addWidget(W.EditN, 0, 1);
     Fields->addWidget(W.NSource, 0, 2, 1, 3, Qt::AlignLeft);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("&Rating :"), W.EditHours), 1, 0);
+    Fields->addWidget(MakeCaption(this, tr("&Rating :"), W.EditHours), 1, 0);
     Fields->addWidget(W.EditHours, 1, 1);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("hrs give")), 1, 2);
+    Fields->addWidget(MakeCaption(this, tr("hrs give")), 1, 2);
     Fields->addWidget(W.EditCapacity, 1, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Ah")), 1, 4);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Lo&ad :"), W.EditLoad), 2, 0);
+    Fields->addWidget(MakeCaption(this, tr("Ah")), 1, 4);
+    Fields->addWidget(MakeCaption(this, tr("Lo&ad :"), W.EditLoad), 2, 0);
     Fields->addWidget(W.EditLoad, 2, 1);
     Fields->addWidget(W.LoadUnit, 2, 2);
     Fields->addWidget(W.EditVolts, 2, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("V")), 2, 4);
+    Fields->addWidget(MakeCaption(this, tr("V")), 2, 4);
     Fields->setColumnStretch(5, 1);
     return Fields;
 }
 
 QGridLayout* TLoadPage::CreateResults()
 {
-    W.ResultCurrent = MakeResultField(this, "ResultCurrent", QStringLiteral("The load as a current"));
-    W.ResultRuntime = MakeResultField(this, "ResultRuntime", QStringLiteral("Runtime at the load"));
-    W.ResultDelivered = MakeResultField(this, "ResultDelivered", QStringLiteral("Capacity delivered at the load"));
-    W.ResultC20 = MakeResultField(this, "ResultC20", QStringLiteral("Capacity at the 20-hour rate"));
+    W.ResultCurrent = MakeResultField(this, "ResultCurrent", tr("The load as a current"));
+    W.ResultRuntime = MakeResultField(this, "ResultRuntime", tr("Runtime at the load"));
+    W.ResultDelivered = MakeResultField(this, "ResultDelivered", tr("Capacity delivered at the load"));
+    W.ResultC20 = MakeResultField(this, "ResultC20", tr("Capacity at the 20-hour rate"));
     // Results read in full, "1.2e+376 h" included.
     for (QLineEdit* Edit : {W.ResultCurrent, W.ResultRuntime, W.ResultDelivered, W.ResultC20})
         Edit->setFixedWidth(FieldWidth(Edit, 11));
     auto* Results = new QGridLayout;
-    Results->addWidget(MakeCaption(this, QStringLiteral("Current :"), W.ResultCurrent), 0, 0);
+    Results->addWidget(MakeCaption(this, tr("Current :"), W.ResultCurrent), 0, 0);
     Results->addWidget(W.ResultCurrent, 0, 1);
-    Results->addWidget(MakeCaption(this, QStringLiteral("R&untime :"), W.ResultRuntime), 0, 2);
+    Results->addWidget(MakeCaption(this, tr("R&untime :"), W.ResultRuntime), 0, 2);
     Results->addWidget(W.ResultRuntime, 0, 3);
-    Results->addWidget(MakeCaption(this, QStringLiteral("Delivered :"), W.ResultDelivered), 1, 0);
+    Results->addWidget(MakeCaption(this, tr("Delivered :"), W.ResultDelivered), 1, 0);
     Results->addWidget(W.ResultDelivered, 1, 1);
-    Results->addWidget(MakeCaption(this, QStringLiteral("C20 :"), W.ResultC20), 1, 2);
+    Results->addWidget(MakeCaption(this, tr("C20 :"), W.ResultC20), 1, 2);
     Results->addWidget(W.ResultC20, 1, 3);
     Results->setColumnStretch(4, 1);
     return Results;
@@ -122,13 +123,13 @@ QGridLayout* TLoadPage::CreateResults()
 // What to type into a battery monitor.
 QGroupBox* TLoadPage::CreateMonitor()
 {
-    auto* Monitor = new QGroupBox(QStringLiteral("Battery monitor settings"), this);
-    W.MonitorN = MakeResultField(Monitor, "MonitorN", QStringLiteral("Monitor setting: Peukert's exponent"));
-    W.MonitorC20 = MakeResultField(Monitor, "MonitorC20", QStringLiteral("Monitor setting: battery capacity, C20"));
+    auto* Monitor = new QGroupBox(tr("Battery monitor settings"), this);
+    W.MonitorN = MakeResultField(Monitor, "MonitorN", tr("Monitor setting: Peukert's exponent"));
+    W.MonitorC20 = MakeResultField(Monitor, "MonitorC20", tr("Monitor setting: battery capacity, C20"));
     auto* MonitorLayout = new QGridLayout(Monitor);
-    MonitorLayout->addWidget(MakeCaption(Monitor, QStringLiteral("Peukert ex&ponent :"), W.MonitorN), 0, 0);
+    MonitorLayout->addWidget(MakeCaption(Monitor, tr("Peukert ex&ponent :"), W.MonitorN), 0, 0);
     MonitorLayout->addWidget(W.MonitorN, 0, 1);
-    MonitorLayout->addWidget(MakeCaption(Monitor, QStringLiteral("Battery capacity :"), W.MonitorC20), 1, 0);
+    MonitorLayout->addWidget(MakeCaption(Monitor, tr("Battery capacity :"), W.MonitorC20), 1, 0);
     MonitorLayout->addWidget(W.MonitorC20, 1, 1);
     MonitorLayout->setColumnStretch(2, 1);
     return Monitor;

@@ -33,20 +33,20 @@ TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
         Axis->setTickType(QValueAxis::TicksDynamic);
         Axis->setTickAnchor(0);
     }
-    W.VoltsAxis->setTitleText(QStringLiteral("Voltage under load (V)"));
+    W.VoltsAxis->setTitleText(tr("Voltage under load (V)"));
     W.Chart->addAxis(W.XAxis, Qt::AlignBottom);
     W.Chart->addAxis(W.VoltsAxis, Qt::AlignLeft);
 
     W.EndLine = new QLineSeries;
     W.EndLine->setObjectName(QStringLiteral("EndLine"));
-    W.EndLine->setName(QStringLiteral("end voltage"));
+    W.EndLine->setName(tr("end voltage"));
     QPen Dashed(QColor(0xd0, 0x20, 0x20));
     Dashed.setStyle(Qt::DashLine);
     Dashed.setWidthF(1.5);
     W.EndLine->setPen(Dashed);
     W.Ends = new QScatterSeries;
     W.Ends->setObjectName(QStringLiteral("Ends"));
-    W.Ends->setName(QStringLiteral("reached"));
+    W.Ends->setName(tr("reached"));
     W.Ends->setMarkerSize(10);
     W.Ends->setColor(QColor(0xd0, 0x20, 0x20));
     for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{W.EndLine, W.Ends}) {
@@ -60,7 +60,7 @@ TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
     W.View->setRenderHint(QPainter::Antialiasing);
     W.View->setMinimumHeight(240);
     W.View->setFocusPolicy(Qt::TabFocus);
-    W.View->setAccessibleName(QStringLiteral("Plot of the logs' voltage against the charge delivered"));
+    W.View->setAccessibleName(tr("Plot of the logs' voltage against the charge delivered"));
 
     W.ExportButton = MakeExportButton(this, W.View);
 
@@ -96,7 +96,7 @@ int TLogsChart::Columns() const
 void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names, bool ByHours,
                       const QString& Description)
 {
-    W.XAxis->setTitleText(ByHours ? QStringLiteral("Hours under load (h)") : QStringLiteral("Charge delivered (Ah)"));
+    W.XAxis->setTitleText(ByHours ? tr("Hours under load (h)") : tr("Charge delivered (Ah)"));
     // The data's own range, labelled at round numbers.
     W.XAxis->setRange(0, Plot.XHigh);
     W.XAxis->setTickInterval(Plot.XStep);
@@ -146,13 +146,13 @@ void TLogsChart::Clear()
     W.Curves.clear();
     W.EndLine->clear();
     W.Ends->clear();
-    W.XAxis->setTitleText(QStringLiteral("Charge delivered (Ah)"));
+    W.XAxis->setTitleText(tr("Charge delivered (Ah)"));
     W.XAxis->setRange(0, 1);
     W.XAxis->setTickInterval(Voltmere::RoundStep(1));
     W.VoltsAxis->setRange(0, 15);
     W.VoltsAxis->setTickInterval(Voltmere::RoundStep(15));
     W.ExportButton->setEnabled(false);
-    const QString Empty = QStringLiteral("Empty until a log is read.");
+    const QString Empty = tr("Empty until a log is read.");
     W.View->setAccessibleDescription(Empty);
     setAccessibleDescription(Empty);
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -151,7 +152,7 @@ QLabel* MakeIntro(QWidget* Parent, const QString& Text)
 
 QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName)
 {
-    auto* Button = new QPushButton(QStringLiteral("C&opy summary"), Parent);
+    auto* Button = new QPushButton(QCoreApplication::translate("PageSupport", "C&opy summary"), Parent);
     Button->setObjectName(QStringLiteral("CopyButton"));
     Button->setAccessibleName(AccessibleName);
     return Button;

@@ -90,15 +90,15 @@ TPlot::TPlot(const QString& Name, const QString& PointsName, const QString& Line
     W.Refusal->setAlignment(Qt::AlignCenter);
     W.Refusal->hide();
 
-    W.ExportButton = new QPushButton(QStringLiteral("E&xport plot"), this);
+    W.ExportButton = new QPushButton(tr("E&xport plot"), this);
     W.ExportButton->setObjectName(QStringLiteral("ExportButton"));
-    W.ExportButton->setAccessibleName(QStringLiteral("Export the plot as PNG or SVG"));
+    W.ExportButton->setAccessibleName(tr("Export the plot as PNG or SVG"));
     // The menu is a window of its own: it takes the page's font and colours
     // only when told to.
     auto* Menu = new QMenu(W.ExportButton);
     Menu->setAttribute(Qt::WA_WindowPropagation);
-    Menu->addAction(QStringLiteral("Save as &PNG…"), this, [this] { Export(false); });
-    Menu->addAction(QStringLiteral("Save as &SVG…"), this, [this] { Export(true); });
+    Menu->addAction(tr("Save as &PNG…"), this, [this] { Export(false); });
+    Menu->addAction(tr("Save as &SVG…"), this, [this] { Export(true); });
     W.ExportButton->setMenu(Menu);
 
     setAccessibleName(Name);
@@ -206,7 +206,7 @@ void TPlot::Clear()
     W.Chart->setTitle(QString());
     W.Refusal->hide();
     W.ExportButton->setEnabled(false);
-    SetDescription(QStringLiteral("Empty until the fields above hold a result."));
+    SetDescription(tr("Empty until the fields above hold a result."));
 }
 
 QString TPlot::SavePng(const QString& Path, int Scale)

@@ -21,27 +21,27 @@
 
 TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = MakeIntro(this, QStringLiteral("Two discharge tests at constant currents: the current each drew and "
+    auto* Intro = MakeIntro(this, tr("Two discharge tests at constant currents: the current each drew and "
                                                  "the hours it lasted."));
 
-    W.EditI1 = MakeInputField(this, "EditI1", QStringLiteral("I1, current of the first test in amperes"));
-    W.EditT1 = MakeInputField(this, "EditT1", QStringLiteral("t1, hours the first test lasted"));
-    W.EditI2 = MakeInputField(this, "EditI2", QStringLiteral("I2, current of the second test in amperes"));
-    W.EditT2 = MakeInputField(this, "EditT2", QStringLiteral("t2, hours the second test lasted"));
+    W.EditI1 = MakeInputField(this, "EditI1", tr("I1, current of the first test in amperes"));
+    W.EditT1 = MakeInputField(this, "EditT1", tr("t1, hours the first test lasted"));
+    W.EditI2 = MakeInputField(this, "EditI2", tr("I2, current of the second test in amperes"));
+    W.EditT2 = MakeInputField(this, "EditT2", tr("t2, hours the second test lasted"));
 
     auto* Fields = new QGridLayout;
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Current")), 0, 1);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Lasted")), 0, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Test &1 :"), W.EditI1), 1, 0);
+    Fields->addWidget(MakeCaption(this, tr("Current")), 0, 1);
+    Fields->addWidget(MakeCaption(this, tr("Lasted")), 0, 3);
+    Fields->addWidget(MakeCaption(this, tr("Test &1 :"), W.EditI1), 1, 0);
     Fields->addWidget(W.EditI1, 1, 1);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("A")), 1, 2);
+    Fields->addWidget(MakeCaption(this, tr("A")), 1, 2);
     Fields->addWidget(W.EditT1, 1, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("hrs")), 1, 4);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Test &2 :"), W.EditI2), 2, 0);
+    Fields->addWidget(MakeCaption(this, tr("hrs")), 1, 4);
+    Fields->addWidget(MakeCaption(this, tr("Test &2 :"), W.EditI2), 2, 0);
     Fields->addWidget(W.EditI2, 2, 1);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("A")), 2, 2);
+    Fields->addWidget(MakeCaption(this, tr("A")), 2, 2);
     Fields->addWidget(W.EditT2, 2, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("hrs")), 2, 4);
+    Fields->addWidget(MakeCaption(this, tr("hrs")), 2, 4);
     Fields->setColumnStretch(5, 1);
 
     W.Problems = MakeNoteLine(this, "Problems", true, 1);
@@ -49,26 +49,26 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     W.Equation = new TPaintBox(this);
     W.Equation->setObjectName(QStringLiteral("Equation"));
     W.Equation->setMinimumSize(297, 49);
-    W.Equation->setAccessibleDescription(QStringLiteral("Equation"));
+    W.Equation->setAccessibleDescription(tr("Equation"));
     W.Equation->OnPaint = [this](QObject*) { PaintEquation(); };
 
-    W.ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent from the tests"), 6);
+    W.ResultN = MakeResultField(this, "ResultN", tr("Peukert's exponent from the tests"), 6);
     auto* ResultRow = new QHBoxLayout;
-    ResultRow->addWidget(MakeCaption(this, QStringLiteral("Peukert's &exponent :"), W.ResultN));
+    ResultRow->addWidget(MakeCaption(this, tr("Peukert's &exponent :"), W.ResultN));
     ResultRow->addWidget(W.ResultN);
     ResultRow->addStretch(1);
 
     W.Notes = MakeNoteLine(this, "Notes", false, 2);
-    W.CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the tests and n"));
-    W.Plot = new TPlot(QStringLiteral("Plot of the two tests and the law through them"), QStringLiteral("tests"),
-                     QStringLiteral("law"), QString(), this);
+    W.CopyButton = MakeCopyButton(this, tr("Copy a summary of the tests and n"));
+    W.Plot = new TPlot(tr("Plot of the two tests and the law through them"), tr("tests"),
+                     tr("law"), QString(), this);
     W.Plot->setObjectName(QStringLiteral("Plot"));
 
     auto* Left = new QVBoxLayout;
     Left->addWidget(Intro);
     Left->addLayout(Fields);
     Left->addWidget(W.Problems);
-    Left->addWidget(MakeCaption(this, QStringLiteral("Equation :")));
+    Left->addWidget(MakeCaption(this, tr("Equation :")));
     Left->addWidget(W.Equation);
     Left->addLayout(ResultRow);
     Left->addWidget(W.Notes);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPoint>
 #include <QProxyStyle>
 #include <QScreen>
@@ -85,12 +86,12 @@ public:
 QString SourceWords(TExponentSource Source)
 {
     switch (Source) {
-    case Voltmere::TExponentSource::Tests: return QStringLiteral("the discharge tests");
-    case Voltmere::TExponentSource::Datasheet: return QStringLiteral("the datasheet");
-    case Voltmere::TExponentSource::Logs: return QStringLiteral("the discharge logs");
-    case Voltmere::TExponentSource::Typed: break;
+    case TExponentSource::Tests: return QCoreApplication::translate("TWorkbench", "the discharge tests");
+    case TExponentSource::Datasheet: return QCoreApplication::translate("TWorkbench", "the datasheet");
+    case TExponentSource::Logs: return QCoreApplication::translate("TWorkbench", "the discharge logs");
+    case TExponentSource::Typed: break;
     }
-    return QStringLiteral("the load page");
+    return QCoreApplication::translate("TWorkbench", "the load page");
 }
 
 } // namespace
@@ -103,16 +104,16 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
     auto* TabsStyle = new TCompactTabsStyle(QApplication::style()->name());
     TabsStyle->setParent(Notebook->tabBar());
     Notebook->tabBar()->setStyle(TabsStyle);
-    Notebook->addTab(W.TestsTab, QStringLiteral("&Tests"));
-    Notebook->addTab(W.DatasheetTab, QStringLiteral("&Datasheet"));
-    Notebook->addTab(W.LoadTab, QStringLiteral("&Load"));
-    Notebook->addTab(W.LogsTab, QStringLiteral("Lo&gs"));
-    Notebook->addTab(W.ProfileTab, QStringLiteral("Da&y"));
-    Notebook->setTabToolTip(1, QStringLiteral("With discharge tests"));
-    Notebook->setTabToolTip(2, QStringLiteral("From a datasheet"));
-    Notebook->setTabToolTip(3, QStringLiteral("At a load"));
-    Notebook->setTabToolTip(4, QStringLiteral("From discharge logs"));
-    Notebook->setTabToolTip(5, QStringLiteral("Over a day's load"));
+    Notebook->addTab(W.TestsTab, tr("&Tests"));
+    Notebook->addTab(W.DatasheetTab, tr("&Datasheet"));
+    Notebook->addTab(W.LoadTab, tr("&Load"));
+    Notebook->addTab(W.LogsTab, tr("Lo&gs"));
+    Notebook->addTab(W.ProfileTab, tr("Da&y"));
+    Notebook->setTabToolTip(1, tr("With discharge tests"));
+    Notebook->setTabToolTip(2, tr("From a datasheet"));
+    Notebook->setTabToolTip(3, tr("At a load"));
+    Notebook->setTabToolTip(4, tr("From discharge logs"));
+    Notebook->setTabToolTip(5, tr("Over a day's load"));
     // Should a larger font still overflow the row of tabs, its scroll arrows
     // are for the mouse: the keys have Ctrl+Tab and the titles' mnemonics,
     // and the first page's ring of the Tab key stays as it was.
@@ -171,7 +172,7 @@ void TWorkbench::CreateTabs()
         connect(Page, &TProfilePage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
-    W.ProfileTab->setAccessibleName(QStringLiteral("Over a day's load"));
+    W.ProfileTab->setAccessibleName(tr("Over a day's load"));
     const std::pair<TLazyPage*, const char*> Named[] = {{W.TestsTab, "TestsTab"},
                                                         {W.DatasheetTab, "DatasheetTab"},
                                                         {W.LoadTab, "LoadTab"},

@@ -47,7 +47,6 @@ private slots:
                                     QStringLiteral("Da&y")};
         for (int I = 0; I < Titles.size(); ++I)
             QCOMPARE(Notebook->tabText(I), Titles[I]);
-        TWorkbench* Workbench = F->Workbench;
         QVERIFY(!Control<TLazyPage>(*F->Main, "TestsTab")->IsBuilt());
         QVERIFY(!Control<TLazyPage>(*F->Main, "DatasheetTab")->IsBuilt());
         QVERIFY(!Control<TLazyPage>(*F->Main, "LoadTab")->IsBuilt());
