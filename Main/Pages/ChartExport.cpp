@@ -116,19 +116,24 @@ void ExportChart(QWidget* Owner, QChartView* View, bool Svg)
     }
 }
 
-QToolButton* MakeExportButton(QWidget* Owner, QChartView* View)
+QMenu* SetUpExportButton(QAbstractButton* Button, QWidget* Owner, QChartView* View)
 {
-    auto* Button = new QToolButton(Owner);
     Button->setObjectName(QStringLiteral("ExportButton"));
-    Button->setText(TChartExport::tr("Export plot"));
+    Button->setText(TChartExport::tr("E&xport plot"));
     Button->setAccessibleName(TChartExport::tr("Export the plot as PNG or SVG"));
-    Button->setPopupMode(QToolButton::InstantPopup);
     // The menu is a window of its own: it takes the page's font and colours
     // only when told to.
     auto* Menu = new QMenu(Button);
     Menu->setAttribute(Qt::WA_WindowPropagation);
     Menu->addAction(TChartExport::tr("Save as &PNG…"), Owner, [Owner, View] { ExportChart(Owner, View, false); });
     Menu->addAction(TChartExport::tr("Save as &SVG…"), Owner, [Owner, View] { ExportChart(Owner, View, true); });
-    Button->setMenu(Menu);
+    return Menu;
+}
+
+QToolButton* MakeExportButton(QWidget* Owner, QChartView* View)
+{
+    auto* Button = new QToolButton(Owner);
+    Button->setPopupMode(QToolButton::InstantPopup);
+    Button->setMenu(SetUpExportButton(Button, Owner, View));
     return Button;
 }

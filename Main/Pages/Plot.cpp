@@ -10,7 +10,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -90,16 +89,8 @@ TPlot::TPlot(const QString& Name, const QString& PointsName, const QString& Line
     W.Refusal->setAlignment(Qt::AlignCenter);
     W.Refusal->hide();
 
-    W.ExportButton = new QPushButton(tr("E&xport plot"), this);
-    W.ExportButton->setObjectName(QStringLiteral("ExportButton"));
-    W.ExportButton->setAccessibleName(tr("Export the plot as PNG or SVG"));
-    // The menu is a window of its own: it takes the page's font and colours
-    // only when told to.
-    auto* Menu = new QMenu(W.ExportButton);
-    Menu->setAttribute(Qt::WA_WindowPropagation);
-    Menu->addAction(tr("Save as &PNG…"), this, [this] { Export(false); });
-    Menu->addAction(tr("Save as &SVG…"), this, [this] { Export(true); });
-    W.ExportButton->setMenu(Menu);
+    W.ExportButton = new QPushButton(this);
+    W.ExportButton->setMenu(SetUpExportButton(W.ExportButton, this, W.View));
 
     setAccessibleName(Name);
     ApplyLook();
@@ -217,11 +208,6 @@ QString TPlot::SavePng(const QString& Path, int Scale)
 QString TPlot::SaveSvg(const QString& Path)
 {
     return SaveChartSvg(W.View, Path);
-}
-
-void TPlot::Export(bool Svg)
-{
-    ExportChart(this, W.View, Svg);
 }
 
 bool TPlot::ExportTo(const QString& Chosen, bool Svg)

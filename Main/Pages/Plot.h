@@ -50,7 +50,6 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    void Export(bool Svg);
     void SetDescription(const QString& Description);
     void ApplyLook() override;
     void PlaceChildren();

@@ -2,6 +2,7 @@
 // first shown, an exponent handed on to the load page, and the notebook
 // growing with the window while the first page's controls keep their places.
 
+#include <QAbstractButton>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
@@ -152,6 +153,27 @@ private slots:
         QCOMPARE(F->Edit1->geometry(), QRect(80, 56, 41, 21));
         QCOMPARE(F->Button1->geometry(), QRect(224, 120, 75, 25));
         QCOMPARE(F->Edit6->geometry(), QRect(240, 304, 41, 21));
+    }
+
+    // Every plot's "Export plot" takes Alt+X, the logs' and the day's charts'
+    // as the others'.
+    void everyPlotExportsWithAltX_data()
+    {
+        QTest::addColumn<int>("Index");
+        QTest::newRow("tests") << 1;
+        QTest::newRow("datasheet") << 2;
+        QTest::newRow("load") << 3;
+        QTest::newRow("logs") << 4;
+        QTest::newRow("day") << 5;
+    }
+    void everyPlotExportsWithAltX()
+    {
+        QFETCH(int, Index);
+        auto* Tab = qobject_cast<TLazyPage*>(F->TabbedNotebook1->widget(Index));
+        QVERIFY(Tab);
+        auto* Button = Control<QAbstractButton>(*Tab->Content(), "ExportButton");
+        QCOMPARE(Button->text(), QStringLiteral("E&xport plot"));
+        QCOMPARE(Button->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
     }
 
     void plotsDescribeThemselves()
