@@ -53,7 +53,6 @@ public:
     // where chosen; a text that is not numbers changes nothing. Either way
     // the page says what happened.
     void PasteText(const QString& Text);
-    void Recompute();
 
     // The table's rows as a battery file holds them, and back. A battery's
     // rows are no step to undo: the undo stack starts again with them. The
@@ -81,6 +80,8 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    // Reads the inputs again and writes every result, note and plot anew.
+    void Recompute();
     QLayout* CreateTable();
     QLayout* CreateResults();
     QLayout* CreatePlot();

@@ -34,7 +34,6 @@ public:
     // source, or when nothing is typed and nothing chosen yet (the choice
     // then follows it); otherwise it is kept for when that page is chosen.
     void TakeExponent(const QString& N, Voltmere::TExponentSource Source);
-    void Recompute();
 
     // The inputs as a battery file holds them, and back: the rating and the
     // load; the n typed (the field's text while "Typed" is chosen, the last
@@ -54,6 +53,8 @@ signals:
     void TextsChanged();
 
 private:
+    // Reads the inputs again and writes every result, note and plot anew.
+    void Recompute();
     QGridLayout* CreateInputs();
     QGridLayout* CreateResults();
     QGroupBox* CreateMonitor();

@@ -28,8 +28,6 @@ public:
     // The plain-text summary "Copy" puts on the clipboard; empty without a result.
     QString Summary() const { return SummaryText; }
 
-    void Recompute();
-
     // The four fields' texts, as a battery file holds them, and back. The
     // texts go in all at once, and the page recomputes once: n is never
     // worked out from one battery's first test and another's second.
@@ -43,10 +41,12 @@ signals:
     void TextsChanged();
 
 private:
+    // Reads the inputs again and writes every result, note and plot anew.
+    void Recompute();
     Voltmere::TEquationTexts EquationTexts() const;
     void PaintEquation();
 
-    // The page's controls, found by tests under the same object names.
+    // The page's controls, each named (objectName) as its member is.
     struct TControls {
         QLineEdit* EditI1; // the first test's current, A
         QLineEdit* EditT1; // the hours it lasted
