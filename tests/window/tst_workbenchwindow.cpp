@@ -157,23 +157,17 @@ private slots:
 
     // Every plot's "Export plot" takes Alt+X, the logs' and the day's charts'
     // as the others'.
-    void everyPlotExportsWithAltX_data()
-    {
-        QTest::addColumn<int>("Index");
-        QTest::newRow("tests") << 1;
-        QTest::newRow("datasheet") << 2;
-        QTest::newRow("load") << 3;
-        QTest::newRow("logs") << 4;
-        QTest::newRow("day") << 5;
-    }
     void everyPlotExportsWithAltX()
     {
-        QFETCH(int, Index);
-        auto* Tab = qobject_cast<TLazyPage*>(F->TabbedNotebook1->widget(Index));
-        QVERIFY(Tab);
-        auto* Button = Control<QAbstractButton>(*Tab->Content(), "ExportButton");
-        QCOMPARE(Button->text(), QStringLiteral("E&xport plot"));
-        QCOMPARE(Button->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
+        QCOMPARE(F->TabbedNotebook1->count(), 6);
+        for (int Index = 1; Index < F->TabbedNotebook1->count(); ++Index) {
+            auto* Tab = qobject_cast<TLazyPage*>(F->TabbedNotebook1->widget(Index));
+            QVERIFY(Tab);
+            auto* Button = Control<QAbstractButton>(*Tab->Content(), "ExportButton");
+            QVERIFY(Button);
+            QCOMPARE(Button->text(), QStringLiteral("E&xport plot"));
+            QCOMPARE(Button->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
+        }
     }
 
     void plotsDescribeThemselves()
