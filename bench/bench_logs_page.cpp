@@ -91,7 +91,7 @@ void BM_LogsPageOpenMillionAndDraw(benchmark::State& State)
         while (Page.Reading())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QApplication::sendPostedEvents();
-        Page.Chart->View->viewport()->repaint();
+        Page.Chart->findChild<QChartView*>(QStringLiteral("ChartView"))->viewport()->repaint();
         if (Page.ResultN->text().isEmpty())
             State.SkipWithError("no n from the logs");
         State.PauseTiming();
