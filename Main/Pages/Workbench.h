@@ -55,7 +55,7 @@ class TWorkbench : public QObject {
     Q_OBJECT
 
 public:
-    // Adds the three pages to Notebook, after the pages it has.
+    // Adds the five pages to Notebook, after the pages it has.
     explicit TWorkbench(QTabWidget* Notebook);
 
     // Each page, built on the first call if it was not shown yet.
