@@ -5,6 +5,7 @@
 #include "Main/RecentFiles.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,11 @@ using Voltmere::TFailure;
 
 namespace {
 
+// The texts of the helpers here, in the file actions' context for translators.
+class TTexts {
+    Q_DECLARE_TR_FUNCTIONS(TBatteryFileActions)
+};
+
 QString Suffix()
 {
     return ToQString(Voltmere::BatteryExtension.substr(1));
@@ -33,17 +39,17 @@ QString Suffix()
 
 QString Filter()
 {
-    return QStringLiteral("Battery files (*.%1)").arg(Suffix());
+    return TTexts::tr("Battery files (*.%1)").arg(Suffix());
 }
 
-[[noreturn]] void Fail(const char* What, const QString& File, const std::string& Why)
+[[noreturn]] void Fail(const QString& What, const QString& File, const std::string& Why)
 {
-    throw TFailure(std::string(What) + " " + File.toStdString() + ": " + Why);
+    throw TFailure(What.toStdString() + " " + File.toStdString() + ": " + Why);
 }
 
 // The file's text, or one byte more than a battery may hold: enough for
 // the core to refuse it, however large the file.
-std::string ReadBounded(const char* What, const QString& File)
+std::string ReadBounded(const QString& What, const QString& File)
 {
     QFile In(File);
     if (!In.open(QIODevice::ReadOnly))
@@ -62,14 +68,15 @@ void CheckReplaceable(const QString& File)
     if (!Info.exists())
         return;
     if (Info.isDir())
-        Fail("Could not save", File, std::strerror(EISDIR));
+        Fail(TTexts::tr("Could not save"), File, std::strerror(EISDIR));
     if (!Info.isFile())
-        Fail("Could not save", File, "not a regular file");
-    const std::string Text = ReadBounded("Could not save", File);
+        Fail(TTexts::tr("Could not save"), File, TTexts::tr("not a regular file").toStdString());
+    const std::string Text = ReadBounded(TTexts::tr("Could not save"), File);
     try {
         Voltmere::ReadBatteryDocument(Text);
     } catch (const TFailure& Failure) {
-        Fail("Could not save", File, std::string("it holds no battery, and would be lost (") + Failure.what() + ")");
+        const QString Why = TTexts::tr("it holds no battery, and would be lost (%1)");
+        Fail(TTexts::tr("Could not save"), File, Why.arg(QString::fromStdString(Failure.what())).toStdString());
     }
 }
 
@@ -85,45 +92,48 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
     : QObject(TheWindow), Window(TheWindow), Notebook(TheNotebook), Workbench(TheWorkbench),
       OwnTitle(TheWindow->windowTitle())
 {
-    OpenAction = new QAction(QStringLiteral("&Open…"), this);
-    SaveAction = new QAction(QStringLiteral("&Save"), this);
-    SaveAsAction = new QAction(QStringLiteral("Save &As…"), this);
+    W.OpenAction = new QAction(tr("&Open…"), this);
+    W.SaveAction = new QAction(tr("&Save"), this);
+    W.SaveAsAction = new QAction(tr("Save &As…"), this);
+    W.OpenAction->setObjectName(QStringLiteral("OpenAction"));
+    W.SaveAction->setObjectName(QStringLiteral("SaveAction"));
+    W.SaveAsAction->setObjectName(QStringLiteral("SaveAsAction"));
     // Spelled out rather than the desktop's standard keys, which a theme
     // may leave empty (Save As has none on some).
-    OpenAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    SaveAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    SaveAsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    connect(OpenAction, &QAction::triggered, this, &TBatteryFileActions::ChooseAndOpen);
-    connect(SaveAction, &QAction::triggered, this, [this] { Save(); });
-    connect(SaveAsAction, &QAction::triggered, this, [this] { ChooseAndSave(); });
+    W.OpenAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    W.SaveAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    W.SaveAsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    connect(W.OpenAction, &QAction::triggered, this, &TBatteryFileActions::ChooseAndOpen);
+    connect(W.SaveAction, &QAction::triggered, this, [this] { Save(); });
+    connect(W.SaveAsAction, &QAction::triggered, this, [this] { ChooseAndSave(); });
 
     auto* Menu = new QMenu(Window);
     Menu->setObjectName(QStringLiteral("FileMenu"));
-    Menu->addAction(OpenAction);
-    RecentMenu = Menu->addMenu(QStringLiteral("Open &Recent"));
-    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
-    RecentMenu->setToolTipsVisible(true);
+    Menu->addAction(W.OpenAction);
+    W.RecentMenu = Menu->addMenu(tr("Open &Recent"));
+    W.RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    W.RecentMenu->setToolTipsVisible(true);
     Menu->addSeparator();
-    Menu->addAction(SaveAction);
-    Menu->addAction(SaveAsAction);
+    Menu->addAction(W.SaveAction);
+    Menu->addAction(W.SaveAsAction);
     connect(Menu, &QMenu::aboutToShow, this, &TBatteryFileActions::FillRecentMenu);
 
-    FileButton = new QToolButton(Notebook);
-    FileButton->setObjectName(QStringLiteral("FileButton"));
-    FileButton->setText(QStringLiteral("&File"));
-    FileButton->setAccessibleName(QStringLiteral("File: open, save or reopen a battery"));
-    FileButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FileButton->setAutoRaise(true);
-    FileButton->setPopupMode(QToolButton::InstantPopup);
-    FileButton->setMenu(Menu);
+    W.FileButton = new QToolButton(Notebook);
+    W.FileButton->setObjectName(QStringLiteral("FileButton"));
+    W.FileButton->setText(tr("&File"));
+    W.FileButton->setAccessibleName(tr("File: open, save or reopen a battery"));
+    W.FileButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    W.FileButton->setAutoRaise(true);
+    W.FileButton->setPopupMode(QToolButton::InstantPopup);
+    W.FileButton->setMenu(Menu);
     // The keys are the button's: they work where it shows, on the
     // workbench pages.
-    FileButton->addActions({OpenAction, SaveAction, SaveAsAction});
+    W.FileButton->addActions({W.OpenAction, W.SaveAction, W.SaveAsAction});
     // In the corner of the row of tabs on the workbench pages only: on the
     // first page the row keeps its whole width for the tabs.
     const auto ShowOnWorkbench = [this](int Index) {
-        Notebook->setCornerWidget(Index > 0 ? FileButton : nullptr, Qt::TopRightCorner);
-        FileButton->setVisible(Index > 0);
+        Notebook->setCornerWidget(Index > 0 ? W.FileButton : nullptr, Qt::TopRightCorner);
+        W.FileButton->setVisible(Index > 0);
     };
     connect(Notebook, &QTabWidget::currentChanged, this, ShowOnWorkbench);
     ShowOnWorkbench(Notebook->currentIndex());
@@ -141,12 +151,12 @@ bool TBatteryFileActions::Open(const QString& File)
 {
     bool Opened = false;
     Guarded(Window, [&] {
-        const std::string Text = ReadBounded("Could not open", File);
+        const std::string Text = ReadBounded(TTexts::tr("Could not open"), File);
         Voltmere::TBatteryDocument Read;
         try {
             Read = Voltmere::ReadBatteryDocument(Text);
         } catch (const TFailure& Failure) {
-            Fail("Could not open", File, Failure.what());
+            Fail(TTexts::tr("Could not open"), File, Failure.what());
         }
         Fill(std::move(Read), File);
         Opened = true;
@@ -170,16 +180,8 @@ void TBatteryFileActions::Fill(Voltmere::TBatteryDocument Read, const QString& F
     ShowTitle();
     AddRecentFile(Path);
     // Opened over the first page, the battery shows on its law's page.
-    if (Notebook->currentIndex() == 0) {
-        QWidget* Page = Workbench->LoadTab;
-        if (Saved.Law == Voltmere::TLawChoice::Tests)
-            Page = Workbench->TestsTab;
-        else if (Saved.Law == Voltmere::TLawChoice::Datasheet)
-            Page = Workbench->DatasheetTab;
-        else if (Saved.Law == Voltmere::TLawChoice::Logs)
-            Page = Workbench->LogsTab;
-        Notebook->setCurrentWidget(Page);
-    }
+    if (Notebook->currentIndex() == 0)
+        Workbench->ShowPageOf(Saved.Law);
 }
 
 bool TBatteryFileActions::Save()
@@ -211,13 +213,13 @@ void TBatteryFileActions::Write(const QString& File)
     try {
         Text = Voltmere::WriteBatteryDocument(Out);
     } catch (const TFailure& Failure) {
-        Fail("Could not save", File, Failure.what());
+        Fail(TTexts::tr("Could not save"), File, Failure.what());
     }
     // Written beside the old file and renamed over it: a failed save never
     // leaves half a battery in its place.
     const QByteArray Bytes(Text.data(), static_cast<qsizetype>(Text.size()));
     if (const QString Why = Voltmere::SaveWholeFile(File, Bytes); !Why.isEmpty())
-        Fail("Could not save", File, Why.toStdString());
+        Fail(TTexts::tr("Could not save"), File, Why.toStdString());
     Document = std::move(Out);
     Path = QFileInfo(File).absoluteFilePath();
     Saved = Pages;
@@ -243,11 +245,11 @@ bool TBatteryFileActions::AskToSave()
     if (!Modified)
         return true;
     QMessageBox Box(QMessageBox::Warning, QString::fromLatin1(Voltmere::ApplicationTitle),
-                    QStringLiteral("Save the changes to %1?").arg(QFileInfo(Path).fileName()),
+                    tr("Save the changes to %1?").arg(QFileInfo(Path).fileName()),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Window);
     Box.setObjectName(QStringLiteral("SaveChanges"));
     Box.setTextFormat(Qt::PlainText);
-    Box.setInformativeText(QStringLiteral("Your changes to the battery are lost if you do not save them."));
+    Box.setInformativeText(tr("Your changes to the battery are lost if you do not save them."));
     Box.setDefaultButton(QMessageBox::Save);
     Box.setEscapeButton(QMessageBox::Cancel);
     switch (Box.exec()) {
@@ -262,8 +264,8 @@ void TBatteryFileActions::ChooseAndOpen()
     if (!AskToSave())
         return;
     KeepFileDialogsFromWriting();
-    const QString File = QFileDialog::getOpenFileName(Window, QStringLiteral("Open battery"), QFileInfo(Path).path(),
-                                                      Filter() + QStringLiteral(";;All files (*)"));
+    const QString File = QFileDialog::getOpenFileName(Window, tr("Open battery"), QFileInfo(Path).path(),
+                                                      Filter() + tr(";;All files (*)"));
     if (!File.isEmpty())
         Open(File);
 }
@@ -271,7 +273,7 @@ void TBatteryFileActions::ChooseAndOpen()
 bool TBatteryFileActions::ChooseAndSave()
 {
     KeepFileDialogsFromWriting();
-    QFileDialog Dialog(Window, QStringLiteral("Save battery as"), Path, Filter());
+    QFileDialog Dialog(Window, tr("Save battery as"), Path, Filter());
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without it gets the suffix, and is asked about if a
@@ -324,7 +326,7 @@ void TBatteryFileActions::ShowTitle()
 
 void TBatteryFileActions::FillRecentMenu()
 {
-    RecentMenu->clear();
+    W.RecentMenu->clear();
     const QStringList Files = RecentFiles();
     QStringList Names;
     for (const QString& File : Files)
@@ -332,10 +334,10 @@ void TBatteryFileActions::FillRecentMenu()
     for (qsizetype I = 0; I < Files.size(); ++I) {
         // Two files of one name are told apart by their folders.
         const QString Shown = Names.count(Names[I]) > 1 ? Files[I] : Names[I];
-        QAction* Entry = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(MenuText(Shown)));
+        QAction* Entry = W.RecentMenu->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(MenuText(Shown)));
         Entry->setToolTip(Files[I]);
         const QString File = Files[I];
         connect(Entry, &QAction::triggered, this, [this, File] { OpenAsked(File); });
     }
-    RecentMenu->setEnabled(!Files.isEmpty());
+    W.RecentMenu->setEnabled(!Files.isEmpty());
 }

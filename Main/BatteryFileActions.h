@@ -36,12 +36,6 @@ class TBatteryFileActions : public QObject {
 public:
     TBatteryFileActions(QWidget* Window, QTabWidget* Notebook, TWorkbench* Workbench);
 
-    QToolButton* FileButton = nullptr;
-    QAction* OpenAction = nullptr;
-    QAction* SaveAction = nullptr;
-    QAction* SaveAsAction = nullptr;
-    QMenu* RecentMenu = nullptr;
-
     // The file open, absolute; empty when none is.
     QString FilePath() const { return Path; }
     bool IsModified() const { return Modified; }
@@ -71,6 +65,15 @@ private:
     void ShowTitle();
     void FillRecentMenu();
 
+    // The button, its menu's actions and the recent list, each named
+    // (objectName) as its member is; the actions are the button's.
+    struct TControls {
+        QToolButton* FileButton;
+        QAction* OpenAction;
+        QAction* SaveAction;
+        QAction* SaveAsAction;
+        QMenu* RecentMenu;
+    } W{};
     QWidget* Window;
     QTabWidget* Notebook;
     TWorkbench* Workbench;

@@ -91,7 +91,7 @@ void BM_LogsPageOpenMillionAndDraw(benchmark::State& State)
         while (Page.Reading())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QApplication::sendPostedEvents();
-        Page.findChild<TLogsChart*>(QStringLiteral("Chart"))->View->viewport()->repaint();
+        Page.findChild<TLogsChart*>(QStringLiteral("Chart"))->findChild<QChartView*>(QStringLiteral("ChartView"))->viewport()->repaint();
         if (Page.findChild<QLineEdit*>(QStringLiteral("ResultN"))->text().isEmpty())
             State.SkipWithError("no n from the logs");
         State.PauseTiming();

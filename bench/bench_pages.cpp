@@ -24,6 +24,17 @@
 
 namespace {
 
+// The page keeps its controls to itself; the benchmarks find them by name.
+TRatingsModel* ModelOf(const TDatasheetPage& Page)
+{
+    return Page.findChild<TRatingsModel*>(QStringLiteral("RatingsModel"));
+}
+
+QLineEdit* ResultOf(const TDatasheetPage& Page)
+{
+    return Page.findChild<QLineEdit*>(QStringLiteral("ResultN"));
+}
+
 const char* const TwentyRatings = "1\t50\n2\t62\n3\t68\n4\t72\n5\t75\n6\t77\n8\t80\n10\t83\n12\t84\n15\t86\n"
                                   "20\t90\n24\t91\n30\t93\n36\t94\n48\t96\n60\t98\n72\t99\n100\t101\n120\t102\n"
                                   "200\t105\n";
@@ -52,19 +63,20 @@ void BM_DatasheetPageRecomputeAndRedraw20(benchmark::State& State)
     QApplication::processEvents();
     Page.PasteText(QString::fromLatin1(TwentyRatings));
     QApplication::processEvents();
-    if (Page.Model->rowCount() != 20)
+    TRatingsModel* Model = ModelOf(Page);
+    if (Model->rowCount() != 20)
         State.SkipWithError("the datasheet did not paste");
-    QWidget* Chart = Page.Plot->View->viewport();
+    QWidget* Chart = Page.findChild<QChartView*>(QStringLiteral("PlotView"))->viewport();
     int Flip = 0;
     for (auto _ : State) {
         // A cell typed in: itemChanged recomputes the whole page.
-        Page.Model->setData(Page.Model->index(8, TDatasheetPage::CapacityColumn),
-                            (++Flip & 1) ? QStringLiteral("84") : QStringLiteral("84.5"), Qt::EditRole);
+        Model->setData(Model->index(8, TDatasheetPage::CapacityColumn),
+                       (++Flip & 1) ? QStringLiteral("84") : QStringLiteral("84.5"), Qt::EditRole);
         // The chart lays itself out in posted events; then one paint.
         QApplication::sendPostedEvents();
         Chart->repaint();
     }
-    if (Page.ResultN->text().isEmpty())
+    if (ResultOf(Page)->text().isEmpty())
         State.SkipWithError("no fit");
 }
 BENCHMARK(BM_DatasheetPageRecomputeAndRedraw20)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -94,7 +106,7 @@ void BM_DatasheetPaste10000(benchmark::State& State)
         Page.PasteText(Texts[++Flip & 1]);
         QApplication::sendPostedEvents();
     }
-    if (Page.Model->rowCount() != 10000 || Page.ResultN->text().isEmpty())
+    if (ModelOf(Page)->rowCount() != 10000 || ResultOf(Page)->text().isEmpty())
         State.SkipWithError("the datasheet did not paste");
 }
 BENCHMARK(BM_DatasheetPaste10000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -106,13 +118,14 @@ void BM_DatasheetCellEdit10000(benchmark::State& State)
     Page.show();
     QApplication::processEvents();
     Page.PasteText(TenThousandRatings(1));
+    TRatingsModel* Model = ModelOf(Page);
     int Flip = 0;
     for (auto _ : State) {
-        Page.Model->setData(Page.Model->index(5000, TDatasheetPage::CapacityColumn),
-                            (++Flip & 1) ? QStringLiteral("300") : QStringLiteral("301"), Qt::EditRole);
+        Model->setData(Model->index(5000, TDatasheetPage::CapacityColumn),
+                       (++Flip & 1) ? QStringLiteral("300") : QStringLiteral("301"), Qt::EditRole);
         QApplication::sendPostedEvents();
     }
-    if (Page.ResultN->text().isEmpty())
+    if (ResultOf(Page)->text().isEmpty())
         State.SkipWithError("no fit");
 }
 BENCHMARK(BM_DatasheetCellEdit10000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -128,7 +141,8 @@ void PasteJunk(benchmark::State& State, const QString& Junk)
         Page.PasteText(Junk);
         QApplication::sendPostedEvents();
     }
-    if (!Page.PasteNote->text().startsWith(QLatin1String("Nothing pasted")) || Page.Model->rowCount() != 2)
+    const QString Note = Page.findChild<QLabel*>(QStringLiteral("PasteNote"))->text();
+    if (!Note.startsWith(QLatin1String("Nothing pasted")) || ModelOf(Page)->rowCount() != 2)
         State.SkipWithError("the junk was not refused");
 }
 

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -18,6 +19,15 @@
 #include "Common/Plots/PlotExport.h"
 #include "Platform/Gui/FailureReport.h"
 #include "Platform/Gui/WholeFile.h"
+
+namespace {
+
+// The translators' context of every chart's export texts.
+class TChartExport {
+    Q_DECLARE_TR_FUNCTIONS(TChartExport)
+};
+
+} // namespace
 
 QString SaveChartPng(QChartView* View, const QString& Path, int Scale, const QColor& Background)
 {
@@ -52,7 +62,7 @@ QString SaveChartSvg(QChartView* View, const QString& Path)
     Svg.setDescription(View->accessibleDescription());
     QPainter Painter;
     if (!Painter.begin(&Svg))
-        return QStringLiteral("the picture could not be drawn");
+        return TChartExport::tr("the picture could not be drawn");
     View->render(&Painter);
     Painter.end();
     return Voltmere::SaveWholeFile(Path, Bytes);
@@ -78,7 +88,7 @@ bool ExportChartTo(QWidget* Owner, QChartView* View, const QString& Chosen, bool
             Labels << ToQString(Size.Label);
         bool Picked = false;
         const QString Label = QInputDialog::getItem(
-            Owner, Title, QStringLiteral("Size of the picture:"), Labels,
+            Owner, Title, TChartExport::tr("Size of the picture:"), Labels,
             static_cast<int>(Voltmere::DefaultExportSize(Sizes, Owner->devicePixelRatioF())), false, &Picked);
         if (!Picked)
             return true;
@@ -96,29 +106,34 @@ bool ExportChartTo(QWidget* Owner, QChartView* View, const QString& Chosen, bool
 void ExportChart(QWidget* Owner, QChartView* View, bool Svg)
 {
     KeepFileDialogsFromWriting();
-    const QString Filter = Svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)");
+    const QString Filter = Svg ? TChartExport::tr("SVG image (*.svg)") : TChartExport::tr("PNG image (*.png)");
     QString Start;
     while (true) {
-        const QString Chosen = QFileDialog::getSaveFileName(Owner, QStringLiteral("Export plot"), Start, Filter);
+        const QString Chosen = QFileDialog::getSaveFileName(Owner, TChartExport::tr("Export plot"), Start, Filter);
         if (Chosen.isEmpty() || ExportChartTo(Owner, View, Chosen, Svg))
             return;
         Start = Chosen;
     }
 }
 
-QToolButton* MakeExportButton(QWidget* Owner, QChartView* View)
+QMenu* SetUpExportButton(QAbstractButton* Button, QWidget* Owner, QChartView* View)
 {
-    auto* Button = new QToolButton(Owner);
     Button->setObjectName(QStringLiteral("ExportButton"));
-    Button->setText(QStringLiteral("Export plot"));
-    Button->setAccessibleName(QStringLiteral("Export the plot as PNG or SVG"));
-    Button->setPopupMode(QToolButton::InstantPopup);
+    Button->setText(TChartExport::tr("E&xport plot"));
+    Button->setAccessibleName(TChartExport::tr("Export the plot as PNG or SVG"));
     // The menu is a window of its own: it takes the page's font and colours
     // only when told to.
     auto* Menu = new QMenu(Button);
     Menu->setAttribute(Qt::WA_WindowPropagation);
-    Menu->addAction(QStringLiteral("Save as &PNG…"), Owner, [Owner, View] { ExportChart(Owner, View, false); });
-    Menu->addAction(QStringLiteral("Save as &SVG…"), Owner, [Owner, View] { ExportChart(Owner, View, true); });
-    Button->setMenu(Menu);
+    Menu->addAction(TChartExport::tr("Save as &PNG…"), Owner, [Owner, View] { ExportChart(Owner, View, false); });
+    Menu->addAction(TChartExport::tr("Save as &SVG…"), Owner, [Owner, View] { ExportChart(Owner, View, true); });
+    return Menu;
+}
+
+QToolButton* MakeExportButton(QWidget* Owner, QChartView* View)
+{
+    auto* Button = new QToolButton(Owner);
+    Button->setPopupMode(QToolButton::InstantPopup);
+    Button->setMenu(SetUpExportButton(Button, Owner, View));
     return Button;
 }

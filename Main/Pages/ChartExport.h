@@ -9,7 +9,9 @@
 #include <QColor>
 #include <QString>
 
+class QAbstractButton;
 class QChartView;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -26,5 +28,11 @@ bool ExportChartTo(QWidget* Owner, QChartView* View, const QString& Chosen, bool
 // Asks for a file until one is written or the user gives up.
 void ExportChart(QWidget* Owner, QChartView* View, bool Svg);
 
-// An "Export plot" button whose menu offers PNG and SVG.
+// Gives Button what every chart's "Export plot" has: its object name, its
+// text with the access key Alt+X, its name for screen readers; and makes the
+// menu, offering PNG and SVG of View asked for over Owner, that the caller
+// sets on it (a plot's push button, a chart's tool button).
+QMenu* SetUpExportButton(QAbstractButton* Button, QWidget* Owner, QChartView* View);
+
+// An "Export plot" tool button, set up as above.
 QToolButton* MakeExportButton(QWidget* Owner, QChartView* View);

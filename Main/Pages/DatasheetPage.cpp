@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFile>
@@ -60,8 +61,8 @@ constexpr int UndoSteps = 100;
 class TCellEdit : public QUndoCommand {
 public:
     TCellEdit(TRatingsModel* Model, int Row, int Column, QString Old, QString New)
-        : QUndoCommand(QStringLiteral("Edit cell")), Model(Model), Row(Row), Column(Column), Old(std::move(Old)),
-          New(std::move(New))
+        : QUndoCommand(QCoreApplication::translate("TDatasheetPage", "Edit cell")), Model(Model), Row(Row),
+          Column(Column), Old(std::move(Old)), New(std::move(New))
     {
     }
     void redo() override { Model->SetCell(Row, Column, New); }
@@ -92,29 +93,29 @@ private:
 
 TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = MakeIntro(this, QStringLiteral("The ratings of a datasheet: the hours of each and its capacity in "
+    auto* Intro = MakeIntro(this, tr("The ratings of a datasheet: the hours of each and its capacity in "
                                                  "Ah. Type them, or paste a table from a spreadsheet."));
 
     QLayout* Buttons = CreateTable();
-    PasteNote = static_cast<TNoteLine*>(MakeNoteLine(this, "PasteNote", false, 2));
-    Problems = MakeNoteLine(this, "Problems", true);
+    W.PasteNote = static_cast<TNoteLine*>(MakeNoteLine(this, "PasteNote", false, 2));
+    W.Problems = MakeNoteLine(this, "Problems", true);
 
     QLayout* Results = CreateResults();
     QLayout* ChoiceRow = CreatePlot();
 
     auto* Left = new QVBoxLayout;
     Left->addWidget(Intro);
-    Left->addWidget(Table, 1);
+    Left->addWidget(W.Table, 1);
     Left->addLayout(Buttons);
-    Left->addWidget(PasteNote);
-    Left->addWidget(Problems);
+    Left->addWidget(W.PasteNote);
+    Left->addWidget(W.Problems);
     Left->addLayout(Results);
-    Left->addWidget(Pairs);
-    Left->addWidget(Warnings);
-    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    Left->addWidget(W.Pairs);
+    Left->addWidget(W.Warnings);
+    Left->addWidget(W.CopyButton, 0, Qt::AlignLeft);
     auto* Right = new QVBoxLayout;
     Right->addLayout(ChoiceRow);
-    Right->addWidget(Plot, 1);
+    Right->addWidget(W.Plot, 1);
     auto* Layout = new QHBoxLayout(this);
     Layout->addLayout(Left, 0);
     Layout->addLayout(Right, 1);
@@ -124,45 +125,47 @@ TDatasheetPage::TDatasheetPage(QWidget* Parent) : QWidget(Parent)
     setAcceptDrops(true);
 
     // The page passes the focus it is given on to its first field.
-    setFocusProxy(Table);
+    setFocusProxy(W.Table);
     Recompute();
 }
 
 // The table of ratings with its history, and the buttons under it.
 QLayout* TDatasheetPage::CreateTable()
 {
-    Undo = new QUndoStack(this);
-    Undo->setUndoLimit(UndoSteps);
-    Model = new TRatingsModel(StartRows, this);
-    Model->OnEdit = [this](int Row, int Column, const QString& Text) {
-        Undo->push(new TCellEdit(Model, Row, Column, Model->Cell(Row, Column), Text));
+    W.Undo = new QUndoStack(this);
+    W.Undo->setObjectName(QStringLiteral("UndoStack"));
+    W.Undo->setUndoLimit(UndoSteps);
+    W.Model = new TRatingsModel(StartRows, this);
+    W.Model->setObjectName(QStringLiteral("RatingsModel"));
+    W.Model->OnEdit = [this](int Row, int Column, const QString& Text) {
+        W.Undo->push(new TCellEdit(W.Model, Row, Column, W.Model->Cell(Row, Column), Text));
     };
 
-    Table = new QTableView(this);
-    Table->setObjectName(QStringLiteral("Table"));
-    Table->setModel(Model);
-    Table->setAccessibleName(QStringLiteral("Ratings: hours and capacity in Ah, with each rating's residual"));
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 8);
+    W.Table = new QTableView(this);
+    W.Table->setObjectName(QStringLiteral("Table"));
+    W.Table->setModel(W.Model);
+    W.Table->setAccessibleName(tr("Ratings: hours and capacity in Ah, with each rating's residual"));
+    W.Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    W.Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    W.Table->verticalHeader()->setDefaultSectionSize(W.Table->fontMetrics().height() + 8);
     // Tab leaves the table for the next control; the arrows move between cells.
-    Table->setTabKeyNavigation(false);
-    Table->setMinimumSize(260, 120);
+    W.Table->setTabKeyNavigation(false);
+    W.Table->setMinimumSize(260, 120);
 
-    AddButton = new QPushButton(QStringLiteral("&Add row"), this);
-    RemoveButton = new QPushButton(QStringLiteral("&Remove row"), this);
-    PasteButton = new QPushButton(QStringLiteral("&Paste table"), this);
-    UndoButton = new QPushButton(QStringLiteral("&Undo"), this);
-    AddButton->setObjectName(QStringLiteral("AddButton"));
-    RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
-    PasteButton->setObjectName(QStringLiteral("PasteButton"));
-    UndoButton->setObjectName(QStringLiteral("UndoButton"));
-    RemoveButton->setAccessibleName(QStringLiteral("Remove the current row"));
-    PasteButton->setAccessibleName(QStringLiteral("Paste a table of hours and Ah from the clipboard"));
-    UndoButton->setAccessibleName(QStringLiteral("Undo the last change to the table"));
-    UndoButton->setEnabled(false);
+    W.AddButton = new QPushButton(tr("&Add row"), this);
+    W.RemoveButton = new QPushButton(tr("&Remove row"), this);
+    W.PasteButton = new QPushButton(tr("&Paste table"), this);
+    W.UndoButton = new QPushButton(tr("&Undo"), this);
+    W.AddButton->setObjectName(QStringLiteral("AddButton"));
+    W.RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
+    W.PasteButton->setObjectName(QStringLiteral("PasteButton"));
+    W.UndoButton->setObjectName(QStringLiteral("UndoButton"));
+    W.RemoveButton->setAccessibleName(tr("Remove the current row"));
+    W.PasteButton->setAccessibleName(tr("Paste a table of hours and Ah from the clipboard"));
+    W.UndoButton->setAccessibleName(tr("Undo the last change to the table"));
+    W.UndoButton->setEnabled(false);
     auto* Buttons = new QHBoxLayout;
-    for (QPushButton* Button : {AddButton, RemoveButton, PasteButton, UndoButton})
+    for (QPushButton* Button : {W.AddButton, W.RemoveButton, W.PasteButton, W.UndoButton})
         Buttons->addWidget(Button);
     Buttons->addStretch(1);
     return Buttons;
@@ -171,59 +174,59 @@ QLayout* TDatasheetPage::CreateTable()
 // Fitted n and R², the pairs' exponents, the warnings and "Copy".
 QLayout* TDatasheetPage::CreateResults()
 {
-    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent fitted to the ratings"), 6);
-    ResultR2 = MakeResultField(this, "ResultR2", QStringLiteral("R squared of the fit"), 7);
+    W.ResultN = MakeResultField(this, "ResultN", tr("Peukert's exponent fitted to the ratings"), 6);
+    W.ResultR2 = MakeResultField(this, "ResultR2", tr("R squared of the fit"), 7);
     auto* Results = new QHBoxLayout;
-    Results->addWidget(MakeCaption(this, QStringLiteral("Fitted &n :"), ResultN));
-    Results->addWidget(ResultN);
+    Results->addWidget(MakeCaption(this, tr("Fitted &n :"), W.ResultN));
+    Results->addWidget(W.ResultN);
     Results->addSpacing(12);
-    Results->addWidget(MakeCaption(this, QStringLiteral("R² :"), ResultR2));
-    Results->addWidget(ResultR2);
+    Results->addWidget(MakeCaption(this, tr("R² :"), W.ResultR2));
+    Results->addWidget(W.ResultR2);
     Results->addStretch(1);
 
-    Pairs = MakeNoteLine(this, "Pairs", false, int(Voltmere::ShownLineCount) + 1);
-    Pairs->setAccessibleName(QStringLiteral("Exponents of adjacent pairs of ratings"));
-    Warnings = MakeNoteLine(this, "Warnings", true, 2);
-    Warnings->setAccessibleName(QStringLiteral("Warnings about the fit"));
-    CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the ratings and the fit"));
+    W.Pairs = MakeNoteLine(this, "Pairs", false, int(Voltmere::ShownLineCount) + 1);
+    W.Pairs->setAccessibleName(tr("Exponents of adjacent pairs of ratings"));
+    W.Warnings = MakeNoteLine(this, "Warnings", true, 2);
+    W.Warnings->setAccessibleName(tr("Warnings about the fit"));
+    W.CopyButton = MakeCopyButton(this, tr("Copy a summary of the ratings and the fit"));
     return Results;
 }
 
 // What the plot shows, and the plot.
 QLayout* TDatasheetPage::CreatePlot()
 {
-    PlotChoice = new QComboBox(this);
-    PlotChoice->setObjectName(QStringLiteral("PlotChoice"));
-    PlotChoice->addItems({QStringLiteral("Runtime against current"), QStringLiteral("Capacity against hour rate")});
-    PlotChoice->setAccessibleName(QStringLiteral("What the plot shows"));
-    Plot = new TPlot(QStringLiteral("Plot of the ratings and the fitted law"), QStringLiteral("ratings"),
-                     QStringLiteral("fitted law"), QStringLiteral("worst fit"), this);
-    Plot->setObjectName(QStringLiteral("Plot"));
+    W.PlotChoice = new QComboBox(this);
+    W.PlotChoice->setObjectName(QStringLiteral("PlotChoice"));
+    W.PlotChoice->addItems({tr("Runtime against current"), tr("Capacity against hour rate")});
+    W.PlotChoice->setAccessibleName(tr("What the plot shows"));
+    W.Plot = new TPlot(tr("Plot of the ratings and the fitted law"), tr("ratings"),
+                     tr("fitted law"), tr("worst fit"), this);
+    W.Plot->setObjectName(QStringLiteral("Plot"));
     auto* ChoiceRow = new QHBoxLayout;
-    ChoiceRow->addWidget(MakeCaption(this, QStringLiteral("Sho&w :"), PlotChoice));
-    ChoiceRow->addWidget(PlotChoice);
+    ChoiceRow->addWidget(MakeCaption(this, tr("Sho&w :"), W.PlotChoice));
+    ChoiceRow->addWidget(W.PlotChoice);
     ChoiceRow->addStretch(1);
     return ChoiceRow;
 }
 
 void TDatasheetPage::Connect()
 {
-    connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::Recompute);
-    connect(Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::TextsChanged);
-    connect(Undo, &QUndoStack::indexChanged, this, [this] {
-        UndoButton->setEnabled(Undo->canUndo());
+    connect(W.Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::Recompute);
+    connect(W.Model, &TRatingsModel::CellsChanged, this, &TDatasheetPage::TextsChanged);
+    connect(W.Undo, &QUndoStack::indexChanged, this, [this] {
+        W.UndoButton->setEnabled(W.Undo->canUndo());
         // The note says what the paste just made did; any later step, an
         // undo included, is news of its own.
         if (!Pasting)
-            PasteNote->clear();
+            W.PasteNote->clear();
     });
-    connect(AddButton, &QPushButton::clicked, this, &TDatasheetPage::AddRow);
-    connect(RemoveButton, &QPushButton::clicked, this, &TDatasheetPage::RemoveRow);
-    connect(PasteButton, &QPushButton::clicked, this,
+    connect(W.AddButton, &QPushButton::clicked, this, &TDatasheetPage::AddRow);
+    connect(W.RemoveButton, &QPushButton::clicked, this, &TDatasheetPage::RemoveRow);
+    connect(W.PasteButton, &QPushButton::clicked, this,
             [this] { PasteText(QApplication::clipboard()->text(QClipboard::Clipboard)); });
-    connect(UndoButton, &QPushButton::clicked, Undo, &QUndoStack::undo);
-    connect(PlotChoice, &QComboBox::currentIndexChanged, this, &TDatasheetPage::Recompute);
-    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(Summary()); });
+    connect(W.UndoButton, &QPushButton::clicked, W.Undo, &QUndoStack::undo);
+    connect(W.PlotChoice, &QComboBox::currentIndexChanged, this, &TDatasheetPage::Recompute);
+    connect(W.CopyButton, &QPushButton::clicked, this, [this] { CopyText(Summary()); });
 }
 
 void TDatasheetPage::CreateEditActions()
@@ -232,38 +235,38 @@ void TDatasheetPage::CreateEditActions()
     // pastes into itself); Ctrl+Z and Ctrl+Shift+Z anywhere on the page but
     // in an editor, which undoes its own typing. The table's context menu
     // holds the same, as an Edit menu would.
-    auto* Paste = new QShortcut(QKeySequence::Paste, Table);
+    auto* Paste = new QShortcut(QKeySequence::Paste, W.Table);
     Paste->setContext(Qt::WidgetShortcut);
-    connect(Paste, &QShortcut::activated, PasteButton, &QPushButton::click);
-    QAction* UndoAction = Undo->createUndoAction(this, QStringLiteral("&Undo"));
+    connect(Paste, &QShortcut::activated, W.PasteButton, &QPushButton::click);
+    QAction* UndoAction = W.Undo->createUndoAction(this, tr("&Undo"));
     UndoAction->setShortcut(QKeySequence::Undo);
     UndoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QAction* RedoAction = Undo->createRedoAction(this, QStringLiteral("&Redo"));
+    QAction* RedoAction = W.Undo->createRedoAction(this, tr("&Redo"));
     RedoAction->setShortcut(QKeySequence::Redo);
     RedoAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(UndoAction);
     addAction(RedoAction);
-    auto* PasteAction = new QAction(QStringLiteral("&Paste table"), this);
-    connect(PasteAction, &QAction::triggered, PasteButton, &QPushButton::click);
+    auto* PasteAction = new QAction(tr("&Paste table"), this);
+    connect(PasteAction, &QAction::triggered, W.PasteButton, &QPushButton::click);
     auto* Separator = new QAction(this);
     Separator->setSeparator(true);
-    Table->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Table->addActions({UndoAction, RedoAction, Separator, PasteAction});
+    W.Table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    W.Table->addActions({UndoAction, RedoAction, Separator, PasteAction});
 }
 
 // The undo stack outlives the page's own members as a child of the widget:
 // its last signals, sent while it is cleared, must find nothing of the page.
 TDatasheetPage::~TDatasheetPage()
 {
-    Undo->disconnect(this);
-    Model->disconnect(this);
+    W.Undo->disconnect(this);
+    W.Model->disconnect(this);
 }
 
 std::vector<Voltmere::TRatingTexts> TDatasheetPage::Rows() const
 {
     std::vector<Voltmere::TRatingTexts> Texts;
-    Texts.reserve(Model->Cells().size());
-    for (const std::array<QString, 2>& Row : Model->Cells())
+    Texts.reserve(W.Model->Cells().size());
+    for (const std::array<QString, 2>& Row : W.Model->Cells())
         Texts.push_back({Row[0].toStdString(), Row[1].toStdString()});
     return Texts;
 }
@@ -273,9 +276,9 @@ void TDatasheetPage::SetRows(const std::vector<Voltmere::TRatingTexts>& Rows)
     TRatingsModel::TCells Cells(std::max<std::size_t>(Rows.size(), StartRows));
     for (std::size_t Row = 0; Row < Rows.size(); ++Row)
         Cells[Row] = {ToQString(Rows[Row].Hours), ToQString(Rows[Row].Capacity)};
-    Undo->clear();
-    Model->SetCells(std::move(Cells));
-    PasteNote->clear();
+    W.Undo->clear();
+    W.Model->SetCells(std::move(Cells));
+    W.PasteNote->clear();
 }
 
 bool TDatasheetPage::CarriesTable(const QMimeData& Data)
@@ -336,12 +339,12 @@ void TDatasheetPage::DropTable(const QMimeData& Data)
     if (!File.open(QIODevice::ReadOnly))
         Why = File.errorString();
     else if (Bytes = File.read(MaxDroppedTableBytes + 1); Bytes.size() > MaxDroppedTableBytes)
-        Why = QStringLiteral("it is larger than %1 MiB").arg(MaxDroppedTableBytes >> 20);
+        Why = tr("it is larger than %1 MiB").arg(MaxDroppedTableBytes >> 20);
     else if (File.error() != QFileDevice::NoError)
         Why = File.errorString();
     if (!Why.isEmpty()) {
-        PasteNote->SetProblem(true);
-        PasteNote->setText(QStringLiteral("Could not read %1: %2.").arg(QFileInfo(Path).fileName(), Why));
+        W.PasteNote->SetProblem(true);
+        W.PasteNote->setText(tr("Could not read %1: %2.").arg(QFileInfo(Path).fileName(), Why));
         return;
     }
     PasteText(QString::fromUtf8(Bytes));
@@ -354,7 +357,7 @@ void TDatasheetPage::changeEvent(QEvent* Event)
 {
     QWidget::changeEvent(Event);
     if (Event->type() == QEvent::FontChange)
-        for (QWidget* Part : Table->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* Part : W.Table->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             Part->setFont(font());
 }
 
@@ -365,39 +368,39 @@ QString TDatasheetPage::Summary() const
 
 QString TDatasheetPage::CellText(int Row, int Column) const
 {
-    return Model->Cell(Row, Column);
+    return W.Model->Cell(Row, Column);
 }
 
 bool TDatasheetPage::IsCellMarked(int Row, int Column) const
 {
-    return !Model->Problem(Row, Column).isEmpty();
+    return !W.Model->Problem(Row, Column).isEmpty();
 }
 
 void TDatasheetPage::AddRow()
 {
-    TRatingsModel::TCells After = Model->Cells();
+    TRatingsModel::TCells After = W.Model->Cells();
     After.push_back({});
-    Undo->push(new TTableChange(Model, Model->Cells(), std::move(After), QStringLiteral("Add row")));
-    Table->setCurrentIndex(Model->index(Model->rowCount() - 1, HoursColumn));
-    Table->setFocus(Qt::OtherFocusReason);
+    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), tr("Add row")));
+    W.Table->setCurrentIndex(W.Model->index(W.Model->rowCount() - 1, HoursColumn));
+    W.Table->setFocus(Qt::OtherFocusReason);
 }
 
 void TDatasheetPage::RemoveRow()
 {
-    const int Row = Table->currentIndex().isValid() ? Table->currentIndex().row() : Model->rowCount() - 1;
+    const int Row = W.Table->currentIndex().isValid() ? W.Table->currentIndex().row() : W.Model->rowCount() - 1;
     if (Row < 0)
         return;
-    TRatingsModel::TCells After = Model->Cells();
+    TRatingsModel::TCells After = W.Model->Cells();
     After.erase(After.begin() + Row);
-    Undo->push(new TTableChange(Model, Model->Cells(), std::move(After), QStringLiteral("Remove row")));
+    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), tr("Remove row")));
 }
 
 void TDatasheetPage::PasteText(const QString& Text)
 {
     // The chosen cells, or the current one: their top-left and bottom-right.
     Voltmere::TTableSelection Chosen;
-    const QModelIndexList Selected = Table->selectionModel()->selectedIndexes();
-    const QModelIndex Current = Table->currentIndex();
+    const QModelIndexList Selected = W.Table->selectionModel()->selectedIndexes();
+    const QModelIndex Current = W.Table->currentIndex();
     if (!Selected.isEmpty()) {
         Chosen = {static_cast<std::size_t>(Selected.front().row()), static_cast<std::size_t>(Selected.front().column()),
                   0, 0};
@@ -413,59 +416,59 @@ void TDatasheetPage::PasteText(const QString& Text)
         Chosen = {static_cast<std::size_t>(Current.row()), static_cast<std::size_t>(Current.column()),
                   static_cast<std::size_t>(Current.row()), static_cast<std::size_t>(Current.column())};
     }
-    const Voltmere::TPastePlan Plan = Voltmere::PlanPaste(Text.toStdString(), static_cast<std::size_t>(Model->rowCount()),
-                                                          static_cast<std::size_t>(Model->FilledRows()), Chosen);
+    const Voltmere::TPastePlan Plan = Voltmere::PlanPaste(Text.toStdString(), static_cast<std::size_t>(W.Model->rowCount()),
+                                                          static_cast<std::size_t>(W.Model->FilledRows()), Chosen);
     if (Plan.Refused) {
-        PasteNote->SetProblem(true);
-        PasteNote->setText(ToQString(Plan.Message));
+        W.PasteNote->SetProblem(true);
+        W.PasteNote->setText(ToQString(Plan.Message));
         return;
     }
     TRatingsModel::TCells After;
     if (!Plan.ReplaceAll)
-        After = Model->Cells();
+        After = W.Model->Cells();
     After.resize(Plan.RowsAfter);
     const std::size_t Top = Plan.ReplaceAll ? 0 : Plan.Top;
     for (std::size_t Row = 0; Row < Plan.Cells.size(); ++Row)
         for (std::size_t Column = 0; Column < Plan.Cells[Row].size(); ++Column)
             After[Top + Row][Plan.Left + Column] = ToQString(Plan.Cells[Row][Column]);
     Pasting = true;
-    Undo->push(new TTableChange(Model, Model->Cells(), std::move(After), QStringLiteral("Paste")));
+    W.Undo->push(new TTableChange(W.Model, W.Model->Cells(), std::move(After), tr("Paste")));
     Pasting = false;
-    PasteNote->SetProblem(false);
-    PasteNote->setText(ToQString(Plan.Message));
+    W.PasteNote->SetProblem(false);
+    W.PasteNote->setText(ToQString(Plan.Message));
 }
 
 void TDatasheetPage::ClearResults()
 {
-    Model->SetResiduals({});
-    ResultN->clear();
-    ResultR2->clear();
-    Pairs->clear();
-    Warnings->clear();
-    Plot->Clear();
+    W.Model->SetResiduals({});
+    W.ResultN->clear();
+    W.ResultR2->clear();
+    W.Pairs->clear();
+    W.Warnings->clear();
+    W.Plot->Clear();
     Fitted.reset();
-    CopyButton->setEnabled(false);
+    W.CopyButton->setEnabled(false);
 }
 
 void TDatasheetPage::Recompute()
 {
-    const int RowCount = Model->rowCount();
+    const int RowCount = W.Model->rowCount();
     std::vector<Voltmere::TRatingTexts> Rows;
     Rows.reserve(static_cast<std::size_t>(RowCount));
-    for (const std::array<QString, 2>& Row : Model->Cells())
+    for (const std::array<QString, 2>& Row : W.Model->Cells())
         Rows.push_back({Row[0].toStdString(), Row[1].toStdString()});
     const Voltmere::TDatasheetReading Reading = Voltmere::ReadDatasheet(Rows);
 
     std::vector<std::array<QString, 2>> Marks(static_cast<std::size_t>(RowCount));
     for (std::size_t Row = 0; Row < Marks.size(); ++Row)
         Marks[Row] = {ToQString(Reading.Hours[Row].Problem), ToQString(Reading.Capacity[Row].Problem)};
-    Model->SetProblems(std::move(Marks));
+    W.Model->SetProblems(std::move(Marks));
 
     QString Status = ToQString(Reading.Status);
     Voltmere::TDatasheetResults Results;
     bool Solved = false;
     if (Reading.Complete) {
-        const auto View = PlotChoice->currentIndex() == 1 ? Voltmere::TDatasheetView::CapacityAgainstHours
+        const auto View = W.PlotChoice->currentIndex() == 1 ? Voltmere::TDatasheetView::CapacityAgainstHours
                                                           : Voltmere::TDatasheetView::RuntimeAgainstCurrent;
         const QString Failure =
             Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings, View, false); });
@@ -473,7 +476,7 @@ void TDatasheetPage::Recompute()
         if (!Solved)
             Status = Failure;
     }
-    Problems->setText(Status);
+    W.Problems->setText(Status);
     if (!Solved) {
         ClearResults();
         return;
@@ -481,14 +484,14 @@ void TDatasheetPage::Recompute()
     std::vector<QString> Residuals(static_cast<std::size_t>(RowCount));
     for (std::size_t I = 0; I < Results.Residuals.size(); ++I)
         Residuals[Reading.RowOfRating[I]] = ToQString(Results.Residuals[I]);
-    Model->SetResiduals(std::move(Residuals));
-    WriteField(ResultN, Results.N);
-    WriteField(ResultR2, Results.RSquared);
-    Pairs->setText(QStringLiteral("Adjacent pairs:\n")
+    W.Model->SetResiduals(std::move(Residuals));
+    WriteField(W.ResultN, Results.N);
+    WriteField(W.ResultR2, Results.RSquared);
+    W.Pairs->setText(tr("Adjacent pairs:\n")
                    + LinesText(Voltmere::ShownLines(Results.Pairs, Voltmere::ShownLineCount)));
-    Warnings->setText(LinesText(Voltmere::ShownLines(Results.Warnings, Voltmere::ShownLineCount)));
-    Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
+    W.Warnings->setText(LinesText(Voltmere::ShownLines(Results.Warnings, Voltmere::ShownLineCount)));
+    W.Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
     Fitted = std::make_shared<const Voltmere::TFit>(std::move(Results.Fit));
-    CopyButton->setEnabled(true);
+    W.CopyButton->setEnabled(true);
     emit ExponentFound(ToQString(Voltmere::QuantityText(Fitted->Law.N, 4)));
 }

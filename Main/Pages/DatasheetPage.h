@@ -42,23 +42,6 @@ public:
 
     enum { HoursColumn, CapacityColumn, ResidualColumn };
 
-    QTableView* Table = nullptr;
-    TRatingsModel* Model = nullptr;
-    QUndoStack* Undo = nullptr;
-    QPushButton* AddButton = nullptr;
-    QPushButton* RemoveButton = nullptr;
-    QPushButton* PasteButton = nullptr;
-    QPushButton* UndoButton = nullptr;
-    TNoteLine* PasteNote = nullptr; // what the last paste did, or why it did nothing
-    QLabel* Problems = nullptr;
-    QLineEdit* ResultN = nullptr;
-    QLineEdit* ResultR2 = nullptr;
-    QLabel* Pairs = nullptr;
-    QLabel* Warnings = nullptr;
-    QComboBox* PlotChoice = nullptr; // runtime against current, or capacity against hour rate
-    TPlot* Plot = nullptr;
-    QPushButton* CopyButton = nullptr;
-
     // What "Copy summary" copies, made when asked for.
     QString Summary() const;
     QString CellText(int Row, int Column) const;
@@ -70,7 +53,6 @@ public:
     // where chosen; a text that is not numbers changes nothing. Either way
     // the page says what happened.
     void PasteText(const QString& Text);
-    void Recompute();
 
     // The table's rows as a battery file holds them, and back. A battery's
     // rows are no step to undo: the undo stack starts again with them. The
@@ -98,6 +80,8 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    // Reads the inputs again and writes every result, note and plot anew.
+    void Recompute();
     QLayout* CreateTable();
     QLayout* CreateResults();
     QLayout* CreatePlot();
@@ -108,6 +92,25 @@ private:
     void DropTable(const QMimeData& Data);
     void ClearResults();
 
+    // The page's controls, each named (objectName) as its member is.
+    struct TControls {
+        QTableView* Table;
+        TRatingsModel* Model; // "RatingsModel"
+        QUndoStack* Undo;     // "UndoStack"
+        QPushButton* AddButton;
+        QPushButton* RemoveButton;
+        QPushButton* PasteButton;
+        QPushButton* UndoButton;
+        TNoteLine* PasteNote; // what the last paste did, or why it did nothing
+        QLabel* Problems;
+        QLineEdit* ResultN;
+        QLineEdit* ResultR2;
+        QLabel* Pairs;
+        QLabel* Warnings;
+        QComboBox* PlotChoice; // runtime against current, or capacity against hour rate
+        TPlot* Plot;
+        QPushButton* CopyButton;
+    } W{};
     // The last fit, for the summary; none while the page has no results.
     std::shared_ptr<const Voltmere::TFit> Fitted;
     bool Pasting = false;

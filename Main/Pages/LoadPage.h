@@ -29,31 +29,12 @@ class TLoadPage : public QWidget {
 public:
     explicit TLoadPage(QWidget* Parent = nullptr);
 
-    QLineEdit* EditN = nullptr;
-    QComboBox* NSource = nullptr;    // where n comes from: the tests, a datasheet, or typed
-    QLineEdit* EditHours = nullptr;  // the rating: H hours give C Ah
-    QLineEdit* EditCapacity = nullptr;
-    QLineEdit* EditLoad = nullptr;
-    QComboBox* LoadUnit = nullptr;   // A or W
-    QLineEdit* EditVolts = nullptr;  // read for a load in W only
-    QLabel* Problems = nullptr;
-    QLineEdit* ResultCurrent = nullptr;
-    QLineEdit* ResultRuntime = nullptr;
-    QLineEdit* ResultDelivered = nullptr;
-    QLineEdit* ResultC20 = nullptr;
-    QLineEdit* MonitorN = nullptr;
-    QLineEdit* MonitorC20 = nullptr;
-    QLabel* Notes = nullptr;
-    TPlot* Plot = nullptr;
-    QPushButton* CopyButton = nullptr;
-
     QString Summary() const { return SummaryText; }
 
     // n from another page. It takes the field when that page is the chosen
     // source, or when nothing is typed and nothing chosen yet (the choice
     // then follows it); otherwise it is kept for when that page is chosen.
     void TakeExponent(const QString& N, Voltmere::TExponentSource Source);
-    void Recompute();
 
     // The inputs as a battery file holds them, and back: the rating and the
     // load; the n typed (the field's text while "Typed" is chosen, the last
@@ -73,6 +54,8 @@ signals:
     void TextsChanged();
 
 private:
+    // Reads the inputs again and writes every result, note and plot anew.
+    void Recompute();
     QGridLayout* CreateInputs();
     QGridLayout* CreateResults();
     QGroupBox* CreateMonitor();
@@ -81,6 +64,26 @@ private:
     void ClearResults();
     void SourceChosen();
 
+    // The page's controls, each named (objectName) as its member is.
+    struct TControls {
+        QLineEdit* EditN;
+        QComboBox* NSource;   // where n comes from: the tests, a datasheet, or typed
+        QLineEdit* EditHours; // the rating: H hours give C Ah
+        QLineEdit* EditCapacity;
+        QLineEdit* EditLoad;
+        QComboBox* LoadUnit;  // A or W
+        QLineEdit* EditVolts; // read for a load in W only
+        QLabel* Problems;
+        QLineEdit* ResultCurrent;
+        QLineEdit* ResultRuntime;
+        QLineEdit* ResultDelivered;
+        QLineEdit* ResultC20;
+        QLineEdit* MonitorN;
+        QLineEdit* MonitorC20;
+        QLabel* Notes;
+        TPlot* Plot;
+        QPushButton* CopyButton;
+    } W{};
     QString SummaryText;
     // The last n each page gave, and the last n typed.
     Voltmere::TExponentOffers Offers;

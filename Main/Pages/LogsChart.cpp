@@ -19,51 +19,55 @@
 
 TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
 {
-    Chart = new QChart;
-    Chart->setAnimationOptions(QChart::NoAnimation);
-    Chart->legend()->setAlignment(Qt::AlignBottom);
-    Chart->setMargins(QMargins(2, 2, 2, 2));
+    W.Chart = new QChart;
+    W.Chart->setAnimationOptions(QChart::NoAnimation);
+    W.Chart->legend()->setAlignment(Qt::AlignBottom);
+    W.Chart->setMargins(QMargins(2, 2, 2, 2));
 
-    XAxis = new QValueAxis;
-    VoltsAxis = new QValueAxis;
-    for (QValueAxis* Axis : {XAxis, VoltsAxis}) {
+    W.XAxis = new QValueAxis;
+    W.VoltsAxis = new QValueAxis;
+    W.XAxis->setObjectName(QStringLiteral("XAxis"));
+    W.VoltsAxis->setObjectName(QStringLiteral("VoltsAxis"));
+    for (QValueAxis* Axis : {W.XAxis, W.VoltsAxis}) {
         Axis->setLabelFormat(QStringLiteral("%g"));
         Axis->setTickType(QValueAxis::TicksDynamic);
         Axis->setTickAnchor(0);
     }
-    VoltsAxis->setTitleText(QStringLiteral("Voltage under load (V)"));
-    Chart->addAxis(XAxis, Qt::AlignBottom);
-    Chart->addAxis(VoltsAxis, Qt::AlignLeft);
+    W.VoltsAxis->setTitleText(tr("Voltage under load (V)"));
+    W.Chart->addAxis(W.XAxis, Qt::AlignBottom);
+    W.Chart->addAxis(W.VoltsAxis, Qt::AlignLeft);
 
-    EndLine = new QLineSeries;
-    EndLine->setName(QStringLiteral("end voltage"));
+    W.EndLine = new QLineSeries;
+    W.EndLine->setObjectName(QStringLiteral("EndLine"));
+    W.EndLine->setName(tr("end voltage"));
     QPen Dashed(QColor(0xd0, 0x20, 0x20));
     Dashed.setStyle(Qt::DashLine);
     Dashed.setWidthF(1.5);
-    EndLine->setPen(Dashed);
-    Ends = new QScatterSeries;
-    Ends->setName(QStringLiteral("reached"));
-    Ends->setMarkerSize(10);
-    Ends->setColor(QColor(0xd0, 0x20, 0x20));
-    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{EndLine, Ends}) {
-        Chart->addSeries(Series);
-        Series->attachAxis(XAxis);
-        Series->attachAxis(VoltsAxis);
+    W.EndLine->setPen(Dashed);
+    W.Ends = new QScatterSeries;
+    W.Ends->setObjectName(QStringLiteral("Ends"));
+    W.Ends->setName(tr("reached"));
+    W.Ends->setMarkerSize(10);
+    W.Ends->setColor(QColor(0xd0, 0x20, 0x20));
+    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{W.EndLine, W.Ends}) {
+        W.Chart->addSeries(Series);
+        Series->attachAxis(W.XAxis);
+        Series->attachAxis(W.VoltsAxis);
     }
 
-    View = new QChartView(Chart, this);
-    View->setObjectName(QStringLiteral("ChartView"));
-    View->setRenderHint(QPainter::Antialiasing);
-    View->setMinimumHeight(240);
-    View->setFocusPolicy(Qt::TabFocus);
-    View->setAccessibleName(QStringLiteral("Plot of the logs' voltage against the charge delivered"));
+    W.View = new QChartView(W.Chart, this);
+    W.View->setObjectName(QStringLiteral("ChartView"));
+    W.View->setRenderHint(QPainter::Antialiasing);
+    W.View->setMinimumHeight(240);
+    W.View->setFocusPolicy(Qt::TabFocus);
+    W.View->setAccessibleName(tr("Plot of the logs' voltage against the charge delivered"));
 
-    ExportButton = MakeExportButton(this, View);
+    W.ExportButton = MakeExportButton(this, W.View);
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->addWidget(View, 1);
-    Layout->addWidget(ExportButton, 0, Qt::AlignRight);
+    Layout->addWidget(W.View, 1);
+    Layout->addWidget(W.ExportButton, 0, Qt::AlignRight);
     ApplyLook();
     Clear();
 }
@@ -72,44 +76,45 @@ TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
 // this face.
 void TLogsChart::ApplyLook()
 {
-    if (View == nullptr)
+    if (W.View == nullptr)
         return; // not built yet
-    ApplyChartLook(Chart, View, this, {XAxis, VoltsAxis});
+    ApplyChartLook(W.Chart, W.View, this, {W.XAxis, W.VoltsAxis});
     const QColor Red = ProblemRed(palette());
-    QPen Pen = EndLine->pen();
+    QPen Pen = W.EndLine->pen();
     Pen.setColor(Red);
-    EndLine->setPen(Pen);
-    Ends->setColor(Red);
-    Ends->setBorderColor(Red);
+    W.EndLine->setPen(Pen);
+    W.Ends->setColor(Red);
+    W.Ends->setBorderColor(Red);
 }
 
 int TLogsChart::Columns() const
 {
-    const int Width = static_cast<int>(Chart->plotArea().width());
-    return Width > 16 ? Width : std::max(View->width(), 400);
+    const int Width = static_cast<int>(W.Chart->plotArea().width());
+    return Width > 16 ? Width : std::max(W.View->width(), 400);
 }
 
 void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names, bool ByHours,
                       const QString& Description)
 {
-    XAxis->setTitleText(ByHours ? QStringLiteral("Hours under load (h)") : QStringLiteral("Charge delivered (Ah)"));
+    W.XAxis->setTitleText(ByHours ? tr("Hours under load (h)") : tr("Charge delivered (Ah)"));
     // The data's own range, labelled at round numbers.
-    XAxis->setRange(0, Plot.XHigh);
-    XAxis->setTickInterval(Plot.XStep);
-    VoltsAxis->setRange(Plot.VoltsLow, Plot.VoltsHigh);
-    VoltsAxis->setTickInterval(Plot.VoltsStep);
+    W.XAxis->setRange(0, Plot.XHigh);
+    W.XAxis->setTickInterval(Plot.XStep);
+    W.VoltsAxis->setRange(Plot.VoltsLow, Plot.VoltsHigh);
+    W.VoltsAxis->setTickInterval(Plot.VoltsStep);
     // One series a log, kept from one showing to the next where it can be.
-    while (Curves.size() > static_cast<qsizetype>(Plot.Curves.size())) {
-        QLineSeries* Extra = Curves.takeLast();
-        Chart->removeSeries(Extra);
+    while (W.Curves.size() > static_cast<qsizetype>(Plot.Curves.size())) {
+        QLineSeries* Extra = W.Curves.takeLast();
+        W.Chart->removeSeries(Extra);
         delete Extra;
     }
-    while (Curves.size() < static_cast<qsizetype>(Plot.Curves.size())) {
+    while (W.Curves.size() < static_cast<qsizetype>(Plot.Curves.size())) {
         auto* Curve = new QLineSeries;
-        Chart->addSeries(Curve);
-        Curve->attachAxis(XAxis);
-        Curve->attachAxis(VoltsAxis);
-        Curves.append(Curve);
+        Curve->setObjectName(QStringLiteral("Curve"));
+        W.Chart->addSeries(Curve);
+        Curve->attachAxis(W.XAxis);
+        Curve->attachAxis(W.VoltsAxis);
+        W.Curves.append(Curve);
     }
     QList<QPointF> EndPoints;
     for (std::size_t I = 0; I < Plot.Curves.size(); ++I) {
@@ -119,35 +124,35 @@ void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names,
         for (const Voltmere::TCurvePoint& P : Shown.Points)
             Points.append(QPointF(P.X, P.Volts));
         // replace() redraws once for the whole list, where append() would per point.
-        Curves[static_cast<qsizetype>(I)]->replace(Points);
-        Curves[static_cast<qsizetype>(I)]->setName(Shown.Log < static_cast<std::size_t>(Names.size())
+        W.Curves[static_cast<qsizetype>(I)]->replace(Points);
+        W.Curves[static_cast<qsizetype>(I)]->setName(Shown.Log < static_cast<std::size_t>(Names.size())
                                                        ? Names[static_cast<qsizetype>(Shown.Log)] : QString());
         if (Shown.Cut)
             EndPoints.append(QPointF(Shown.End.X, Shown.End.Volts));
     }
-    Ends->replace(EndPoints);
-    EndLine->replace({QPointF(0, Plot.EndVolts), QPointF(XAxis->max(), Plot.EndVolts)});
-    View->setAccessibleDescription(Description);
+    W.Ends->replace(EndPoints);
+    W.EndLine->replace({QPointF(0, Plot.EndVolts), QPointF(W.XAxis->max(), Plot.EndVolts)});
+    W.View->setAccessibleDescription(Description);
     setAccessibleDescription(Description);
-    ExportButton->setEnabled(true);
+    W.ExportButton->setEnabled(true);
 }
 
 void TLogsChart::Clear()
 {
-    for (QLineSeries* Curve : Curves) {
-        Chart->removeSeries(Curve);
+    for (QLineSeries* Curve : W.Curves) {
+        W.Chart->removeSeries(Curve);
         delete Curve;
     }
-    Curves.clear();
-    EndLine->clear();
-    Ends->clear();
-    XAxis->setTitleText(QStringLiteral("Charge delivered (Ah)"));
-    XAxis->setRange(0, 1);
-    XAxis->setTickInterval(Voltmere::RoundStep(1));
-    VoltsAxis->setRange(0, 15);
-    VoltsAxis->setTickInterval(Voltmere::RoundStep(15));
-    ExportButton->setEnabled(false);
-    const QString Empty = QStringLiteral("Empty until a log is read.");
-    View->setAccessibleDescription(Empty);
+    W.Curves.clear();
+    W.EndLine->clear();
+    W.Ends->clear();
+    W.XAxis->setTitleText(tr("Charge delivered (Ah)"));
+    W.XAxis->setRange(0, 1);
+    W.XAxis->setTickInterval(Voltmere::RoundStep(1));
+    W.VoltsAxis->setRange(0, 15);
+    W.VoltsAxis->setTickInterval(Voltmere::RoundStep(15));
+    W.ExportButton->setEnabled(false);
+    const QString Empty = tr("Empty until a log is read.");
+    W.View->setAccessibleDescription(Empty);
     setAccessibleDescription(Empty);
 }

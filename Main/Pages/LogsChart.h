@@ -31,16 +31,19 @@ public:
     // The pixel columns the plot area spans: how finely the core reduces.
     int Columns() const;
 
-    QChartView* View = nullptr;
-    QValueAxis* XAxis = nullptr;
-    QValueAxis* VoltsAxis = nullptr;
-    QLineSeries* EndLine = nullptr;
-    QScatterSeries* Ends = nullptr;
-    QList<QLineSeries*> Curves; // one per log shown
-    QToolButton* ExportButton = nullptr;
-
 private:
     void ApplyLook() override;
 
-    QChart* Chart = nullptr;
+    // The chart's parts, found by tests under the same object names: the
+    // view inside the panel, the series and axes inside the view's chart.
+    struct TControls {
+        QChart* Chart;
+        QChartView* View; // "ChartView"
+        QValueAxis* XAxis;
+        QValueAxis* VoltsAxis;
+        QLineSeries* EndLine;
+        QScatterSeries* Ends;
+        QList<QLineSeries*> Curves; // one per log shown, each "Curve", in the logs' order
+        QToolButton* ExportButton;
+    } W{};
 };

@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalBlocker>
 
 #include "Common/Plots/Contrast.h"
+#include "Platform/Gui/FailureReport.h"
 
 namespace {
 
@@ -149,7 +152,7 @@ QLabel* MakeIntro(QWidget* Parent, const QString& Text)
 
 QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName)
 {
-    auto* Button = new QPushButton(QStringLiteral("C&opy summary"), Parent);
+    auto* Button = new QPushButton(QCoreApplication::translate("PageSupport", "C&opy summary"), Parent);
     Button->setObjectName(QStringLiteral("CopyButton"));
     Button->setAccessibleName(AccessibleName);
     return Button;
@@ -230,4 +233,27 @@ bool ReadInputFields(std::span<const TInputField> Fields, std::span<Voltmere::TF
         Complete = Complete && (!Field.Used || Read[I].Value.has_value());
     }
     return Complete;
+}
+
+bool ReadAndSolve(std::span<const TInputField> Fields, std::span<Voltmere::TFieldReading> Read, QLabel& Problems,
+                  const std::function<void()>& Solve)
+{
+    QStringList Shown;
+    bool Solved = false;
+    if (ReadInputFields(Fields, Read, Shown)) {
+        const QString Failure = Voltmere::Quietly(Solve);
+        Solved = Failure.isEmpty();
+        if (!Solved)
+            Shown << Failure;
+    }
+    Problems.setText(Shown.join(QLatin1Char('\n')));
+    return Solved;
+}
+
+void WriteFields(std::span<const TFieldWrite> Writes, bool Quietly)
+{
+    for (const auto& [Edit, Text] : Writes) {
+        const QSignalBlocker Quiet(Quietly ? Edit : nullptr);
+        WriteField(Edit, *Text);
+    }
 }

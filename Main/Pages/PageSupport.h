@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/Pages/PageResults.h"
@@ -124,3 +126,17 @@ struct TInputField {
 // Reads each field as its kind into Read, marks it, and adds its problem to
 // Shown; true when every field used holds a quantity.
 bool ReadInputFields(std::span<const TInputField> Fields, std::span<Voltmere::TFieldReading> Read, QStringList& Shown);
+
+// One recompute of a page of typed fields, the tests' and the load's: reads
+// Fields into Read as ReadInputFields does, and once every field used holds
+// a quantity runs Solve, its failure caught (Voltmere::Quietly). Problems
+// shows what is wrong, one a line: the fields' problems, then the failure.
+// True when Solve gave results.
+bool ReadAndSolve(std::span<const TInputField> Fields, std::span<Voltmere::TFieldReading> Read, QLabel& Problems,
+                  const std::function<void()>& Solve);
+
+// A field and the text a page writes into it.
+using TFieldWrite = std::pair<QLineEdit*, const std::string*>;
+// Writes each text into its field (WriteField). Quietly blocks the fields'
+// signals meanwhile, as SetTexts does before the page recomputes once.
+void WriteFields(std::span<const TFieldWrite> Writes, bool Quietly = false);

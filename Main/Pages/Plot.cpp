@@ -10,7 +10,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -49,52 +48,49 @@ TPlot::TPlot(const QString& Name, const QString& PointsName, const QString& Line
              QWidget* Parent)
     : TChartPanel(Parent)
 {
-    Chart_ = new QChart;
-    Chart_->setAnimationOptions(QChart::NoAnimation);
-    Chart_->legend()->setAlignment(Qt::AlignBottom);
-    Chart_->setMargins(QMargins(2, 2, 2, 2));
+    W.Chart = new QChart;
+    W.Chart->setAnimationOptions(QChart::NoAnimation);
+    W.Chart->legend()->setAlignment(Qt::AlignBottom);
+    W.Chart->setMargins(QMargins(2, 2, 2, 2));
 
-    Line = new QLineSeries;
-    Line->setName(LineName);
-    Points = new QScatterSeries;
-    Points->setName(PointsName);
-    Points->setMarkerSize(8);
-    Marked = new QScatterSeries;
-    Marked->setName(MarkedName);
-    Marked->setMarkerSize(13);
-    Marked->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{Line, Points, Marked})
-        Chart_->addSeries(Series);
+    W.Line = new QLineSeries;
+    W.Line->setObjectName(QStringLiteral("Line"));
+    W.Line->setName(LineName);
+    W.Points = new QScatterSeries;
+    W.Points->setObjectName(QStringLiteral("Points"));
+    W.Points->setName(PointsName);
+    W.Points->setMarkerSize(8);
+    W.Marked = new QScatterSeries;
+    W.Marked->setObjectName(QStringLiteral("Marked"));
+    W.Marked->setName(MarkedName);
+    W.Marked->setMarkerSize(13);
+    W.Marked->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{W.Line, W.Points, W.Marked})
+        W.Chart->addSeries(Series);
 
-    XAxis = MakeLogAxis();
-    YAxis = MakeLogAxis();
-    Chart_->addAxis(XAxis, Qt::AlignBottom);
-    Chart_->addAxis(YAxis, Qt::AlignLeft);
-    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{Line, Points, Marked}) {
-        Series->attachAxis(XAxis);
-        Series->attachAxis(YAxis);
+    W.XAxis = MakeLogAxis();
+    W.YAxis = MakeLogAxis();
+    W.XAxis->setObjectName(QStringLiteral("XAxis"));
+    W.YAxis->setObjectName(QStringLiteral("YAxis"));
+    W.Chart->addAxis(W.XAxis, Qt::AlignBottom);
+    W.Chart->addAxis(W.YAxis, Qt::AlignLeft);
+    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{W.Line, W.Points, W.Marked}) {
+        Series->attachAxis(W.XAxis);
+        Series->attachAxis(W.YAxis);
     }
 
-    View = new QChartView(Chart_, this);
-    View->setObjectName(QStringLiteral("PlotView"));
-    View->setRenderHint(QPainter::Antialiasing);
-    View->setFocusPolicy(Qt::TabFocus);
-    View->setAccessibleName(Name);
+    W.View = new QChartView(W.Chart, this);
+    W.View->setObjectName(QStringLiteral("PlotView"));
+    W.View->setRenderHint(QPainter::Antialiasing);
+    W.View->setFocusPolicy(Qt::TabFocus);
+    W.View->setAccessibleName(Name);
 
-    Refusal = MakeNoteLine(this, "PlotRefusal", true);
-    Refusal->setAlignment(Qt::AlignCenter);
-    Refusal->hide();
+    W.Refusal = MakeNoteLine(this, "PlotRefusal", true);
+    W.Refusal->setAlignment(Qt::AlignCenter);
+    W.Refusal->hide();
 
-    ExportButton = new QPushButton(QStringLiteral("E&xport plot"), this);
-    ExportButton->setObjectName(QStringLiteral("ExportButton"));
-    ExportButton->setAccessibleName(QStringLiteral("Export the plot as PNG or SVG"));
-    // The menu is a window of its own: it takes the page's font and colours
-    // only when told to.
-    auto* Menu = new QMenu(ExportButton);
-    Menu->setAttribute(Qt::WA_WindowPropagation);
-    Menu->addAction(QStringLiteral("Save as &PNG…"), this, [this] { Export(false); });
-    Menu->addAction(QStringLiteral("Save as &SVG…"), this, [this] { Export(true); });
-    ExportButton->setMenu(Menu);
+    W.ExportButton = new QPushButton(this);
+    W.ExportButton->setMenu(SetUpExportButton(W.ExportButton, this, W.View));
 
     setAccessibleName(Name);
     ApplyLook();
@@ -115,12 +111,12 @@ QSize TPlot::minimumSizeHint() const
 // centred, with the export button under its right edge.
 void TPlot::PlaceChildren()
 {
-    const QSize Button = ExportButton->sizeHint();
+    const QSize Button = W.ExportButton->sizeHint();
     const Voltmere::TChartSize Size = Voltmere::ReadableChartSize(width(), height() - ButtonRow);
     const QRect Area((width() - Size.Width) / 2, 0, Size.Width, Size.Height);
-    View->setGeometry(Area);
-    Refusal->setGeometry(Area.adjusted(12, 0, -12, 0));
-    ExportButton->setGeometry(Area.right() - Button.width() + 1, Area.bottom() + 4, Button.width(),
+    W.View->setGeometry(Area);
+    W.Refusal->setGeometry(Area.adjusted(12, 0, -12, 0));
+    W.ExportButton->setGeometry(Area.right() - Button.width() + 1, Area.bottom() + 4, Button.width(),
                               std::min(Button.height(), ButtonRow - 4));
 }
 
@@ -135,29 +131,29 @@ void TPlot::resizeEvent(QResizeEvent* Event)
 // field colour, so they read as well as any field's text does.
 void TPlot::ApplyLook()
 {
-    if (ApplyingLook || View == nullptr)
+    if (ApplyingLook || W.View == nullptr)
         return;
     ApplyingLook = true;
     // The theme brings its own series colours; the line and the points keep
     // them, which read on the theme's face.
     const bool Dark = Voltmere::IsDark(ToColour(palette().color(QPalette::Base)));
-    Chart_->setTheme(Dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
-    ApplyChartLook(Chart_, View, this, {XAxis, YAxis});
+    W.Chart->setTheme(Dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    ApplyChartLook(W.Chart, W.View, this, {W.XAxis, W.YAxis});
     const QColor Red = ProblemRed(palette());
-    Marked->setColor(Red);
-    Marked->setBorderColor(Red);
+    W.Marked->setColor(Red);
+    W.Marked->setBorderColor(Red);
     // A series without a name (no points on the load page, no marked one on
     // the tests page) keeps no legend entry; setTheme brings them back.
-    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{Line, Points, Marked})
-        for (QLegendMarker* Marker : Chart_->legend()->markers(Series))
+    for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{W.Line, W.Points, W.Marked})
+        for (QLegendMarker* Marker : W.Chart->legend()->markers(Series))
             Marker->setVisible(!Series->name().isEmpty());
     ApplyingLook = false;
 }
 
 void TPlot::SetDescription(const QString& Description)
 {
-    if (View->accessibleDescription() != Description) {
-        View->setAccessibleDescription(Description);
+    if (W.View->accessibleDescription() != Description) {
+        W.View->setAccessibleDescription(Description);
         setAccessibleDescription(Description);
     }
 }
@@ -166,60 +162,55 @@ void TPlot::Show(const Voltmere::TPlotData& Data, const QString& Description)
 {
     if (!Data.Refused.empty()) {
         Clear();
-        Refusal->setText(ToQString(Data.Refused));
-        Refusal->show();
-        Refusal->raise();
+        W.Refusal->setText(ToQString(Data.Refused));
+        W.Refusal->show();
+        W.Refusal->raise();
         SetDescription(ToQString(Data.Refused));
         return;
     }
-    Refusal->hide();
-    XAxis->setTitleText(ToQString(Data.XTitle));
-    YAxis->setTitleText(ToQString(Data.YTitle));
+    W.Refusal->hide();
+    W.XAxis->setTitleText(ToQString(Data.XTitle));
+    W.YAxis->setTitleText(ToQString(Data.YTitle));
     // The core's frame, finite and bounded; set before the points so the
     // chart never lays out points against a stale range.
-    XAxis->setRange(Data.X.Low, Data.X.High);
-    YAxis->setRange(Data.Y.Low, Data.Y.High);
+    W.XAxis->setRange(Data.X.Low, Data.X.High);
+    W.YAxis->setRange(Data.Y.Low, Data.Y.High);
     // replace() redraws once for the whole list, where append() would per point.
-    Points->replace(ToPoints(Data.Points));
-    Line->replace(ToPoints(Data.Line));
+    W.Points->replace(ToPoints(Data.Points));
+    W.Line->replace(ToPoints(Data.Line));
     QList<QPointF> MarkedList;
     if (Data.Marked)
         MarkedList.append(QPointF(Data.Marked->X, Data.Marked->Y));
-    Marked->replace(MarkedList);
-    Chart_->setTitle(ToQString(Data.Caption));
-    ExportButton->setEnabled(true);
+    W.Marked->replace(MarkedList);
+    W.Chart->setTitle(ToQString(Data.Caption));
+    W.ExportButton->setEnabled(true);
     SetDescription(Description);
 }
 
 void TPlot::Clear()
 {
-    Points->clear();
-    Line->clear();
-    Marked->clear();
-    XAxis->setRange(1, 10);
-    YAxis->setRange(1, 10);
-    Chart_->setTitle(QString());
-    Refusal->hide();
-    ExportButton->setEnabled(false);
-    SetDescription(QStringLiteral("Empty until the fields above hold a result."));
+    W.Points->clear();
+    W.Line->clear();
+    W.Marked->clear();
+    W.XAxis->setRange(1, 10);
+    W.YAxis->setRange(1, 10);
+    W.Chart->setTitle(QString());
+    W.Refusal->hide();
+    W.ExportButton->setEnabled(false);
+    SetDescription(tr("Empty until the fields above hold a result."));
 }
 
 QString TPlot::SavePng(const QString& Path, int Scale)
 {
-    return SaveChartPng(View, Path, Scale, palette().color(QPalette::Window));
+    return SaveChartPng(W.View, Path, Scale, palette().color(QPalette::Window));
 }
 
 QString TPlot::SaveSvg(const QString& Path)
 {
-    return SaveChartSvg(View, Path);
-}
-
-void TPlot::Export(bool Svg)
-{
-    ExportChart(this, View, Svg);
+    return SaveChartSvg(W.View, Path);
 }
 
 bool TPlot::ExportTo(const QString& Chosen, bool Svg)
 {
-    return ExportChartTo(this, View, Chosen, Svg);
+    return ExportChartTo(this, W.View, Chosen, Svg);
 }

@@ -46,26 +46,26 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    QScatterSeries* Points = nullptr;
-    QLineSeries* Line = nullptr;
-    QScatterSeries* Marked = nullptr;
-    QLogValueAxis* XAxis = nullptr;
-    QLogValueAxis* YAxis = nullptr;
-    QChartView* View = nullptr;
-    QLabel* Refusal = nullptr; // why nothing is drawn
-    QPushButton* ExportButton = nullptr;
-
-    QChart* Chart() const { return Chart_; }
-
 protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    void Export(bool Svg);
     void SetDescription(const QString& Description);
     void ApplyLook() override;
     void PlaceChildren();
 
-    QChart* Chart_ = nullptr;
+    // The chart's parts, found by tests under the same object names: the
+    // view inside the plot, the series and axes inside the view's chart.
+    struct TControls {
+        QChart* Chart;
+        QScatterSeries* Points;
+        QLineSeries* Line;
+        QScatterSeries* Marked;
+        QLogValueAxis* XAxis;
+        QLogValueAxis* YAxis;
+        QChartView* View; // "PlotView"
+        QLabel* Refusal;  // why nothing is drawn, "PlotRefusal"
+        QPushButton* ExportButton;
+    } W{};
     bool ApplyingLook = false;
 };

@@ -93,11 +93,11 @@ QVariant TRatingsModel::headerData(int Section, Qt::Orientation Orientation, int
         return Section + 1;
     switch (Section) {
     case HoursColumn:
-        return QStringLiteral("Hours");
+        return tr("Hours");
     case CapacityColumn:
-        return QStringLiteral("Ah");
+        return tr("Ah");
     default:
-        return QStringLiteral("Residual");
+        return tr("Residual");
     }
 }
 

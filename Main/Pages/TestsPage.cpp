@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <array>
@@ -19,94 +18,90 @@
 #include "Common/Calculator/Equation.h"
 #include "Common/Pages/PageResults.h"
 #include "Common/Text/Quantity.h"
-#include "Platform/Gui/FailureReport.h"
 
 TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
 {
-    auto* Intro = MakeIntro(this, QStringLiteral("Two discharge tests at constant currents: the current each drew and "
+    auto* Intro = MakeIntro(this, tr("Two discharge tests at constant currents: the current each drew and "
                                                  "the hours it lasted."));
 
-    EditI1 = MakeInputField(this, "EditI1", QStringLiteral("I1, current of the first test in amperes"));
-    EditT1 = MakeInputField(this, "EditT1", QStringLiteral("t1, hours the first test lasted"));
-    EditI2 = MakeInputField(this, "EditI2", QStringLiteral("I2, current of the second test in amperes"));
-    EditT2 = MakeInputField(this, "EditT2", QStringLiteral("t2, hours the second test lasted"));
+    W.EditI1 = MakeInputField(this, "EditI1", tr("I1, current of the first test in amperes"));
+    W.EditT1 = MakeInputField(this, "EditT1", tr("t1, hours the first test lasted"));
+    W.EditI2 = MakeInputField(this, "EditI2", tr("I2, current of the second test in amperes"));
+    W.EditT2 = MakeInputField(this, "EditT2", tr("t2, hours the second test lasted"));
 
     auto* Fields = new QGridLayout;
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Current")), 0, 1);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Lasted")), 0, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Test &1 :"), EditI1), 1, 0);
-    Fields->addWidget(EditI1, 1, 1);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("A")), 1, 2);
-    Fields->addWidget(EditT1, 1, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("hrs")), 1, 4);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("Test &2 :"), EditI2), 2, 0);
-    Fields->addWidget(EditI2, 2, 1);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("A")), 2, 2);
-    Fields->addWidget(EditT2, 2, 3);
-    Fields->addWidget(MakeCaption(this, QStringLiteral("hrs")), 2, 4);
+    Fields->addWidget(MakeCaption(this, tr("Current")), 0, 1);
+    Fields->addWidget(MakeCaption(this, tr("Lasted")), 0, 3);
+    Fields->addWidget(MakeCaption(this, tr("Test &1 :"), W.EditI1), 1, 0);
+    Fields->addWidget(W.EditI1, 1, 1);
+    Fields->addWidget(MakeCaption(this, tr("A")), 1, 2);
+    Fields->addWidget(W.EditT1, 1, 3);
+    Fields->addWidget(MakeCaption(this, tr("hrs")), 1, 4);
+    Fields->addWidget(MakeCaption(this, tr("Test &2 :"), W.EditI2), 2, 0);
+    Fields->addWidget(W.EditI2, 2, 1);
+    Fields->addWidget(MakeCaption(this, tr("A")), 2, 2);
+    Fields->addWidget(W.EditT2, 2, 3);
+    Fields->addWidget(MakeCaption(this, tr("hrs")), 2, 4);
     Fields->setColumnStretch(5, 1);
 
-    Problems = MakeNoteLine(this, "Problems", true, 1);
+    W.Problems = MakeNoteLine(this, "Problems", true, 1);
 
-    Equation = new TPaintBox(this);
-    Equation->setObjectName(QStringLiteral("Equation"));
-    Equation->setMinimumSize(297, 49);
-    Equation->setAccessibleDescription(QStringLiteral("Equation"));
-    Equation->OnPaint = [this](QObject*) { PaintEquation(); };
+    W.Equation = new TPaintBox(this);
+    W.Equation->setObjectName(QStringLiteral("Equation"));
+    W.Equation->setMinimumSize(297, 49);
+    W.Equation->setAccessibleDescription(tr("Equation"));
+    W.Equation->OnPaint = [this](QObject*) { PaintEquation(); };
 
-    ResultN = MakeResultField(this, "ResultN", QStringLiteral("Peukert's exponent from the tests"), 6);
+    W.ResultN = MakeResultField(this, "ResultN", tr("Peukert's exponent from the tests"), 6);
     auto* ResultRow = new QHBoxLayout;
-    ResultRow->addWidget(MakeCaption(this, QStringLiteral("Peukert's &exponent :"), ResultN));
-    ResultRow->addWidget(ResultN);
+    ResultRow->addWidget(MakeCaption(this, tr("Peukert's &exponent :"), W.ResultN));
+    ResultRow->addWidget(W.ResultN);
     ResultRow->addStretch(1);
 
-    Notes = MakeNoteLine(this, "Notes", false, 2);
-    CopyButton = MakeCopyButton(this, QStringLiteral("Copy a summary of the tests and n"));
-    Plot = new TPlot(QStringLiteral("Plot of the two tests and the law through them"), QStringLiteral("tests"),
-                     QStringLiteral("law"), QString(), this);
-    Plot->setObjectName(QStringLiteral("Plot"));
+    W.Notes = MakeNoteLine(this, "Notes", false, 2);
+    W.CopyButton = MakeCopyButton(this, tr("Copy a summary of the tests and n"));
+    W.Plot = new TPlot(tr("Plot of the two tests and the law through them"), tr("tests"),
+                     tr("law"), QString(), this);
+    W.Plot->setObjectName(QStringLiteral("Plot"));
 
     auto* Left = new QVBoxLayout;
     Left->addWidget(Intro);
     Left->addLayout(Fields);
-    Left->addWidget(Problems);
-    Left->addWidget(MakeCaption(this, QStringLiteral("Equation :")));
-    Left->addWidget(Equation);
+    Left->addWidget(W.Problems);
+    Left->addWidget(MakeCaption(this, tr("Equation :")));
+    Left->addWidget(W.Equation);
     Left->addLayout(ResultRow);
-    Left->addWidget(Notes);
-    Left->addWidget(CopyButton, 0, Qt::AlignLeft);
+    Left->addWidget(W.Notes);
+    Left->addWidget(W.CopyButton, 0, Qt::AlignLeft);
     Left->addStretch(1);
     auto* Layout = new QHBoxLayout(this);
     Layout->addLayout(Left, 0);
-    Layout->addWidget(Plot, 1);
+    Layout->addWidget(W.Plot, 1);
 
-    for (QLineEdit* Edit : {EditI1, EditT1, EditI2, EditT2}) {
+    for (QLineEdit* Edit : {W.EditI1, W.EditT1, W.EditI2, W.EditT2}) {
         connect(Edit, &QLineEdit::textChanged, this, &TTestsPage::Recompute);
         connect(Edit, &QLineEdit::textChanged, this, &TTestsPage::TextsChanged);
     }
-    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
+    connect(W.CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
     // The page passes the focus it is given on to its first field.
-    setFocusProxy(EditI1);
+    setFocusProxy(W.EditI1);
     Recompute();
 }
 
 std::array<Voltmere::TTestTexts, 2> TTestsPage::Texts() const
 {
-    return {{{TextOf(EditI1), TextOf(EditT1)}, {TextOf(EditI2), TextOf(EditT2)}}};
+    return {{{TextOf(W.EditI1), TextOf(W.EditT1)}, {TextOf(W.EditI2), TextOf(W.EditT2)}}};
 }
 
 void TTestsPage::SetTexts(const std::array<Voltmere::TTestTexts, 2>& Tests)
 {
-    const std::array<std::pair<QLineEdit*, const std::string*>, 4> Writes = {{
-        {EditI1, &Tests[0].Amperes},
-        {EditT1, &Tests[0].Hours},
-        {EditI2, &Tests[1].Amperes},
-        {EditT2, &Tests[1].Hours},
-    }};
-    for (const auto& [Edit, Text] : Writes) {
-        const QSignalBlocker Quiet(Edit);
-        WriteField(Edit, *Text);
-    }
+    const TFieldWrite Writes[] = {
+        {W.EditI1, &Tests[0].Amperes},
+        {W.EditT1, &Tests[0].Hours},
+        {W.EditI2, &Tests[1].Amperes},
+        {W.EditT2, &Tests[1].Hours},
+    };
+    WriteFields(Writes, true);
     Recompute();
     emit TextsChanged();
 }
@@ -114,35 +109,25 @@ void TTestsPage::SetTexts(const std::array<Voltmere::TTestTexts, 2>& Tests)
 void TTestsPage::Recompute()
 {
     using Voltmere::TQuantityKind;
-    const TInputField Fields[] = {{EditI1, "I1", TQuantityKind::Amperes},
-                                  {EditT1, "t1", TQuantityKind::Hours},
-                                  {EditI2, "I2", TQuantityKind::Amperes},
-                                  {EditT2, "t2", TQuantityKind::Hours}};
+    const TInputField Fields[] = {{W.EditI1, "I1", TQuantityKind::Amperes},
+                                  {W.EditT1, "t1", TQuantityKind::Hours},
+                                  {W.EditI2, "I2", TQuantityKind::Amperes},
+                                  {W.EditT2, "t2", TQuantityKind::Hours}};
     std::array<Voltmere::TFieldReading, 4> Read;
-    QStringList Shown;
-    const bool Complete = ReadInputFields(Fields, Read, Shown);
-
     Voltmere::TTestsResults Results;
-    bool Solved = false;
-    if (Complete) {
-        const QString Failure = Voltmere::Quietly([&] {
-            Results = Voltmere::SolveTests({*Read[0].Value, *Read[1].Value}, {*Read[2].Value, *Read[3].Value});
-        });
-        Solved = Failure.isEmpty();
-        if (!Solved)
-            Shown << Failure;
-    }
-    Problems->setText(Shown.join(QLatin1Char('\n')));
-    WriteField(ResultN, Solved ? Results.N : std::string());
-    Notes->setText(Solved ? LinesText(Results.Notes) : QString());
+    const bool Solved = ReadAndSolve(Fields, Read, *W.Problems, [&] {
+        Results = Voltmere::SolveTests({*Read[0].Value, *Read[1].Value}, {*Read[2].Value, *Read[3].Value});
+    });
+    WriteField(W.ResultN, Solved ? Results.N : std::string());
+    W.Notes->setText(Solved ? LinesText(Results.Notes) : QString());
     SummaryText = Solved ? ToQString(Results.Summary) : QString();
-    CopyButton->setEnabled(Solved);
+    W.CopyButton->setEnabled(Solved);
     if (Solved)
-        Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
+        W.Plot->Show(Results.Plot, ToQString(Results.PlotDescription));
     else
-        Plot->Clear();
-    SetEquationText(*Equation, Voltmere::PlainEquation(EquationTexts()));
-    Equation->update();
+        W.Plot->Clear();
+    SetEquationText(*W.Equation, Voltmere::PlainEquation(EquationTexts()));
+    W.Equation->update();
     if (Solved)
         emit ExponentFound(ToQString(Voltmere::QuantityText(Results.Law.N, 4)));
 }
@@ -151,16 +136,16 @@ void TTestsPage::Recompute()
 Voltmere::TEquationTexts TTestsPage::EquationTexts() const
 {
     return Voltmere::TestsEquationTexts(Voltmere::TTestFieldTexts{
-        .I1 = TextOf(EditI1), .T1 = TextOf(EditT1), .I2 = TextOf(EditI2), .T2 = TextOf(EditT2),
-        .Result = TextOf(ResultN)});
+        .I1 = TextOf(W.EditI1), .T1 = TextOf(W.EditT1), .I2 = TextOf(W.EditI2), .T2 = TextOf(W.EditT2),
+        .Result = TextOf(W.ResultN)});
 }
 
 void TTestsPage::PaintEquation()
 {
     const Voltmere::TEquationTexts Texts = EquationTexts();
-    const QImage Image = RenderEquation(Texts, Equation->font(), Equation->size(), Equation->devicePixelRatioF(),
-                                        EquationColours(Equation->palette()));
-    QPainter Canvas(Equation);
+    const QImage Image = RenderEquation(Texts, W.Equation->font(), W.Equation->size(), W.Equation->devicePixelRatioF(),
+                                        EquationColours(W.Equation->palette()));
+    QPainter Canvas(W.Equation);
     Canvas.drawImage(QPoint(0, 0), Image);
-    SetEquationText(*Equation, Voltmere::PlainEquation(Texts));
+    SetEquationText(*W.Equation, Voltmere::PlainEquation(Texts));
 }

@@ -25,21 +25,8 @@ class TTestsPage : public QWidget {
 public:
     explicit TTestsPage(QWidget* Parent = nullptr);
 
-    QLineEdit* EditI1 = nullptr; // the first test's current, A
-    QLineEdit* EditT1 = nullptr; // the hours it lasted
-    QLineEdit* EditI2 = nullptr; // the second test's current, A
-    QLineEdit* EditT2 = nullptr; // the hours it lasted
-    QLabel* Problems = nullptr;  // what is wrong with a field, or the failure
-    TPaintBox* Equation = nullptr;
-    QLineEdit* ResultN = nullptr;
-    QLabel* Notes = nullptr;
-    TPlot* Plot = nullptr;       // the two tests and the law through them
-    QPushButton* CopyButton = nullptr;
-
     // The plain-text summary "Copy" puts on the clipboard; empty without a result.
     QString Summary() const { return SummaryText; }
-
-    void Recompute();
 
     // The four fields' texts, as a battery file holds them, and back. The
     // texts go in all at once, and the page recomputes once: n is never
@@ -54,8 +41,23 @@ signals:
     void TextsChanged();
 
 private:
+    // Reads the inputs again and writes every result, note and plot anew.
+    void Recompute();
     Voltmere::TEquationTexts EquationTexts() const;
     void PaintEquation();
 
+    // The page's controls, each named (objectName) as its member is.
+    struct TControls {
+        QLineEdit* EditI1; // the first test's current, A
+        QLineEdit* EditT1; // the hours it lasted
+        QLineEdit* EditI2; // the second test's current, A
+        QLineEdit* EditT2; // the hours it lasted
+        QLabel* Problems;  // what is wrong with a field, or the failure
+        TPaintBox* Equation;
+        QLineEdit* ResultN;
+        QLabel* Notes;
+        TPlot* Plot; // the two tests and the law through them
+        QPushButton* CopyButton;
+    } W{};
     QString SummaryText;
 };

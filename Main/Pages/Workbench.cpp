@@ -6,8 +6,10 @@
 #include "Main/Pages/TestsPage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPoint>
 #include <QProxyStyle>
 #include <QScreen>
@@ -61,9 +63,7 @@ void TLazyPage::showEvent(QShowEvent* Event)
 
 namespace {
 
-constexpr Voltmere::TExponentSource FromTests = Voltmere::TExponentSource::Tests;
-constexpr Voltmere::TExponentSource FromDatasheet = Voltmere::TExponentSource::Datasheet;
-constexpr Voltmere::TExponentSource FromLogs = Voltmere::TExponentSource::Logs;
+using Voltmere::TExponentSource;
 
 // The row of tabs with less room on either side of each title, so that the
 // first page's caption and the five workbench pages' stand whole within the
@@ -82,65 +82,82 @@ public:
 
 TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
 {
-    TestsTab = new TLazyPage([this] {
-        auto* Page = new TTestsPage;
-        connect(Page, &TTestsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromTests); });
-        connect(Page, &TTestsPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        return Page;
-    });
-    DatasheetTab = new TLazyPage([this] {
-        auto* Page = new TDatasheetPage;
-        connect(Page, &TDatasheetPage::ExponentFound, this,
-                [this](const QString& N) { ExponentFound(N, FromDatasheet); });
-        connect(Page, &TDatasheetPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        return Page;
-    });
-    LoadTab = new TLazyPage([this] {
-        auto* Page = new TLoadPage;
-        for (const Voltmere::TExponentSource Source : Voltmere::OfferOrder(Offers))
-            Page->TakeExponent(QString::fromStdString(Offers.Of(Source)), Source);
-        connect(Page, &TLoadPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        return Page;
-    });
-    LogsTab = new TLazyPage([this] {
-        auto* Page = new TLogsPage;
-        connect(Page, &TLogsPage::ExponentFound, this, [this](const QString& N) { ExponentFound(N, FromLogs); });
-        connect(Page, &TLogsPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        // Logs read while their page shows: it asks again for the room it needs.
-        connect(Page, &TLogsPage::AllRead, this, [this] {
-            if (Notebook->currentWidget() == LogsTab)
-                PageChosen(Notebook->currentIndex());
-        });
-        return Page;
-    });
-    ProfileTab = new TLazyPage([this] {
-        auto* Page = new TDayPage;
-        Page->TakeExponent(Offers);
-        connect(Page, &TDayPage::TextsChanged, this, &TWorkbench::TextsChanged);
-        return Page;
-    });
-    ProfileTab->setAccessibleName(QStringLiteral("Over a day's load"));
+    CreateTabs();
     // Short titles and compact tabs, so all the tabs stand within the first
     // page's width.
     auto* TabsStyle = new TCompactTabsStyle(QApplication::style()->name());
     TabsStyle->setParent(Notebook->tabBar());
     Notebook->tabBar()->setStyle(TabsStyle);
-    Notebook->addTab(TestsTab, QStringLiteral("&Tests"));
-    Notebook->addTab(DatasheetTab, QStringLiteral("&Datasheet"));
-    Notebook->addTab(LoadTab, QStringLiteral("&Load"));
-    Notebook->addTab(LogsTab, QStringLiteral("Lo&gs"));
-    Notebook->addTab(ProfileTab, QStringLiteral("Da&y"));
-    Notebook->setTabToolTip(1, QStringLiteral("With discharge tests"));
-    Notebook->setTabToolTip(2, QStringLiteral("From a datasheet"));
-    Notebook->setTabToolTip(3, QStringLiteral("At a load"));
-    Notebook->setTabToolTip(4, QStringLiteral("From discharge logs"));
-    Notebook->setTabToolTip(5, QStringLiteral("Over a day's load"));
+    Notebook->addTab(W.TestsTab, tr("&Tests"));
+    Notebook->addTab(W.DatasheetTab, tr("&Datasheet"));
+    Notebook->addTab(W.LoadTab, tr("&Load"));
+    Notebook->addTab(W.LogsTab, tr("Lo&gs"));
+    Notebook->addTab(W.ProfileTab, tr("Da&y"));
+    Notebook->setTabToolTip(1, tr("With discharge tests"));
+    Notebook->setTabToolTip(2, tr("From a datasheet"));
+    Notebook->setTabToolTip(3, tr("At a load"));
+    Notebook->setTabToolTip(4, tr("From discharge logs"));
+    Notebook->setTabToolTip(5, tr("Over a day's load"));
     // Should a larger font still overflow the row of tabs, its scroll arrows
     // are for the mouse: the keys have Ctrl+Tab and the titles' mnemonics,
     // and the first page's ring of the Tab key stays as it was.
     for (QToolButton* Arrow : Notebook->tabBar()->findChildren<QToolButton*>())
         Arrow->setFocusPolicy(Qt::NoFocus);
     connect(Notebook, &QTabWidget::currentChanged, this, &TWorkbench::PageChosen);
+}
+
+// The five pages, each built when first shown; an n found is handed on
+// through ExponentFound, and the load and day pages take the n found before
+// they were built.
+void TWorkbench::CreateTabs()
+{
+    W.TestsTab = new TLazyPage([this] {
+        auto* Page = new TTestsPage;
+        connect(Page, &TTestsPage::ExponentFound, this,
+                [this](const QString& N) { ExponentFound(N, TExponentSource::Tests); });
+        connect(Page, &TTestsPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        return Page;
+    });
+    W.DatasheetTab = new TLazyPage([this] {
+        auto* Page = new TDatasheetPage;
+        connect(Page, &TDatasheetPage::ExponentFound, this,
+                [this](const QString& N) { ExponentFound(N, TExponentSource::Datasheet); });
+        connect(Page, &TDatasheetPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        return Page;
+    });
+    W.LoadTab = new TLazyPage([this] {
+        auto* Page = new TLoadPage;
+        for (const TExponentSource Source : Voltmere::OfferOrder(Offers))
+            Page->TakeExponent(QString::fromStdString(Offers.Of(Source)), Source);
+        connect(Page, &TLoadPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        return Page;
+    });
+    W.LogsTab = new TLazyPage([this] {
+        auto* Page = new TLogsPage;
+        connect(Page, &TLogsPage::ExponentFound, this,
+                [this](const QString& N) { ExponentFound(N, TExponentSource::Logs); });
+        connect(Page, &TLogsPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        // Logs read while their page shows: it asks again for the room it needs.
+        connect(Page, &TLogsPage::AllRead, this, [this] {
+            if (Notebook->currentWidget() == W.LogsTab)
+                PageChosen(Notebook->currentIndex());
+        });
+        return Page;
+    });
+    W.ProfileTab = new TLazyPage([this] {
+        auto* Page = new TDayPage;
+        Page->TakeExponent(Offers);
+        connect(Page, &TDayPage::TextsChanged, this, &TWorkbench::TextsChanged);
+        return Page;
+    });
+    W.ProfileTab->setAccessibleName(tr("Over a day's load"));
+    const std::pair<TLazyPage*, const char*> Named[] = {{W.TestsTab, "TestsTab"},
+                                                        {W.DatasheetTab, "DatasheetTab"},
+                                                        {W.LoadTab, "LoadTab"},
+                                                        {W.LogsTab, "LogsTab"},
+                                                        {W.ProfileTab, "ProfileTab"}};
+    for (const auto& [Tab, Name] : Named)
+        Tab->setObjectName(QLatin1String(Name));
 }
 
 QSize TWorkbench::RoomFor(int Index) const
@@ -199,35 +216,35 @@ void TWorkbench::PageChosen(int Index)
 
 TTestsPage* TWorkbench::Tests()
 {
-    return static_cast<TTestsPage*>(TestsTab->Content());
+    return static_cast<TTestsPage*>(W.TestsTab->Content());
 }
 
 TDatasheetPage* TWorkbench::Datasheet()
 {
-    return static_cast<TDatasheetPage*>(DatasheetTab->Content());
+    return static_cast<TDatasheetPage*>(W.DatasheetTab->Content());
 }
 
 TLoadPage* TWorkbench::Load()
 {
-    return static_cast<TLoadPage*>(LoadTab->Content());
+    return static_cast<TLoadPage*>(W.LoadTab->Content());
 }
 
 TDayPage* TWorkbench::Profile()
 {
-    return static_cast<TDayPage*>(ProfileTab->Content());
+    return static_cast<TDayPage*>(W.ProfileTab->Content());
 }
 
 TLogsPage* TWorkbench::Logs()
 {
-    return static_cast<TLogsPage*>(LogsTab->Content());
+    return static_cast<TLogsPage*>(W.LogsTab->Content());
 }
 
 void TWorkbench::ExponentFound(const QString& N, Voltmere::TExponentSource Source)
 {
     Voltmere::OfferExponent(Offers, Source, N.toStdString());
-    if (LoadTab->IsBuilt())
+    if (W.LoadTab->IsBuilt())
         Load()->TakeExponent(N, Source);
-    if (ProfileTab->IsBuilt())
+    if (W.ProfileTab->IsBuilt())
         Profile()->TakeExponent(Offers);
 }
 
@@ -250,15 +267,15 @@ Voltmere::TLawChoice LawOfSource(Voltmere::TExponentSource Source, const std::st
 Voltmere::TBatteryPages TWorkbench::Texts()
 {
     Voltmere::TBatteryPages Pages;
-    if (TestsTab->IsBuilt())
+    if (W.TestsTab->IsBuilt())
         Pages.Tests = Tests()->Texts();
-    if (DatasheetTab->IsBuilt())
+    if (W.DatasheetTab->IsBuilt())
         Pages.Datasheet = Datasheet()->Rows();
-    if (LogsTab->IsBuilt())
+    if (W.LogsTab->IsBuilt())
         Pages.Logs = Logs()->Texts();
-    if (ProfileTab->IsBuilt())
+    if (W.ProfileTab->IsBuilt())
         Pages.Day = Profile()->Texts();
-    if (LoadTab->IsBuilt()) {
+    if (W.LoadTab->IsBuilt()) {
         Pages.Load = Load()->LoadTexts();
         Pages.TypedN = Load()->TypedN();
         Pages.Law = LawOfSource(Load()->ChosenSource(), Pages.TypedN);
@@ -286,4 +303,16 @@ void TWorkbench::SetTexts(const Voltmere::TBatteryPages& Pages)
     case Voltmere::TLawChoice::None:
     case Voltmere::TLawChoice::Other: break;
     }
+}
+
+void TWorkbench::ShowPageOf(Voltmere::TLawChoice Law)
+{
+    TLazyPage* Page = W.LoadTab;
+    if (Law == Voltmere::TLawChoice::Tests)
+        Page = W.TestsTab;
+    else if (Law == Voltmere::TLawChoice::Datasheet)
+        Page = W.DatasheetTab;
+    else if (Law == Voltmere::TLawChoice::Logs)
+        Page = W.LogsTab;
+    Notebook->setCurrentWidget(Page);
 }

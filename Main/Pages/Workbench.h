@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "Common/Battery/BatteryFile.h"
 #include "Common/Pages/ExponentOffer.h"
@@ -54,14 +55,8 @@ class TWorkbench : public QObject {
     Q_OBJECT
 
 public:
-    // Adds the three pages to Notebook, after the pages it has.
+    // Adds the five pages to Notebook, after the pages it has.
     explicit TWorkbench(QTabWidget* Notebook);
-
-    TLazyPage* TestsTab = nullptr;
-    TLazyPage* DatasheetTab = nullptr;
-    TLazyPage* LoadTab = nullptr;
-    TLazyPage* LogsTab = nullptr;
-    TLazyPage* ProfileTab = nullptr; // "Over a day's load"
 
     // Each page, built on the first call if it was not shown yet.
     TTestsPage* Tests();
@@ -82,6 +77,9 @@ public:
     // chosen; with none chosen, the load page takes n as it does from a
     // user's typing.
     void SetTexts(const Voltmere::TBatteryPages& Pages);
+    // Turns the notebook to the page Law comes from: the tests, the
+    // datasheet or the logs, and the load page for any other.
+    void ShowPageOf(Voltmere::TLawChoice Law);
 
 signals:
     // An input on a page changed.
@@ -89,9 +87,18 @@ signals:
 
 private:
     void ExponentFound(const QString& N, Voltmere::TExponentSource Source);
+    void CreateTabs();
     void PageChosen(int Index);
 
     QTabWidget* Notebook = nullptr;
+    // The notebook's pages, each named (objectName) as its member is.
+    struct TTabs {
+        TLazyPage* TestsTab;
+        TLazyPage* DatasheetTab;
+        TLazyPage* LoadTab;
+        TLazyPage* LogsTab;
+        TLazyPage* ProfileTab; // "Over a day's load"
+    } W{};
     // The last n of the tests, the datasheet and the logs, and which came last.
     Voltmere::TExponentOffers Offers;
     // The window's size before a page enlarged it, and the size it was given.

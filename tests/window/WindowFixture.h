@@ -25,20 +25,7 @@
 #include "Main/Pages/Workbench.h"
 #include "Platform/FloatText.h"
 #include "Platform/Gui/FailureReport.h"
-
-// The control of type T named Name inside Window. A missing one fails the
-// current test with its name and type and gives nullptr: QtTest has no way to
-// end the caller from here, so a caller that goes on to use it crashes after
-// the message, never passes.
-template <class T>
-T* Control(const QObject& Window, const char* Name)
-{
-    T* Found = Window.findChild<T*>(QLatin1String(Name));
-    const QByteArray Missing = QByteArray("no ") + T::staticMetaObject.className() + " named \"" + Name + "\" in "
-                               + Window.metaObject()->className();
-    QTest::qVerify(Found != nullptr, "Control", Missing.constData(), __FILE__, __LINE__);
-    return Found;
-}
+#include "PageFixture.h"
 
 struct TReport {
     QString Caption;

@@ -91,13 +91,18 @@ QStringList Shown(TWorkbench* W)
     TDatasheetPage* Sheet = W->Datasheet();
     TLoadPage* Load = W->Load();
     QStringList Lines;
-    for (QLineEdit* Edit : {Tests->EditI1, Tests->EditT1, Tests->EditI2, Tests->EditT2})
+    for (const char* Name : {"EditI1", "EditT1", "EditI2", "EditT2"}) {
+        QLineEdit* Edit = Control<QLineEdit>(*Tests, Name);
         Lines << Edit->objectName() + "=" + Edit->text();
-    for (int Row = 0; Row < Sheet->Model->rowCount(); ++Row)
+    }
+    for (int Row = 0; Row < Control<TRatingsModel>(*Sheet, "RatingsModel")->rowCount(); ++Row)
         Lines << QStringLiteral("row %1=%2|%3").arg(Row).arg(Sheet->CellText(Row, 0), Sheet->CellText(Row, 1));
-    for (QLineEdit* Edit : {Load->EditN, Load->EditHours, Load->EditCapacity, Load->EditLoad, Load->EditVolts})
+    for (const char* Name : {"EditN", "EditHours", "EditCapacity", "EditLoad", "EditVolts"}) {
+        QLineEdit* Edit = Control<QLineEdit>(*Load, Name);
         Lines << Edit->objectName() + "=" + Edit->text();
-    Lines << "NSource=" + Load->NSource->currentText() << "LoadUnit=" + Load->LoadUnit->currentText();
+    }
+    Lines << "NSource=" + Control<QComboBox>(*Load, "NSource")->currentText()
+          << "LoadUnit=" + Control<QComboBox>(*Load, "LoadUnit")->currentText();
     return Lines;
 }
 
@@ -155,7 +160,7 @@ class TstBatteryWindow : public QObject {
         QVERIFY(Put(Path, Bank));
         QVERIFY(Actions()->Open(Path));
         F->TabbedNotebook1->setCurrentIndex(TestsIndex);
-        TypeInto(F->Workbench->Tests()->EditI1, QStringLiteral("12"));
+        TypeInto(Control<QLineEdit>(*F->Workbench->Tests(), "EditI1"), QStringLiteral("12"));
         QVERIFY(Actions()->IsModified());
     }
 
@@ -200,22 +205,22 @@ private slots:
         TWorkbench* W = F->Workbench;
         F->TabbedNotebook1->setCurrentIndex(TestsIndex);
         TTestsPage* Tests = W->Tests();
-        TypeInto(Tests->EditI1, QStringLiteral("10"));
-        TypeInto(Tests->EditT1, QStringLiteral("9,5"));
-        TypeInto(Tests->EditI2, QStringLiteral("2"));
-        TypeInto(Tests->EditT2, QStringLiteral("60"));
+        TypeInto(Control<QLineEdit>(*Tests, "EditI1"), QStringLiteral("10"));
+        TypeInto(Control<QLineEdit>(*Tests, "EditT1"), QStringLiteral("9,5"));
+        TypeInto(Control<QLineEdit>(*Tests, "EditI2"), QStringLiteral("2"));
+        TypeInto(Control<QLineEdit>(*Tests, "EditT2"), QStringLiteral("60"));
         F->TabbedNotebook1->setCurrentIndex(DatasheetIndex);
         W->Datasheet()->PasteText(QStringLiteral("Hours\tAh\n1\t60\n5\t85\n10\t92\n20\t100\n"));
         F->TabbedNotebook1->setCurrentIndex(LoadIndex);
         TLoadPage* Load = W->Load();
-        TypeInto(Load->EditN, QStringLiteral("1.3"));
-        TypeInto(Load->EditHours, QStringLiteral("20"));
-        TypeInto(Load->EditCapacity, QStringLiteral("100"));
-        TypeInto(Load->EditLoad, QStringLiteral("60"));
-        Load->LoadUnit->setCurrentIndex(1);
-        TypeInto(Load->EditVolts, QStringLiteral("12"));
-        Load->NSource->setCurrentIndex(Source);
-        QCOMPARE(Load->EditN->text(), N);
+        TypeInto(Control<QLineEdit>(*Load, "EditN"), QStringLiteral("1.3"));
+        TypeInto(Control<QLineEdit>(*Load, "EditHours"), QStringLiteral("20"));
+        TypeInto(Control<QLineEdit>(*Load, "EditCapacity"), QStringLiteral("100"));
+        TypeInto(Control<QLineEdit>(*Load, "EditLoad"), QStringLiteral("60"));
+        Control<QComboBox>(*Load, "LoadUnit")->setCurrentIndex(1);
+        TypeInto(Control<QLineEdit>(*Load, "EditVolts"), QStringLiteral("12"));
+        Control<QComboBox>(*Load, "NSource")->setCurrentIndex(Source);
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), N);
 
         const QString Path = InDir(QStringLiteral("bank.voltmere"));
         QVERIFY(Actions()->SaveAs(Path));
@@ -233,7 +238,7 @@ private slots:
             "EditI1=10", "EditT1=9.5", "EditI2=2", "EditT2=60",
             "row 0=1|60", "row 1=5|85", "row 2=10|92", "row 3=20|100",
             "EditN=" + N, "EditHours=20", "EditCapacity=100", "EditLoad=60", "EditVolts=12",
-            "NSource=" + F->Workbench->Load()->NSource->itemText(Source), "LoadUnit=W",
+            "NSource=" + Control<QComboBox>(*F->Workbench->Load(), "NSource")->itemText(Source), "LoadUnit=W",
         };
         QCOMPARE(Shown(F->Workbench), Expected);
         // Opened, nothing changed since.
@@ -260,11 +265,11 @@ private slots:
         TLogsPage* Logs = F->Workbench->Logs();
         Logs->AddFiles({A, B});
         QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
-        QCOMPARE(FindControl<QLineEdit>(*Logs, "ResultN")->text(), QStringLiteral("1.15"));
+        QCOMPARE(Control<QLineEdit>(*Logs, "ResultN")->text(), QStringLiteral("1.15"));
         F->TabbedNotebook1->setCurrentIndex(LoadIndex);
         TLoadPage* Load = F->Workbench->Load();
-        Load->NSource->setCurrentIndex(int(Voltmere::TExponentSource::Logs));
-        QCOMPARE(Load->EditN->text(), QStringLiteral("1.1468"));
+        Control<QComboBox>(*Load, "NSource")->setCurrentIndex(int(Voltmere::TExponentSource::Logs));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.1468"));
 
         const QString Path = InDir(QStringLiteral("bank.voltmere"));
         QVERIFY(Actions()->SaveAs(Path));
@@ -289,11 +294,11 @@ private slots:
         QCOMPARE(F->TabbedNotebook1->currentIndex(), LogsIndex);
         Logs = F->Workbench->Logs();
         QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
-        QCOMPARE(FindControl<QTableWidget>(*Logs, "Table")->rowCount(), 2);
-        QCOMPARE(FindControl<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("constant current"));
+        QCOMPARE(Control<QTableWidget>(*Logs, "Table")->rowCount(), 2);
+        QCOMPARE(Control<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("constant current"));
         Load = F->Workbench->Load();
-        QCOMPARE(Load->NSource->currentText(), QStringLiteral("From discharge logs"));
-        QCOMPARE(Load->EditN->text(), QStringLiteral("1.1468"));
+        QCOMPARE(Control<QComboBox>(*Load, "NSource")->currentText(), QStringLiteral("From discharge logs"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.1468"));
         QVERIFY(!Actions()->IsModified());
 
         // b.csv gone: its saved results stand in for it.
@@ -305,14 +310,14 @@ private slots:
         QVERIFY(F->Reports.isEmpty());
         Logs = F->Workbench->Logs();
         QTRY_VERIFY_WITH_TIMEOUT(!Logs->Reading(), 30000);
-        QCOMPARE(FindControl<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("file not found"));
-        QCOMPARE(FindControl<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::HoursColumn)->text(), QStringLiteral("1.75"));
-        QCOMPARE(FindControl<QLineEdit>(*Logs, "ResultN")->text(), QStringLiteral("1.15"));
-        QCOMPARE(F->Workbench->Load()->EditN->text(), QStringLiteral("1.1468"));
+        QCOMPARE(Control<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("file not found"));
+        QCOMPARE(Control<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::HoursColumn)->text(), QStringLiteral("1.75"));
+        QCOMPARE(Control<QLineEdit>(*Logs, "ResultN")->text(), QStringLiteral("1.15"));
+        QCOMPARE(Control<QLineEdit>(*F->Workbench->Load(), "EditN")->text(), QStringLiteral("1.1468"));
         QVERIFY(!Actions()->IsModified());
         // Left out, it no longer counts.
-        FindControl<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::UseColumn)->setCheckState(Qt::Unchecked);
-        QCOMPARE(FindControl<QLineEdit>(*Logs, "ResultN")->text(), QString());
+        Control<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::UseColumn)->setCheckState(Qt::Unchecked);
+        QCOMPARE(Control<QLineEdit>(*Logs, "ResultN")->text(), QString());
         QVERIFY(Actions()->IsModified());
 
         QProcess Tool;
@@ -329,20 +334,20 @@ private slots:
     {
         F->TabbedNotebook1->setCurrentIndex(DayIndex);
         TDayPage* Day = F->Workbench->Profile();
-        TypeInto(FindControl<QLineEdit>(*Day, "EditN"), QStringLiteral("1.25"));
-        TypeInto(FindControl<QLineEdit>(*Day, "EditHours"), QStringLiteral("20"));
-        TypeInto(FindControl<QLineEdit>(*Day, "EditCapacity"), QStringLiteral("100"));
-        TypeInto(FindControl<QLineEdit>(*Day, "EditDays"), QStringLiteral("2"));
-        TypeInto(FindControl<QLineEdit>(*Day, "EditDepth"), QStringLiteral("50"));
-        TypeInto(FindControl<QLineEdit>(*Day, "EditBatteryC20"), QStringLiteral("100"));
-        TypeInto(FindControl<QLineEdit>(*Day, "EditTemperature"), QStringLiteral("-5"));
+        TypeInto(Control<QLineEdit>(*Day, "EditN"), QStringLiteral("1.25"));
+        TypeInto(Control<QLineEdit>(*Day, "EditHours"), QStringLiteral("20"));
+        TypeInto(Control<QLineEdit>(*Day, "EditCapacity"), QStringLiteral("100"));
+        TypeInto(Control<QLineEdit>(*Day, "EditDays"), QStringLiteral("2"));
+        TypeInto(Control<QLineEdit>(*Day, "EditDepth"), QStringLiteral("50"));
+        TypeInto(Control<QLineEdit>(*Day, "EditBatteryC20"), QStringLiteral("100"));
+        TypeInto(Control<QLineEdit>(*Day, "EditTemperature"), QStringLiteral("-5"));
         const QStringList Fridge = {"fridge", "20 A", "", "", "30", "60"};
         for (int Column = 0; Column < Fridge.size(); ++Column)
-            FindControl<TAuditEditor>(*Day, "Audit")->SetCell(0, Column, Fridge[Column]);
+            Control<TAuditEditor>(*Day, "Audit")->SetCell(0, Column, Fridge[Column]);
         // tst_daypage's fridge: 805.8 Ah for two days at 50 % and 20 degrees; at -5
         // degrees, 12.5 % less capacity: 805.8 * 0.875^-0.8 = 896.65 Ah.
-        QCOMPARE(FindControl<QLineEdit>(*Day, "ResultC20")->text(), QStringLiteral("896.65 Ah"));
-        const QString PerSample = FindControl<QLineEdit>(*Day, "ResultPerSample")->text();
+        QCOMPARE(Control<QLineEdit>(*Day, "ResultC20")->text(), QStringLiteral("896.65 Ah"));
+        const QString PerSample = Control<QLineEdit>(*Day, "ResultPerSample")->text();
 
         const QString Path = InDir(QStringLiteral("boat.voltmere"));
         QVERIFY(Actions()->SaveAs(Path));
@@ -362,11 +367,11 @@ private slots:
         QVERIFY(Actions()->Open(Path));
         QVERIFY(F->Reports.isEmpty());
         Day = F->Workbench->Profile();
-        QCOMPARE(FindControl<TAuditEditor>(*Day, "Audit")->CellText(0, TAuditEditor::OnColumn), QStringLiteral("30"));
-        QCOMPARE(FindControl<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.25"));
-        QCOMPARE(FindControl<QLabel>(*Day, "NSource")->text(), QStringLiteral("typed"));
-        QCOMPARE(FindControl<QLineEdit>(*Day, "ResultC20")->text(), QStringLiteral("896.65 Ah"));
-        QCOMPARE(FindControl<QLineEdit>(*Day, "ResultPerSample")->text(), PerSample);
+        QCOMPARE(Control<TAuditEditor>(*Day, "Audit")->CellText(0, TAuditEditor::OnColumn), QStringLiteral("30"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.25"));
+        QCOMPARE(Control<QLabel>(*Day, "NSource")->text(), QStringLiteral("typed"));
+        QCOMPARE(Control<QLineEdit>(*Day, "ResultC20")->text(), QStringLiteral("896.65 Ah"));
+        QCOMPARE(Control<QLineEdit>(*Day, "ResultPerSample")->text(), PerSample);
         QVERIFY(!Actions()->IsModified());
 
         // A logged profile beside the battery: 20 A for half of every hour,
@@ -375,9 +380,9 @@ private slots:
         QVERIFY(Put(Logged, "time (h),current (A)\n0,20\n0.5,0\n1,20\n1.5,0\n"));
         Day->LoadFile(Logged);
         QTRY_VERIFY_WITH_TIMEOUT(!Day->Reading(), 30000);
-        QVERIFY(FindControl<QRadioButton>(*Day, "SourceLogged")->isChecked());
+        QVERIFY(Control<QRadioButton>(*Day, "SourceLogged")->isChecked());
         QVERIFY(Actions()->IsModified());
-        const QString LoggedResult = FindControl<QLineEdit>(*Day, "ResultPerSample")->text();
+        const QString LoggedResult = Control<QLineEdit>(*Day, "ResultPerSample")->text();
         QVERIFY(!LoggedResult.isEmpty());
         QVERIFY(Actions()->Save());
         QCOMPARE(QString::fromStdString(Voltmere::ReadJson(Contents(Path).toStdString()).Find("profile")->Find("file")->Text()),
@@ -389,8 +394,8 @@ private slots:
         QVERIFY(Actions()->Open(Path));
         Day = F->Workbench->Profile();
         QTRY_VERIFY_WITH_TIMEOUT(!Day->Reading(), 30000);
-        QVERIFY(FindControl<QRadioButton>(*Day, "SourceLogged")->isChecked());
-        QCOMPARE(FindControl<QLineEdit>(*Day, "ResultPerSample")->text(), LoggedResult);
+        QVERIFY(Control<QRadioButton>(*Day, "SourceLogged")->isChecked());
+        QCOMPARE(Control<QLineEdit>(*Day, "ResultPerSample")->text(), LoggedResult);
         QVERIFY(!Actions()->IsModified());
 
         CloseWindow(F);
@@ -399,10 +404,10 @@ private slots:
         QVERIFY(F->WaitActive());
         QVERIFY(Actions()->Open(Path));
         Day = F->Workbench->Profile();
-        QVERIFY(FindControl<QLabel>(*Day, "FileLabel")->text().startsWith(QStringLiteral("day.csv: file not found at ")));
-        QVERIFY(FindControl<QLineEdit>(*Day, "ResultPerSample")->text().isEmpty());
+        QVERIFY(Control<QLabel>(*Day, "FileLabel")->text().startsWith(QStringLiteral("day.csv: file not found at ")));
+        QVERIFY(Control<QLineEdit>(*Day, "ResultPerSample")->text().isEmpty());
         // The audit is still there to go back to.
-        QCOMPARE(FindControl<TAuditEditor>(*Day, "Audit")->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("20 A"));
+        QCOMPARE(Control<TAuditEditor>(*Day, "Audit")->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("20 A"));
         QVERIFY(!Actions()->IsModified());
     }
 
@@ -441,14 +446,15 @@ private slots:
         QVERIFY(Actions()->Open(Path));
         QVERIFY(F->Reports.isEmpty());
         TLoadPage* Page = F->Workbench->Load();
-        QCOMPARE(Page->NSource->currentIndex(), Source);
+        QCOMPARE(Control<QComboBox>(*Page, "NSource")->currentIndex(), Source);
         bool Number = false;
-        const double Shown = Page->EditN->text().toDouble(&Number);
-        QVERIFY2(Number, qPrintable(Page->EditN->text()));
+        const double Shown = Control<QLineEdit>(*Page, "EditN")->text().toDouble(&Number);
+        QVERIFY2(Number, qPrintable(Control<QLineEdit>(*Page, "EditN")->text()));
         QCOMPARE(QString::number(Shown, 'f', 2), N);
         if (!Load.isEmpty())
-            QCOMPARE(Page->EditLoad->text() + " " + Page->LoadUnit->currentText() + " at " + Page->EditVolts->text()
-                         + " V",
+            QCOMPARE(Control<QLineEdit>(*Page, "EditLoad")->text() + " "
+                         + Control<QComboBox>(*Page, "LoadUnit")->currentText()
+                         + " at " + Control<QLineEdit>(*Page, "EditVolts")->text() + " V",
                      Load);
         // Opened over the first page, the battery shows on its law's page.
         const int LawPage[] = {TestsIndex, DatasheetIndex, LogsIndex, LoadIndex}; // by TExponentSource
@@ -463,10 +469,10 @@ private slots:
         QVERIFY(Put(First, Bank));
         QVERIFY(Actions()->Open(First));
         TLoadPage* Load = F->Workbench->Load();
-        QCOMPARE(Load->EditN->text(), QStringLiteral("1.1452"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.1452"));
         F->TabbedNotebook1->setCurrentIndex(DatasheetIndex);
         F->Workbench->Datasheet()->PasteText(QStringLiteral("2\t70\n"));
-        QCOMPARE(F->Workbench->Datasheet()->Undo->count(), 1);
+        QCOMPARE(Control<QUndoStack>(*F->Workbench->Datasheet(), "UndoStack")->count(), 1);
 
         // Only the first test, and two ratings: the tests give no n.
         const QString Second = InDir(QStringLiteral("second.voltmere"));
@@ -483,7 +489,7 @@ private slots:
             "NSource=From discharge tests", "LoadUnit=A",
         };
         QCOMPARE(Shown(F->Workbench), Expected);
-        QCOMPARE(F->Workbench->Datasheet()->Undo->count(), 0);
+        QCOMPARE(Control<QUndoStack>(*F->Workbench->Datasheet(), "UndoStack")->count(), 0);
         QVERIFY(!Actions()->IsModified());
         QCOMPARE(F->Main->windowTitle(), QStringLiteral("second.voltmere[*] — Voltmere"));
     }
@@ -611,7 +617,7 @@ private slots:
         QVERIFY(Put(Path, Newer));
         QVERIFY(Actions()->Open(Path));
         F->TabbedNotebook1->setCurrentIndex(LoadIndex);
-        TypeInto(F->Workbench->Load()->EditLoad, QStringLiteral("6"));
+        TypeInto(Control<QLineEdit>(*F->Workbench->Load(), "EditLoad"), QStringLiteral("6"));
         QVERIFY(Actions()->IsModified());
         QVERIFY(Actions()->Save());
         QVERIFY(F->Reports.isEmpty());
@@ -641,10 +647,10 @@ private slots:
         QVERIFY(Put(Path, Other));
         QVERIFY(Actions()->Open(Path));
         TLoadPage* Load = F->Workbench->Load();
-        TypeInto(Load->EditHours, QStringLiteral("10"));
+        TypeInto(Control<QLineEdit>(*Load, "EditHours"), QStringLiteral("10"));
         QVERIFY(Actions()->Save());
         QVERIFY(Contents(Path).contains("\"law\": \"profile\""));
-        Load->NSource->setCurrentIndex(int(Voltmere::TExponentSource::Datasheet));
+        Control<QComboBox>(*Load, "NSource")->setCurrentIndex(int(Voltmere::TExponentSource::Datasheet));
         QVERIFY(Actions()->IsModified());
         QVERIFY(Actions()->Save());
         QVERIFY(Contents(Path).contains("\"law\": \"datasheet\""));
@@ -671,15 +677,16 @@ private slots:
 
         F->TabbedNotebook1->setCurrentIndex(DatasheetIndex);
         TDatasheetPage* Sheet = F->Workbench->Datasheet();
-        Sheet->Model->setData(Sheet->Model->index(0, 1), QStringLiteral("61"), Qt::EditRole);
+        auto* Model = Control<TRatingsModel>(*Sheet, "RatingsModel");
+        Model->setData(Model->index(0, 1), QStringLiteral("61"), Qt::EditRole);
         QVERIFY(F->Main->isWindowModified());
         // Undone, the pages are as saved again.
-        Sheet->Undo->undo();
+        Control<QUndoStack>(*Sheet, "UndoStack")->undo();
         QVERIFY(!F->Main->isWindowModified());
         // A blank row added at the end is nothing a file would hold.
         Control<QPushButton>(*Sheet, "AddButton")->click();
         QVERIFY(!F->Main->isWindowModified());
-        Sheet->Model->setData(Sheet->Model->index(4, 0), QStringLiteral("40"), Qt::EditRole);
+        Model->setData(Model->index(4, 0), QStringLiteral("40"), Qt::EditRole);
         QVERIFY(F->Main->isWindowModified());
         QVERIFY(Actions()->Save());
         QVERIFY(!F->Main->isWindowModified());
@@ -726,7 +733,8 @@ private slots:
             QCOMPARE(F->Main->isVisible(), !GoesOn);
         } else {
             QCOMPARE(Actions()->FilePath(), GoesOn ? Next : Path);
-            QCOMPARE(F->Workbench->Tests()->EditI1->text(), GoesOn ? QStringLiteral("7") : QStringLiteral("12"));
+            QCOMPARE(Control<QLineEdit>(*F->Workbench->Tests(), "EditI1")->text(),
+                     GoesOn ? QStringLiteral("7") : QStringLiteral("12"));
         }
         // Let go, the changes are still not saved: the window is gone, or
         // holds the next battery.
@@ -761,7 +769,8 @@ private slots:
         QVERIFY(Actions()->IsModified());
 
         F->TabbedNotebook1->setCurrentIndex(TestsIndex);
-        QTRY_VERIFY(QApplication::focusWidget() && F->Workbench->TestsTab->isAncestorOf(QApplication::focusWidget()));
+        auto* TestsTab = Control<TLazyPage>(*F->Main, "TestsTab");
+        QTRY_VERIFY(QApplication::focusWidget() && TestsTab->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!Actions()->IsModified());
         QVERIFY(Contents(Path).contains("\"amperes\": 12"));
@@ -810,7 +819,7 @@ private slots:
             return true;
         };
         F->TabbedNotebook1->setCurrentIndex(TestsIndex);
-        TypeInto(F->Workbench->Tests()->EditI1, QStringLiteral("10"));
+        TypeInto(Control<QLineEdit>(*F->Workbench->Tests(), "EditI1"), QStringLiteral("10"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         const QString Path = Typed + QStringLiteral(".voltmere");
         // Qt's own file dialog reads the folder on a thread of its own: on
@@ -829,7 +838,7 @@ private slots:
         Data.setUrls({QUrl::fromLocalFile(Path)});
         QVERIFY(Drop(F->Main.get(), Data));
         QTRY_COMPARE_WITH_TIMEOUT(Actions()->FilePath(), Path, 30000);
-        QCOMPARE(F->Workbench->Tests()->EditT1->text(), QStringLiteral("9.5"));
+        QCOMPARE(Control<QLineEdit>(*F->Workbench->Tests(), "EditT1")->text(), QStringLiteral("9.5"));
         QVERIFY(F->Reports.isEmpty());
         // Two files at once, or text, are no battery to open.
         QMimeData Two;
@@ -867,10 +876,10 @@ private slots:
         }
         QVERIFY(Drop(Sheet, Data));
         QCOMPARE(Sheet->CellText(3, 0) + "|" + Sheet->CellText(3, 1), QStringLiteral("20|100"));
-        QCOMPARE(Sheet->ResultN->text(), QStringLiteral("1.21"));
-        QCOMPARE(Sheet->Undo->count(), 1);
+        QCOMPARE(Control<QLineEdit>(*Sheet, "ResultN")->text(), QStringLiteral("1.21"));
+        QCOMPARE(Control<QUndoStack>(*Sheet, "UndoStack")->count(), 1);
         QVERIFY(!Control<QLabel>(*Sheet, "PasteNote")->text().isEmpty());
-        Sheet->Undo->undo();
+        Control<QUndoStack>(*Sheet, "UndoStack")->undo();
         QCOMPARE(Sheet->CellText(3, 0), QString());
 
         QMimeData Battery;
@@ -886,7 +895,7 @@ private slots:
         QVERIFY(Settings.startsWith(Config->path() + "/"));
         // A use of the window that opens and saves nothing writes nothing.
         F->TabbedNotebook1->setCurrentIndex(TestsIndex);
-        TypeInto(F->Workbench->Tests()->EditI1, QStringLiteral("10"));
+        TypeInto(Control<QLineEdit>(*F->Workbench->Tests(), "EditI1"), QStringLiteral("10"));
         QVERIFY(QDir(Config->path()).isEmpty());
 
         QStringList Paths;
@@ -901,7 +910,7 @@ private slots:
 
         auto* Menu = Control<QMenu>(*F->Main, "FileMenu");
         emit Menu->aboutToShow();
-        const QList<QAction*> Entries = Actions()->RecentMenu->actions();
+        const QList<QAction*> Entries = Control<QMenu>(*F->Main, "RecentMenu")->actions();
         QCOMPARE(Entries.size(), 6);
         QCOMPARE(Entries[0]->text(), QStringLiteral("&1 bank4.voltmere"));
         QCOMPARE(Entries[5]->text(), QStringLiteral("&6 bank2.voltmere"));

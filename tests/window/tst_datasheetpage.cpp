@@ -44,7 +44,7 @@ const QString FourRatings = QStringLiteral("Hours\tAh\n1\t60\n5\t85\n10\t92\n20\
 QString TableText(const TDatasheetPage& Page)
 {
     QStringList Rows;
-    for (int Row = 0; Row < Page.Model->rowCount(); ++Row)
+    for (int Row = 0; Row < Control<TRatingsModel>(Page, "RatingsModel")->rowCount(); ++Row)
         Rows << Page.CellText(Row, TDatasheetPage::HoursColumn) + QLatin1Char(';')
                     + Page.CellText(Row, TDatasheetPage::CapacityColumn);
     return Rows.join(QLatin1Char('|'));
@@ -65,24 +65,46 @@ class TstDatasheetPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TDatasheetPage> Page;
+    // The page's controls, found by name once it is made.
+    QTableView* TableView = nullptr;
+    TRatingsModel* Model = nullptr;
+    QUndoStack* Undo = nullptr;
+    QPushButton* AddButton = nullptr;
+    QPushButton* RemoveButton = nullptr;
+    QPushButton* UndoButton = nullptr;
+    QLabel* PasteNote = nullptr;
+    QLabel* Problems = nullptr;
+    QLineEdit* ResultN = nullptr;
+    QLineEdit* ResultR2 = nullptr;
+    QLabel* Pairs = nullptr;
+    QLabel* Warnings = nullptr;
+    QComboBox* PlotChoice = nullptr;
+    QPushButton* CopyButton = nullptr;
+    QScatterSeries* PlotPoints = nullptr;
+    QLineSeries* PlotLine = nullptr;
+    QScatterSeries* PlotMarked = nullptr;
+    QLogValueAxis* XAxis = nullptr;
+    QLogValueAxis* YAxis = nullptr;
+    QChartView* PlotView = nullptr;
+    TPlot* Plot = nullptr;
     QTemporaryDir Config;
 
     void Paste(const QString& Text)
     {
         QApplication::clipboard()->setText(Text);
-        Page->Table->setFocus(Qt::TabFocusReason);
-        QTest::keySequence(Page->Table, QKeySequence::Paste);
+        TableView->setFocus(Qt::TabFocusReason);
+        QTest::keySequence(TableView, QKeySequence::Paste);
     }
     // A cell's editor committed, as Return or leaving the cell commits it.
     void Commit(int Row, int Column, const QString& Text)
     {
-        Page->Model->setData(Page->Model->index(Row, Column), Text, Qt::EditRole);
+        Model->setData(Model->index(Row, Column), Text, Qt::EditRole);
     }
     void Choose(int Top, int Left, int Bottom, int Right)
     {
-        Page->Table->setCurrentIndex(Page->Model->index(Top, Left));
-        Page->Table->selectionModel()->select(
-            QItemSelection(Page->Model->index(Top, Left), Page->Model->index(Bottom, Right)),
+        TableView->setCurrentIndex(Model->index(Top, Left));
+        TableView->selectionModel()->select(
+            QItemSelection(Model->index(Top, Left), Model->index(Bottom, Right)),
             QItemSelectionModel::ClearAndSelect);
     }
 
@@ -96,6 +118,27 @@ private slots:
     void init()
     {
         Page = std::make_unique<TDatasheetPage>();
+        TableView = Control<QTableView>(*Page, "Table");
+        Model = Control<TRatingsModel>(*Page, "RatingsModel");
+        Undo = Control<QUndoStack>(*Page, "UndoStack");
+        AddButton = Control<QPushButton>(*Page, "AddButton");
+        RemoveButton = Control<QPushButton>(*Page, "RemoveButton");
+        UndoButton = Control<QPushButton>(*Page, "UndoButton");
+        PasteNote = Control<QLabel>(*Page, "PasteNote");
+        Problems = Control<QLabel>(*Page, "Problems");
+        ResultN = Control<QLineEdit>(*Page, "ResultN");
+        ResultR2 = Control<QLineEdit>(*Page, "ResultR2");
+        Pairs = Control<QLabel>(*Page, "Pairs");
+        Warnings = Control<QLabel>(*Page, "Warnings");
+        PlotChoice = Control<QComboBox>(*Page, "PlotChoice");
+        CopyButton = Control<QPushButton>(*Page, "CopyButton");
+        PlotPoints = ChartPart<QScatterSeries>(*Page, "Points");
+        PlotLine = ChartPart<QLineSeries>(*Page, "Line");
+        PlotMarked = ChartPart<QScatterSeries>(*Page, "Marked");
+        XAxis = ChartPart<QLogValueAxis>(*Page, "XAxis");
+        YAxis = ChartPart<QLogValueAxis>(*Page, "YAxis");
+        PlotView = Control<QChartView>(*Page, "PlotView");
+        Plot = Control<TPlot>(*Page, "Plot");
         QVERIFY(ShowPage(*Page, QSize(760, 520)));
     }
     void cleanup()
@@ -107,12 +150,13 @@ private slots:
     void startsEmpty()
     {
         QCOMPARE(TableText(*Page), QStringLiteral(";|;|;|;"));
-        QVERIFY(Page->ResultN->text().isEmpty());
-        QVERIFY(Page->Plot->Points->points().isEmpty());
-        QVERIFY(!Page->CopyButton->isEnabled());
-        QVERIFY(!Page->UndoButton->isEnabled());
-        QVERIFY(!Page->Table->accessibleName().isEmpty());
+        QVERIFY(ResultN->text().isEmpty());
+        QVERIFY(PlotPoints->points().isEmpty());
+        QVERIFY(!CopyButton->isEnabled());
+        QVERIFY(!UndoButton->isEnabled());
+        QVERIFY(!TableView->accessibleName().isEmpty());
         CheckEveryFieldNamed(*Page);
+        CheckEveryControlNamed(*Page);
     }
 
     void pastedTableFillsIt_data()
@@ -140,16 +184,16 @@ private slots:
         QSignalSpy Found(Page.get(), &TDatasheetPage::ExponentFound);
         Paste(Clipboard);
         QCOMPARE(TableText(*Page), Table);
-        QCOMPARE(Page->ResultN->text(), N);
-        QCOMPARE(Page->ResultR2->text(), RSquared);
-        QVERIFY2(Page->Problems->text().isEmpty(), qPrintable(Page->Problems->text()));
+        QCOMPARE(ResultN->text(), N);
+        QCOMPARE(ResultR2->text(), RSquared);
+        QVERIFY2(Problems->text().isEmpty(), qPrintable(Problems->text()));
         QCOMPARE(Found.count(), 1);
-        for (int Row = 0; Row < Page->Model->rowCount(); ++Row)
+        for (int Row = 0; Row < Model->rowCount(); ++Row)
             QVERIFY(Page->CellText(Row, TDatasheetPage::ResidualColumn).endsWith(QLatin1String(" %")));
-        QVERIFY(Page->Plot->View->accessibleDescription().contains(QStringLiteral("n = ") + N));
-        QVERIFY(Page->Plot->View->accessibleDescription().contains(QStringLiteral("R² = ") + RSquared));
+        QVERIFY(PlotView->accessibleDescription().contains(QStringLiteral("n = ") + N));
+        QVERIFY(PlotView->accessibleDescription().contains(QStringLiteral("R² = ") + RSquared));
         QApplication::clipboard()->clear();
-        QTest::mouseClick(Page->CopyButton, Qt::LeftButton);
+        QTest::mouseClick(CopyButton, Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), Page->Summary());
         QVERIFY(Page->Summary().contains(N));
     }
@@ -184,21 +228,21 @@ private slots:
         const QString Six = QStringLiteral("1;60|2;70|5;85|10;92|20;100|100;110");
         Paste(QStringLiteral("1\t60\n2\t70\n5\t85\n10\t92\n20\t100\n100\t110\n"));
         QCOMPARE(TableText(*Page), Six);
-        const QString SixN = Page->ResultN->text();
+        const QString SixN = ResultN->text();
         if (Selection.isEmpty())
-            Page->Table->setCurrentIndex(Page->Model->index(3, 1));
+            TableView->setCurrentIndex(Model->index(3, 1));
         else
             Choose(Selection[0], Selection[1], Selection[2], Selection[3]);
         Paste(Clipboard);
         QCOMPARE(TableText(*Page), Table);
-        QCOMPARE(Page->PasteNote->text(), Note);
-        QVERIFY(Page->UndoButton->isEnabled());
-        Page->Table->setFocus();
-        QTest::keySequence(Page->Table, QKeySequence::Undo);
+        QCOMPARE(PasteNote->text(), Note);
+        QVERIFY(UndoButton->isEnabled());
+        TableView->setFocus();
+        QTest::keySequence(TableView, QKeySequence::Undo);
         QCOMPARE(TableText(*Page), Six);
-        QCOMPARE(Page->ResultN->text(), SixN);
-        QVERIFY(Page->PasteNote->text().isEmpty());
-        QTest::keySequence(Page->Table, QKeySequence::Redo);
+        QCOMPARE(ResultN->text(), SixN);
+        QVERIFY(PasteNote->text().isEmpty());
+        QTest::keySequence(TableView, QKeySequence::Redo);
         QCOMPARE(TableText(*Page), Table);
     }
 
@@ -223,17 +267,17 @@ private slots:
         QFETCH(QString, Clipboard);
         QFETCH(QString, Note);
         Paste(QStringLiteral("5\t85\n20\t100\n"));
-        const int Steps = Page->Undo->count();
-        Page->Table->setCurrentIndex(Page->Model->index(1, 1));
+        const int Steps = Undo->count();
+        TableView->setCurrentIndex(Model->index(1, 1));
         Paste(Clipboard);
         QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100"));
-        QCOMPARE(Page->PasteNote->text(), Note);
-        QCOMPARE(Page->PasteNote->palette().color(QPalette::WindowText), ProblemRed(Page->palette()));
-        QCOMPARE(Page->Undo->count(), Steps);
+        QCOMPARE(PasteNote->text(), Note);
+        QCOMPARE(PasteNote->palette().color(QPalette::WindowText), ProblemRed(Page->palette()));
+        QCOMPARE(Undo->count(), Steps);
         // The table still stands, and so do its results; the next edit clears the message.
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
+        QCOMPARE(ResultN->text(), QStringLiteral("1.13"));
         Commit(1, 1, QStringLiteral("101"));
-        QVERIFY(Page->PasteNote->text().isEmpty());
+        QVERIFY(PasteNote->text().isEmpty());
     }
 
     // A megabyte of junk says a few of its problems and counts the rest.
@@ -260,7 +304,7 @@ private slots:
         Paste(QStringLiteral("5\t85\n20\t100\n"));
         Page->PasteText(QString::fromUtf8(Clipboard));
         QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100"));
-        const QString Note = Page->PasteNote->text();
+        const QString Note = PasteNote->text();
         QVERIFY2(Note.startsWith(QLatin1String("Nothing pasted: ")) && Note.endsWith(Ends), qPrintable(Note));
         QVERIFY2(Note.size() < 600, qPrintable(Note));
     }
@@ -273,14 +317,14 @@ private slots:
             Text += QString::number(I / 100.0, 'f', 2) + QLatin1Char('\t')
                   + QString::number(100 * std::pow(I / 100.0, 0.2), 'f', 3) + QLatin1Char('\n');
         Page->PasteText(Text);
-        QCOMPARE(Page->Model->rowCount(), 10000);
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.25"));
-        QCOMPARE(Page->PasteNote->text(), QStringLiteral("Pasted 10000 ratings (Ctrl+Z undoes)."));
-        QVERIFY(Page->Pairs->text().endsWith(QStringLiteral("and 9996 more")));
-        QVERIFY(Page->Pairs->text().count(QLatin1Char('\n')) <= int(Voltmere::ShownLineCount));
-        QCOMPARE(Page->Plot->Points->count(), int(Voltmere::MaxPlottedPoints));
+        QCOMPARE(Model->rowCount(), 10000);
+        QCOMPARE(ResultN->text(), QStringLiteral("1.25"));
+        QCOMPARE(PasteNote->text(), QStringLiteral("Pasted 10000 ratings (Ctrl+Z undoes)."));
+        QVERIFY(Pairs->text().endsWith(QStringLiteral("and 9996 more")));
+        QVERIFY(Pairs->text().count(QLatin1Char('\n')) <= int(Voltmere::ShownLineCount));
+        QCOMPARE(PlotPoints->count(), int(Voltmere::MaxPlottedPoints));
         Commit(5000, 1, QStringLiteral("500"));
-        QVERIFY(Page->Model->Cell(5000, TDatasheetPage::ResidualColumn).startsWith(QLatin1Char('+')));
+        QVERIFY(Model->Cell(5000, TDatasheetPage::ResidualColumn).startsWith(QLatin1Char('+')));
     }
 
     // The chart shows the core's fit: the same points, line and marked
@@ -296,26 +340,26 @@ private slots:
     {
         QFETCH(int, View);
         QFETCH(QString, XTitle);
-        Page->PlotChoice->setCurrentIndex(View);
+        PlotChoice->setCurrentIndex(View);
         Paste(QStringLiteral("1\t60\n5\t85\n10\t120\n20\t100\n"));
         const std::vector<Voltmere::TRating> Ratings = {{1, 60}, {5, 85}, {10, 120}, {20, 100}};
         const Voltmere::TDatasheetResults Core =
             Voltmere::SolveDatasheet(Ratings, static_cast<Voltmere::TDatasheetView>(View));
-        ComparePoints(Page->Plot->Points->points(), Core.Plot.Points);
-        ComparePoints(Page->Plot->Line->points(), Core.Plot.Line);
-        ComparePoints(Page->Plot->Marked->points(), {*Core.Plot.Marked});
+        ComparePoints(PlotPoints->points(), Core.Plot.Points);
+        ComparePoints(PlotLine->points(), Core.Plot.Line);
+        ComparePoints(PlotMarked->points(), {*Core.Plot.Marked});
         QCOMPARE(Core.Fit.Worst, std::size_t(2)); // the 10 h rating, far off the line
-        QCOMPARE(Page->Plot->XAxis->min(), Core.Plot.X.Low);
-        QCOMPARE(Page->Plot->XAxis->max(), Core.Plot.X.High);
-        QCOMPARE(Page->Plot->YAxis->min(), Core.Plot.Y.Low);
-        QCOMPARE(Page->Plot->YAxis->max(), Core.Plot.Y.High);
-        QCOMPARE(Page->Plot->XAxis->titleText(), XTitle);
+        QCOMPARE(XAxis->min(), Core.Plot.X.Low);
+        QCOMPARE(XAxis->max(), Core.Plot.X.High);
+        QCOMPARE(YAxis->min(), Core.Plot.Y.Low);
+        QCOMPARE(YAxis->max(), Core.Plot.Y.High);
+        QCOMPARE(XAxis->titleText(), XTitle);
         // n and R² in the plot itself, so an exported picture carries them.
         // The least-squares line of log H on log I through (60, 1), (17, 5),
         // (12, 10), (5, 20), worked apart: slope -1.2342, R² 0.98265.
-        QCOMPARE(Page->Plot->Chart()->title(), QStringLiteral("n = 1.23, R² = 0.9827"));
-        QVERIFY(!Page->Warnings->text().isEmpty());
-        QVERIFY(Page->Pairs->text().contains(QStringLiteral("far from the fit")));
+        QCOMPARE(ChartIn(*Page)->title(), QStringLiteral("n = 1.23, R² = 0.9827"));
+        QVERIFY(!Warnings->text().isEmpty());
+        QVERIFY(Pairs->text().contains(QStringLiteral("far from the fit")));
     }
 
     // A rating no battery has is refused where it enters, with the range;
@@ -324,10 +368,10 @@ private slots:
     {
         Paste(QStringLiteral("1\t60\n1e308\t5e307\n"));
         QVERIFY(Page->IsCellMarked(1, TDatasheetPage::HoursColumn));
-        QVERIFY(Page->ResultN->text().isEmpty());
-        QVERIFY(Page->Plot->Points->points().isEmpty());
-        QVERIFY(Page->Plot->Line->points().isEmpty());
-        QVERIFY(std::isfinite(Page->Plot->XAxis->max()) && Page->Plot->XAxis->max() <= 10);
+        QVERIFY(ResultN->text().isEmpty());
+        QVERIFY(PlotPoints->points().isEmpty());
+        QVERIFY(PlotLine->points().isEmpty());
+        QVERIFY(std::isfinite(XAxis->max()) && XAxis->max() <= 10);
     }
 
     void invalidCellIsMarkedAndResultsStayEmpty_data()
@@ -348,53 +392,53 @@ private slots:
         QFETCH(QString, Text);
         QFETCH(QString, Problem);
         Paste(FourRatings);
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.21"));
+        QCOMPARE(ResultN->text(), QStringLiteral("1.21"));
         const QString Before = Page->CellText(Row, Column);
         Commit(Row, Column, Text);
         QVERIFY(Page->IsCellMarked(Row, Column));
-        QCOMPARE(Page->Model->data(Page->Model->index(Row, Column), Qt::ToolTipRole).toString(), Problem);
-        QCOMPARE(Page->Problems->text(), Problem);
-        QVERIFY(Page->ResultN->text().isEmpty());
-        QVERIFY(Page->ResultR2->text().isEmpty());
-        QVERIFY(Page->Plot->Points->points().isEmpty());
-        QVERIFY(Page->Plot->Line->points().isEmpty());
-        QVERIFY(!Page->CopyButton->isEnabled());
-        for (int R = 0; R < Page->Model->rowCount(); ++R)
+        QCOMPARE(Model->data(Model->index(Row, Column), Qt::ToolTipRole).toString(), Problem);
+        QCOMPARE(Problems->text(), Problem);
+        QVERIFY(ResultN->text().isEmpty());
+        QVERIFY(ResultR2->text().isEmpty());
+        QVERIFY(PlotPoints->points().isEmpty());
+        QVERIFY(PlotLine->points().isEmpty());
+        QVERIFY(!CopyButton->isEnabled());
+        for (int R = 0; R < Model->rowCount(); ++R)
             QVERIFY(Page->CellText(R, TDatasheetPage::ResidualColumn).isEmpty());
         Commit(Row, Column, Before);
         QVERIFY(!Page->IsCellMarked(Row, Column));
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.21"));
+        QCOMPARE(ResultN->text(), QStringLiteral("1.21"));
     }
 
     void typingIntoCellsAndRows()
     {
-        Page->Table->setFocus(Qt::TabFocusReason);
-        Page->Table->setCurrentIndex(Page->Model->index(0, 0));
+        TableView->setFocus(Qt::TabFocusReason);
+        TableView->setCurrentIndex(Model->index(0, 0));
         // Typing opens the cell's editor; Return commits it.
         for (const char* Text : {"5", "85", "20", "100"}) {
             const QString Typed = QString::fromLatin1(Text);
-            QTest::keyClick(Page->Table, Typed.at(0).toLatin1());
+            QTest::keyClick(TableView, Typed.at(0).toLatin1());
             QTest::keyClicks(QApplication::focusWidget(), Typed.mid(1));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            const QModelIndex At = Page->Table->currentIndex();
+            const QModelIndex At = TableView->currentIndex();
             const int Next = At.column() == 0 ? 1 : 0;
-            Page->Table->setCurrentIndex(Page->Model->index(At.row() + (Next == 0), Next));
+            TableView->setCurrentIndex(Model->index(At.row() + (Next == 0), Next));
         }
         QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100|;|;"));
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
-        QTest::mouseClick(Page->AddButton, Qt::LeftButton);
-        QCOMPARE(Page->Model->rowCount(), 5);
-        Page->Table->setCurrentIndex(Page->Model->index(0, 0));
-        QTest::mouseClick(Page->RemoveButton, Qt::LeftButton);
+        QCOMPARE(ResultN->text(), QStringLiteral("1.13"));
+        QTest::mouseClick(AddButton, Qt::LeftButton);
+        QCOMPARE(Model->rowCount(), 5);
+        TableView->setCurrentIndex(Model->index(0, 0));
+        QTest::mouseClick(RemoveButton, Qt::LeftButton);
         QCOMPARE(TableText(*Page), QStringLiteral("20;100|;|;|;"));
-        QVERIFY(Page->ResultN->text().isEmpty());
-        QCOMPARE(Page->Problems->text(), QStringLiteral("Type two ratings at least: the hours and the Ah of each."));
+        QVERIFY(ResultN->text().isEmpty());
+        QCOMPARE(Problems->text(), QStringLiteral("Type two ratings at least: the hours and the Ah of each."));
         // Each step undoes on its own: the removal, then the added row.
-        QTest::mouseClick(Page->UndoButton, Qt::LeftButton);
+        QTest::mouseClick(UndoButton, Qt::LeftButton);
         QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100|;|;|;"));
-        QTest::mouseClick(Page->UndoButton, Qt::LeftButton);
+        QTest::mouseClick(UndoButton, Qt::LeftButton);
         QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;100|;|;"));
-        QTest::mouseClick(Page->UndoButton, Qt::LeftButton);
+        QTest::mouseClick(UndoButton, Qt::LeftButton);
         QCOMPARE(TableText(*Page), QStringLiteral("5;85|20;|;|;"));
     }
 
@@ -403,22 +447,22 @@ private slots:
     void aCellCountsWhenCommitted()
     {
         Paste(QStringLiteral("5\t85\n20\t100\n"));
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
-        const int Steps = Page->Undo->count();
-        Page->Table->setFocus(Qt::TabFocusReason);
-        Page->Table->setCurrentIndex(Page->Model->index(1, TDatasheetPage::CapacityColumn));
-        QTest::keyClick(Page->Table, Qt::Key_F2);
+        QCOMPARE(ResultN->text(), QStringLiteral("1.13"));
+        const int Steps = Undo->count();
+        TableView->setFocus(Qt::TabFocusReason);
+        TableView->setCurrentIndex(Model->index(1, TDatasheetPage::CapacityColumn));
+        QTest::keyClick(TableView, Qt::Key_F2);
         auto* Editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(Editor);
         Editor->selectAll();
         QTest::keyClicks(Editor, QStringLiteral("999"));
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
+        QCOMPARE(ResultN->text(), QStringLiteral("1.13"));
         QTest::keyClick(Editor, Qt::Key_Escape);
         QCOMPARE(Page->CellText(1, TDatasheetPage::CapacityColumn), QStringLiteral("100"));
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
-        QCOMPARE(Page->Undo->count(), Steps);
+        QCOMPARE(ResultN->text(), QStringLiteral("1.13"));
+        QCOMPARE(Undo->count(), Steps);
 
-        QTest::keyClick(Page->Table, Qt::Key_F2);
+        QTest::keyClick(TableView, Qt::Key_F2);
         Editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(Editor);
         Editor->selectAll();
@@ -426,11 +470,11 @@ private slots:
         QTest::keyClick(Editor, Qt::Key_Return);
         // The editor hands its text on once its key press is done.
         QTRY_COMPARE(Page->CellText(1, TDatasheetPage::CapacityColumn), QStringLiteral("999"));
-        QVERIFY(Page->ResultN->text() != QLatin1String("1.13"));
-        QCOMPARE(Page->Undo->count(), Steps + 1);
-        QTest::keySequence(Page->Table, QKeySequence::Undo);
+        QVERIFY(ResultN->text() != QLatin1String("1.13"));
+        QCOMPARE(Undo->count(), Steps + 1);
+        QTest::keySequence(TableView, QKeySequence::Undo);
         QCOMPARE(Page->CellText(1, TDatasheetPage::CapacityColumn), QStringLiteral("100"));
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.13"));
+        QCOMPARE(ResultN->text(), QStringLiteral("1.13"));
     }
 
     void plotExportsAsPngAndSvg()
@@ -440,11 +484,11 @@ private slots:
         QVERIFY(Dir.isValid());
         const QString Png = Dir.filePath(QStringLiteral("plot.png"));
         const QString Svg = Dir.filePath(QStringLiteral("plot.svg"));
-        QCOMPARE(Page->Plot->SavePng(Png, 2), QString());
-        QCOMPARE(Page->Plot->SaveSvg(Svg), QString());
+        QCOMPARE(Plot->SavePng(Png, 2), QString());
+        QCOMPARE(Plot->SaveSvg(Svg), QString());
         QImageReader Picture(Png);
         QCOMPARE(Picture.format(), QByteArray("png"));
-        QCOMPARE(Picture.size(), Page->Plot->View->size() * 2);
+        QCOMPARE(Picture.size(), PlotView->size() * 2);
         QFile SvgFile(Svg);
         QVERIFY(SvgFile.open(QIODevice::ReadOnly));
         const QByteArray SvgText = SvgFile.readAll();
@@ -452,7 +496,7 @@ private slots:
         // The description travels with the picture, and the caption in it.
         QVERIFY(SvgText.contains("n = 1.21"));
         // A write that fails says why.
-        const QString Why = Page->Plot->SavePng(Dir.filePath(QStringLiteral("missing/plot.png")), 1);
+        const QString Why = Plot->SavePng(Dir.filePath(QStringLiteral("missing/plot.png")), 1);
         QVERIFY(!Why.isEmpty());
         QVERIFY2(Why.contains(QStringLiteral("No such file or directory")), qPrintable(Why));
         // A write that fails half way, as on a full disk, leaves the old
@@ -465,7 +509,7 @@ private slots:
         {
             const TFileSizeLimit Limit(1024);
             QVERIFY(Limit.Set);
-            TooLarge = Page->Plot->SavePng(Png, 4);
+            TooLarge = Plot->SavePng(Png, 4);
         }
         QVERIFY2(TooLarge.contains(QStringLiteral("File too large")), qPrintable(TooLarge));
         QVERIFY(Old.open(QIODevice::ReadOnly));
@@ -483,7 +527,7 @@ private slots:
                 Dialog->close();
             }
         });
-        Page->Plot->ExportButton->menu()->actions().at(1)->trigger();
+        Control<QPushButton>(*Page, "ExportButton")->menu()->actions().at(1)->trigger();
         QVERIFY(Seen);
         QVERIFY2(QDir(Config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty(),
                  qPrintable(QDir(Config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
@@ -524,14 +568,14 @@ private slots:
             }
         });
         Poll.start();
-        const bool Done = Page->Plot->ExportTo(Dir.filePath(QStringLiteral("plot")), false);
+        const bool Done = Plot->ExportTo(Dir.filePath(QStringLiteral("plot")), false);
         Poll.stop();
         QCOMPARE(Done, Replace);
         QCOMPARE(Seen.value(0), QStringLiteral("plot.png already exists. Replace it?"));
         QFile After(Existing);
         QVERIFY(After.open(QIODevice::ReadOnly));
         if (Replace) {
-            const QSize Twice = Page->Plot->View->size() * 2;
+            const QSize Twice = PlotView->size() * 2;
             QCOMPARE(Seen.value(1), QStringLiteral("%1 × %2 pixels (2 ×)").arg(Twice.width()).arg(Twice.height()));
             QCOMPARE(After.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
         } else {
@@ -556,7 +600,7 @@ private slots:
             }
         });
         Poll.start();
-        QVERIFY(Page->Plot->ExportTo(Dir.filePath(QStringLiteral("missing/plot.svg")), true));
+        QVERIFY(Plot->ExportTo(Dir.filePath(QStringLiteral("missing/plot.svg")), true));
         Poll.stop();
         QCOMPARE(Said, QStringLiteral("Could not write ") + Dir.filePath(QStringLiteral("missing/plot.svg"))
                            + QStringLiteral(": No such file or directory."));

@@ -34,16 +34,16 @@ class TstDayPage : public QObject {
 
     void Law(const QString& N, const QString& Hours, const QString& Capacity)
     {
-        TypeInto(FindControl<QLineEdit>(*Page, "EditN"), N);
-        TypeInto(FindControl<QLineEdit>(*Page, "EditHours"), Hours);
-        TypeInto(FindControl<QLineEdit>(*Page, "EditCapacity"), Capacity);
+        TypeInto(Control<QLineEdit>(*Page, "EditN"), N);
+        TypeInto(Control<QLineEdit>(*Page, "EditHours"), Hours);
+        TypeInto(Control<QLineEdit>(*Page, "EditCapacity"), Capacity);
     }
     // One load a row: name, load, hours, start, minutes on, period.
     void Loads(const QList<QStringList>& Rows)
     {
         for (int Row = 0; Row < Rows.size(); ++Row)
             for (int Column = 0; Column < Rows[Row].size(); ++Column)
-                FindControl<TAuditEditor>(*Page, "Audit")->SetCell(Row, Column, Rows[Row][Column]);
+                Control<TAuditEditor>(*Page, "Audit")->SetCell(Row, Column, Rows[Row][Column]);
     }
     QString WriteFile(const QString& Name, const QByteArray& Text)
     {
@@ -69,8 +69,8 @@ private slots:
     void everyFieldIsNamed()
     {
         CheckEveryFieldNamed(*Page);
-        QVERIFY(!FindControl<QTableWidget>(*Page, "AuditTable")->accessibleName().isEmpty());
-        QVERIFY(!FindControl<TDayChart>(*Page, "Chart")->View->accessibleName().isEmpty());
+        QVERIFY(!Control<QTableWidget>(*Page, "AuditTable")->accessibleName().isEmpty());
+        QVERIFY(!Control<TDayChart>(*Page, "Chart")->View->accessibleName().isEmpty());
     }
 
     void runtimesOfAnAudit_data()
@@ -99,55 +99,55 @@ private slots:
         QFETCH(QString, Mean);
         QFETCH(QString, Linear);
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
-        TypeInto(FindControl<QLineEdit>(*Page, "EditVolts"), Volts);
+        TypeInto(Control<QLineEdit>(*Page, "EditVolts"), Volts);
         Loads({Load});
-        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text(), QString());
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultPerSample")->text(), PerSample);
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultMeanCurrent")->text(), Mean);
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultLinear")->text(), Linear);
-        QVERIFY(FindControl<QPushButton>(*Page, "CopyButton")->isEnabled());
+        QCOMPARE(Control<QLabel>(*Page, "Problems")->text(), QString());
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultPerSample")->text(), PerSample);
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultMeanCurrent")->text(), Mean);
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultLinear")->text(), Linear);
+        QVERIFY(Control<QPushButton>(*Page, "CopyButton")->isEnabled());
     }
 
     void sizesTheBankAtATemperature()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Loads({{"fridge", "20 A", "", "", "30", "60"}});
-        TypeInto(FindControl<QLineEdit>(*Page, "EditDays"), QStringLiteral("2"));
-        TypeInto(FindControl<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
-        TypeInto(FindControl<QLineEdit>(*Page, "EditBatteryC20"), QStringLiteral("100"));
+        TypeInto(Control<QLineEdit>(*Page, "EditDays"), QStringLiteral("2"));
+        TypeInto(Control<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
+        TypeInto(Control<QLineEdit>(*Page, "EditBatteryC20"), QStringLiteral("100"));
         // figures.py: 805.80 Ah; through the mean current 200 (172800 / 36000)^0.8 = 701.486 Ah; 480 Ah / 0.5.
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20")->text(), QStringLiteral("805.8 Ah"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20MeanCurrent")->text(), QStringLiteral("701.49 Ah, -12.9 %"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20Linear")->text(), QStringLiteral("960 Ah, +19.1 %"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultBatteries")->text(), QStringLiteral("9 of 100 Ah"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultBatteriesMeanCurrent")->text(), QStringLiteral("8 of 100 Ah"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultBatteriesLinear")->text(), QStringLiteral("10 of 100 Ah"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultC20")->text(), QStringLiteral("805.8 Ah"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultC20MeanCurrent")->text(), QStringLiteral("701.49 Ah, -12.9 %"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultC20Linear")->text(), QStringLiteral("960 Ah, +19.1 %"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultBatteries")->text(), QStringLiteral("9 of 100 Ah"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultBatteriesMeanCurrent")->text(), QStringLiteral("8 of 100 Ah"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultBatteriesLinear")->text(), QStringLiteral("10 of 100 Ah"));
         // 10 degrees below the reference at the default 0.5 %/degree: 5 % less capacity. Linear, 1 / 0.95
         // more bank; per sample 0.95^(-1/n) more, 805.80 * 0.95^-0.8 = 839.56 Ah, as the count per
         // sample grows as C20^(1 - n).
-        TypeInto(FindControl<QLineEdit>(*Page, "EditTemperature"), QStringLiteral("10"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20")->text(), QStringLiteral("839.56 Ah"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultC20Linear")->text(), QStringLiteral("1010.53 Ah, +20.4 %"));
+        TypeInto(Control<QLineEdit>(*Page, "EditTemperature"), QStringLiteral("10"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultC20")->text(), QStringLiteral("839.56 Ah"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultC20Linear")->text(), QStringLiteral("1010.53 Ah, +20.4 %"));
     }
 
     void markedCellsSayWhy()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Loads({{"pump", "5 A", "-2", "", "", ""}});
-        QVERIFY(FindControl<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
-        QVERIFY(!FindControl<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::LoadColumn));
-        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text(),
+        QVERIFY(Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
+        QVERIFY(!Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::LoadColumn));
+        QCOMPARE(Control<QLabel>(*Page, "Problems")->text(),
                  QStringLiteral("row 1: hours '-2' is out of range: a load runs from 0 to 24 hours a day"));
-        QVERIFY(FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
-        FindControl<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::HoursColumn, QStringLiteral("2"));
-        QVERIFY(!FindControl<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
-        QVERIFY(!FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
+        Control<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::HoursColumn, QStringLiteral("2"));
+        QVERIFY(!Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
+        QVERIFY(!Control<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
         // A load in watts without the nominal voltage says what it needs.
-        FindControl<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::LoadColumn, QStringLiteral("60"));
-        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text(), QStringLiteral("a load in watts needs the bank's nominal voltage"));
-        TypeInto(FindControl<QLineEdit>(*Page, "EditDepth"), QStringLiteral("150"));
-        QVERIFY(IsMarked(FindControl<QLineEdit>(*Page, "EditDepth")));
-        QVERIFY(FindControl<QLabel>(*Page, "Problems")->text().contains(
+        Control<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::LoadColumn, QStringLiteral("60"));
+        QCOMPARE(Control<QLabel>(*Page, "Problems")->text(), QStringLiteral("a load in watts needs the bank's nominal voltage"));
+        TypeInto(Control<QLineEdit>(*Page, "EditDepth"), QStringLiteral("150"));
+        QVERIFY(IsMarked(Control<QLineEdit>(*Page, "EditDepth")));
+        QVERIFY(Control<QLabel>(*Page, "Problems")->text().contains(
             QStringLiteral("the depth of discharge '150' is out of range: a depth of discharge is from 1 to 100 %")));
     }
 
@@ -155,19 +155,19 @@ private slots:
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Page->LoadFile(WriteFile(QStringLiteral("half.csv"), "time,current\n0,20\n1,0\n"));
-        QVERIFY(FindControl<QRadioButton>(*Page, "SourceLogged")->isChecked());
-        QTRY_COMPARE(FindControl<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("7.07 h = 0.29 days"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultMeanCurrent")->text(), QStringLiteral("8.41 h, +18.9 %"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultLinear")->text(), QStringLiteral("10 h, +41.4 %"));
-        QVERIFY(FindControl<QProgressBar>(*Page, "Progress")->isHidden());
+        QVERIFY(Control<QRadioButton>(*Page, "SourceLogged")->isChecked());
+        QTRY_COMPARE(Control<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("7.07 h = 0.29 days"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultMeanCurrent")->text(), QStringLiteral("8.41 h, +18.9 %"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultLinear")->text(), QStringLiteral("10 h, +41.4 %"));
+        QVERIFY(Control<QProgressBar>(*Page, "Progress")->isHidden());
         // A file that gives no profile says why and keeps the one read before.
         Page->LoadFile(WriteFile(QStringLiteral("empty.csv"), ""));
-        QTRY_VERIFY(FindControl<QLabel>(*Page, "FileLabel")->text().startsWith(QStringLiteral("empty.csv: the file is empty.")));
-        QVERIFY(FindControl<QLabel>(*Page, "FileLabel")->text().contains(QStringLiteral("Still using half.csv")));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("7.07 h = 0.29 days"));
+        QTRY_VERIFY(Control<QLabel>(*Page, "FileLabel")->text().startsWith(QStringLiteral("empty.csv: the file is empty.")));
+        QVERIFY(Control<QLabel>(*Page, "FileLabel")->text().contains(QStringLiteral("Still using half.csv")));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("7.07 h = 0.29 days"));
         // Back to the audit, and its own answers.
-        FindControl<QRadioButton>(*Page, "SourceAudit")->setChecked(true);
-        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text(),
+        Control<QRadioButton>(*Page, "SourceAudit")->setChecked(true);
+        QCOMPARE(Control<QLabel>(*Page, "Problems")->text(),
                  QStringLiteral("Type a load at least: its name, its power in W or current in A, and its hours a day."));
     }
 
@@ -182,9 +182,9 @@ private slots:
         QVERIFY(Enter.isAccepted());
         QDropEvent Drop(QPointF(At), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Page.get(), &Drop);
-        QVERIFY(FindControl<QRadioButton>(*Page, "SourceLogged")->isChecked());
-        QTRY_COMPARE(FindControl<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("11.11 h = 0.46 days"));
-        QVERIFY(FindControl<QLabel>(*Page, "FileLabel")->text().startsWith(QStringLiteral("dropped.csv: ")));
+        QVERIFY(Control<QRadioButton>(*Page, "SourceLogged")->isChecked());
+        QTRY_COMPARE(Control<QLineEdit>(*Page, "ResultPerSample")->text(), QStringLiteral("11.11 h = 0.46 days"));
+        QVERIFY(Control<QLabel>(*Page, "FileLabel")->text().startsWith(QStringLiteral("dropped.csv: ")));
     }
 
     void aTypedExponentIsKeptAndTheComputedOneOffered()
@@ -192,27 +192,27 @@ private slots:
         Voltmere::TExponentOffers Offers;
         Voltmere::OfferExponent(Offers, Voltmere::TExponentSource::Datasheet, "1.2076");
         Page->TakeExponent(Offers);
-        QCOMPARE(FindControl<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.2076"));
-        QCOMPARE(FindControl<QLabel>(*Page, "NSource")->text(), QStringLiteral("from the datasheet"));
-        TypeInto(FindControl<QLineEdit>(*Page, "EditN"), QStringLiteral("1.3"));
-        QCOMPARE(FindControl<QLabel>(*Page, "NSource")->text(), QStringLiteral("typed"));
+        QCOMPARE(Control<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Control<QLabel>(*Page, "NSource")->text(), QStringLiteral("from the datasheet"));
+        TypeInto(Control<QLineEdit>(*Page, "EditN"), QStringLiteral("1.3"));
+        QCOMPARE(Control<QLabel>(*Page, "NSource")->text(), QStringLiteral("typed"));
         Voltmere::OfferExponent(Offers, Voltmere::TExponentSource::Tests, "1.1452");
         Page->TakeExponent(Offers);
-        QCOMPARE(FindControl<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.3"));
-        QVERIFY(FindControl<QPushButton>(*Page, "OfferedN")->isVisible());
-        QCOMPARE(FindControl<QPushButton>(*Page, "OfferedN")->text(), QStringLiteral("Use n = 1.1452 from the discharge tests"));
-        QTest::mouseClick(FindControl<QPushButton>(*Page, "OfferedN"), Qt::LeftButton);
-        QCOMPARE(FindControl<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.1452"));
-        QCOMPARE(FindControl<QLabel>(*Page, "NSource")->text(), QStringLiteral("from the discharge tests"));
-        QVERIFY(!FindControl<QPushButton>(*Page, "OfferedN")->isVisible());
+        QCOMPARE(Control<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.3"));
+        QVERIFY(Control<QPushButton>(*Page, "OfferedN")->isVisible());
+        QCOMPARE(Control<QPushButton>(*Page, "OfferedN")->text(), QStringLiteral("Use n = 1.1452 from the discharge tests"));
+        QTest::mouseClick(Control<QPushButton>(*Page, "OfferedN"), Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>(*Page, "EditN")->text(), QStringLiteral("1.1452"));
+        QCOMPARE(Control<QLabel>(*Page, "NSource")->text(), QStringLiteral("from the discharge tests"));
+        QVERIFY(!Control<QPushButton>(*Page, "OfferedN")->isVisible());
     }
 
     void plotsTheStateOfChargeToTheDepthOfDischarge()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Loads({{"fridge", "20 A", "", "", "30", "60"}});
-        TypeInto(FindControl<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
-        const TDayChart* Chart = FindControl<TDayChart>(*Page, "Chart");
+        TypeInto(Control<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
+        const TDayChart* Chart = Control<TDayChart>(*Page, "Chart");
         QCOMPARE(Chart->PerSample->count(), int(Voltmere::DayPlotPoints));
         QCOMPARE(Chart->PerSample->at(0), QPointF(0, 100));
         QCOMPARE(Chart->Floor->at(0).y(), 50.0);
@@ -225,16 +225,16 @@ private slots:
 
     void pastesAnAuditWithItsHeader()
     {
-        FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("name,amps,hours\npump,5,2\nlights,\"1,5\",4\n"));
-        QCOMPARE(FindControl<QTableWidget>(*Page, "AuditTable")->rowCount(), 2);
-        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("5 A"));
-        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(1, TAuditEditor::LoadColumn), QStringLiteral("1,5 A"));
-        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
+        Control<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("name,amps,hours\npump,5,2\nlights,\"1,5\",4\n"));
+        QCOMPARE(Control<QTableWidget>(*Page, "AuditTable")->rowCount(), 2);
+        QCOMPARE(Control<TAuditEditor>(*Page, "Audit")->CellText(0, TAuditEditor::LoadColumn), QStringLiteral("5 A"));
+        QCOMPARE(Control<TAuditEditor>(*Page, "Audit")->CellText(1, TAuditEditor::LoadColumn), QStringLiteral("1,5 A"));
+        QCOMPARE(Control<TAuditEditor>(*Page, "Audit")->CellText(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
         // Cells in the table's order, without a header; a text that is no table changes nothing.
-        FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("fridge\t60 W\t\t\t20\t60\n"));
-        QCOMPARE(FindControl<TAuditEditor>(*Page, "Audit")->CellText(0, TAuditEditor::OnColumn), QStringLiteral("20"));
-        FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QString());
-        QCOMPARE(FindControl<QLabel>(*Page, "Problems")->text().left(15), QStringLiteral("Nothing pasted:"));
+        Control<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("fridge\t60 W\t\t\t20\t60\n"));
+        QCOMPARE(Control<TAuditEditor>(*Page, "Audit")->CellText(0, TAuditEditor::OnColumn), QStringLiteral("20"));
+        Control<TAuditEditor>(*Page, "Audit")->PasteText(QString());
+        QCOMPARE(Control<QLabel>(*Page, "Problems")->text().left(15), QStringLiteral("Nothing pasted:"));
     }
 
     // A paste, an edit and a removed row are steps Ctrl+Z takes back one by
@@ -242,18 +242,18 @@ private slots:
     void undoesPastesAndEditsStepByStep()
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
-        QTableWidget* Table = FindControl<QTableWidget>(*Page, "AuditTable");
-        const auto Cell = [&](int Row, int Column) { return FindControl<TAuditEditor>(*Page, "Audit")->CellText(Row, Column); };
-        FindControl<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("pump\t8 A\t24\nlights\t2 A\t4\n"));
+        QTableWidget* Table = Control<QTableWidget>(*Page, "AuditTable");
+        const auto Cell = [&](int Row, int Column) { return Control<TAuditEditor>(*Page, "Audit")->CellText(Row, Column); };
+        Control<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("pump\t8 A\t24\nlights\t2 A\t4\n"));
         QCOMPARE(Table->rowCount(), 2);
-        FindControl<TAuditEditor>(*Page, "Audit")->SetCell(1, TAuditEditor::HoursColumn, QStringLiteral("6"));
+        Control<TAuditEditor>(*Page, "Audit")->SetCell(1, TAuditEditor::HoursColumn, QStringLiteral("6"));
         Table->setCurrentCell(0, TAuditEditor::NameColumn);
-        QTest::mouseClick(FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "RemoveButton"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(*Control<TAuditEditor>(*Page, "Audit"), "RemoveButton"), Qt::LeftButton);
         QCOMPARE(Table->rowCount(), 1);
         QCOMPARE(Cell(0, TAuditEditor::NameColumn), QStringLiteral("lights"));
         // 2 A for the first 6 h of each day, 12 Ah a day: linear, eight days
         // draw 96 Ah in 192 h and the last 4 Ah take 2 h more.
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultLinear")->text().left(5), QStringLiteral("194 h"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultLinear")->text().left(5), QStringLiteral("194 h"));
 
         Table->setFocus();
         QTest::keySequence(Table, QKeySequence::Undo);
@@ -262,18 +262,18 @@ private slots:
         QCOMPARE(Cell(1, TAuditEditor::HoursColumn), QStringLiteral("6"));
         QTest::keySequence(Table, QKeySequence::Undo);
         QCOMPARE(Cell(1, TAuditEditor::HoursColumn), QStringLiteral("4"));
-        QTest::mouseClick(FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "UndoButton"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(*Control<TAuditEditor>(*Page, "Audit"), "UndoButton"), Qt::LeftButton);
         // Back to the four empty rows the page opened with: no loads, no results.
         QCOMPARE(Table->rowCount(), 4);
         QVERIFY(Cell(0, TAuditEditor::NameColumn).isEmpty());
-        QVERIFY(FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
-        QVERIFY(!FindControl<QPushButton>(*FindControl<TAuditEditor>(*Page, "Audit"), "UndoButton")->isEnabled());
+        QVERIFY(Control<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
+        QVERIFY(!Control<QPushButton>(*Control<TAuditEditor>(*Page, "Audit"), "UndoButton")->isEnabled());
 
         Table->setFocus();
         QTest::keySequence(Table, QKeySequence::Redo);
         QCOMPARE(Table->rowCount(), 2);
         QCOMPARE(Cell(1, TAuditEditor::NameColumn), QStringLiteral("lights"));
-        QVERIFY(!FindControl<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
+        QVERIFY(!Control<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
     }
 
     // A battery file may name any text as its logged profile: the page says
@@ -284,7 +284,7 @@ private slots:
         Day.Logged = true;
         Day.File = "/nowhere/\x1b[31mred\nline" + std::string(5000, 'x') + ".csv";
         Page->SetTexts(Day);
-        const QString Shown = FindControl<QLabel>(*Page, "FileLabel")->text();
+        const QString Shown = Control<QLabel>(*Page, "FileLabel")->text();
         QVERIFY2(Shown.contains(QStringLiteral(": file not found at /nowhere/\\x1b[31mred\\nline")), qPrintable(Shown));
         QVERIFY(!Shown.contains(QLatin1Char('\n')) && !Shown.contains(QChar(0x1b)));
         QVERIFY2(Shown.size() < 200, qPrintable(Shown));
@@ -295,7 +295,7 @@ private slots:
     {
         Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
         Loads({{"pump", "8 A", "24", "", "", ""}});
-        QTest::mouseClick(FindControl<QPushButton>(*Page, "CopyButton"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(*Page, "CopyButton"), Qt::LeftButton);
         const QString Copied = QApplication::clipboard()->text();
         QVERIFY(Copied.startsWith(QStringLiteral("n = 1.25, as published\n")));
         QVERIFY(Copied.contains(QStringLiteral("\nRuntime = 11.11 h\n")));

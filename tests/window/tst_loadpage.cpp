@@ -18,32 +18,70 @@
 #include "Common/Pages/PageResults.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/PageSupport.h"
-#include "Main/Pages/Plot.h"
 #include "PageFixture.h"
 
 class TstLoadPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TLoadPage> Page;
+    // The page's controls, found by name once it is made.
+    QLineEdit* EditN = nullptr;
+    QComboBox* NSource = nullptr;
+    QLineEdit* EditHours = nullptr;
+    QLineEdit* EditCapacity = nullptr;
+    QLineEdit* EditLoad = nullptr;
+    QComboBox* LoadUnit = nullptr;
+    QLineEdit* EditVolts = nullptr;
+    QLabel* Problems = nullptr;
+    QLineEdit* ResultCurrent = nullptr;
+    QLineEdit* ResultRuntime = nullptr;
+    QLineEdit* ResultDelivered = nullptr;
+    QLineEdit* ResultC20 = nullptr;
+    QLineEdit* MonitorNField = nullptr;
+    QLabel* Notes = nullptr;
+    QPushButton* CopyButton = nullptr;
+    QLineSeries* PlotLine = nullptr;
+    QScatterSeries* PlotMarked = nullptr;
+    QScatterSeries* PlotPoints = nullptr;
+    QChartView* PlotView = nullptr;
 
     // n, H, C, load, unit ("A" or "W"), volts
     void Fill(const QStringList& Fields)
     {
-        Page->LoadUnit->setCurrentIndex(Fields[4] == QLatin1String("W") ? 1 : 0);
-        TypeInto(Page->EditN, Fields[0]);
-        TypeInto(Page->EditHours, Fields[1]);
-        TypeInto(Page->EditCapacity, Fields[2]);
-        TypeInto(Page->EditLoad, Fields[3]);
-        if (Page->EditVolts->isEnabled())
-            TypeInto(Page->EditVolts, Fields[5]);
+        LoadUnit->setCurrentIndex(Fields[4] == QLatin1String("W") ? 1 : 0);
+        TypeInto(EditN, Fields[0]);
+        TypeInto(EditHours, Fields[1]);
+        TypeInto(EditCapacity, Fields[2]);
+        TypeInto(EditLoad, Fields[3]);
+        if (EditVolts->isEnabled())
+            TypeInto(EditVolts, Fields[5]);
         else
-            Page->EditVolts->setText(Fields[5]);
+            EditVolts->setText(Fields[5]);
     }
 
 private slots:
     void init()
     {
         Page = std::make_unique<TLoadPage>();
+        EditN = Control<QLineEdit>(*Page, "EditN");
+        NSource = Control<QComboBox>(*Page, "NSource");
+        EditHours = Control<QLineEdit>(*Page, "EditHours");
+        EditCapacity = Control<QLineEdit>(*Page, "EditCapacity");
+        EditLoad = Control<QLineEdit>(*Page, "EditLoad");
+        LoadUnit = Control<QComboBox>(*Page, "LoadUnit");
+        EditVolts = Control<QLineEdit>(*Page, "EditVolts");
+        Problems = Control<QLabel>(*Page, "Problems");
+        ResultCurrent = Control<QLineEdit>(*Page, "ResultCurrent");
+        ResultRuntime = Control<QLineEdit>(*Page, "ResultRuntime");
+        ResultDelivered = Control<QLineEdit>(*Page, "ResultDelivered");
+        ResultC20 = Control<QLineEdit>(*Page, "ResultC20");
+        MonitorNField = Control<QLineEdit>(*Page, "MonitorN");
+        Notes = Control<QLabel>(*Page, "Notes");
+        CopyButton = Control<QPushButton>(*Page, "CopyButton");
+        PlotLine = ChartPart<QLineSeries>(*Page, "Line");
+        PlotMarked = ChartPart<QScatterSeries>(*Page, "Marked");
+        PlotPoints = ChartPart<QScatterSeries>(*Page, "Points");
+        PlotView = Control<QChartView>(*Page, "PlotView");
         QVERIFY(ShowPage(*Page, QSize(760, 520)));
     }
     void cleanup()
@@ -54,8 +92,9 @@ private slots:
 
     void everyFieldIsNamed()
     {
-        QVERIFY(!Page->LoadUnit->accessibleName().isEmpty());
+        QVERIFY(!LoadUnit->accessibleName().isEmpty());
         CheckEveryFieldNamed(*Page);
+        CheckEveryControlNamed(*Page);
     }
 
     void runtimeAtTheLoad_data()
@@ -83,29 +122,29 @@ private slots:
         QFETCH(QString, MonitorN);
         QFETCH(bool, Clamped);
         Fill(Fields);
-        QVERIFY2(Page->Problems->text().isEmpty(), qPrintable(Page->Problems->text()));
-        QCOMPARE(Page->ResultRuntime->text(), Runtime);
-        QCOMPARE(Page->MonitorN->text(), MonitorN);
-        QCOMPARE(Page->Notes->text().contains(QStringLiteral("A monitor takes")), Clamped);
-        QVERIFY(!Page->ResultDelivered->text().isEmpty());
-        QVERIFY(Page->ResultC20->text().endsWith(QLatin1String(" Ah")));
+        QVERIFY2(Problems->text().isEmpty(), qPrintable(Problems->text()));
+        QCOMPARE(ResultRuntime->text(), Runtime);
+        QCOMPARE(MonitorNField->text(), MonitorN);
+        QCOMPARE(Notes->text().contains(QStringLiteral("A monitor takes")), Clamped);
+        QVERIFY(!ResultDelivered->text().isEmpty());
+        QVERIFY(ResultC20->text().endsWith(QLatin1String(" Ah")));
         // The chart's line is the core's law, the marked point the load on it.
         const Voltmere::TLoadResults Core = Voltmere::SolveLoad(
             Fields[0].replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), {20, 100}, Amperes, false, 0);
-        const QList<QPointF> Line = Page->Plot->Line->points();
+        const QList<QPointF> Line = PlotLine->points();
         QCOMPARE(Line.size(), static_cast<qsizetype>(Core.Plot.Line.size()));
         for (qsizetype I = 0; I < Line.size(); ++I) {
             QVERIFY(std::fabs(Line[I].x() / Core.Plot.Line[std::size_t(I)].X - 1) < 1e-12);
             QVERIFY(std::fabs(Line[I].y() / Core.Plot.Line[std::size_t(I)].Y - 1) < 1e-12);
         }
-        const QList<QPointF> Load = Page->Plot->Marked->points();
+        const QList<QPointF> Load = PlotMarked->points();
         QCOMPARE(Load.size(), 1);
         QVERIFY(std::fabs(Load[0].x() / Amperes - 1) < 1e-12);
         QVERIFY(std::fabs(Load[0].y() / double(Core.Runtime) - 1) < 1e-12);
-        QVERIFY(Page->Plot->Points->points().isEmpty());
-        QVERIFY(Page->Plot->View->accessibleDescription().contains(QStringLiteral("the runtime is ") + Runtime));
+        QVERIFY(PlotPoints->points().isEmpty());
+        QVERIFY(PlotView->accessibleDescription().contains(QStringLiteral("the runtime is ") + Runtime));
         QApplication::clipboard()->clear();
-        QTest::mouseClick(Page->CopyButton, Qt::LeftButton);
+        QTest::mouseClick(CopyButton, Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), Page->Summary());
         QVERIFY(Page->Summary().contains(QStringLiteral("Runtime")));
     }
@@ -133,27 +172,27 @@ private slots:
         QFETCH(QString, Marked);
         QFETCH(QString, Problem);
         Fill(Fields);
-        for (QLineEdit* Edit : {Page->EditN, Page->EditHours, Page->EditCapacity, Page->EditLoad, Page->EditVolts}) {
+        for (QLineEdit* Edit : {EditN, EditHours, EditCapacity, EditLoad, EditVolts}) {
             QCOMPARE(IsMarked(Edit), Edit->objectName() == Marked);
             QCOMPARE(Edit->toolTip(), Edit->objectName() == Marked ? Problem : QString());
         }
-        QCOMPARE(Page->Problems->text(), Problem);
-        QVERIFY(Page->ResultRuntime->text().isEmpty());
-        QVERIFY(Page->MonitorN->text().isEmpty());
-        QVERIFY(Page->Plot->Line->points().isEmpty());
-        QVERIFY(!Page->CopyButton->isEnabled());
+        QCOMPARE(Problems->text(), Problem);
+        QVERIFY(ResultRuntime->text().isEmpty());
+        QVERIFY(MonitorNField->text().isEmpty());
+        QVERIFY(PlotLine->points().isEmpty());
+        QVERIFY(!CopyButton->isEnabled());
     }
 
     // A voltage is read only for a load in watts.
     void voltageIgnoredForAmperes()
     {
         Fill({"1.25", "20", "100", "8", "A", "junk"});
-        QVERIFY(!Page->EditVolts->isEnabled());
-        QVERIFY(!IsMarked(Page->EditVolts));
-        QCOMPARE(Page->ResultRuntime->text(), QStringLiteral("11.11 h"));
-        Page->LoadUnit->setCurrentIndex(1);
-        QVERIFY(IsMarked(Page->EditVolts));
-        QVERIFY(Page->ResultRuntime->text().isEmpty());
+        QVERIFY(!EditVolts->isEnabled());
+        QVERIFY(!IsMarked(EditVolts));
+        QCOMPARE(ResultRuntime->text(), QStringLiteral("11.11 h"));
+        LoadUnit->setCurrentIndex(1);
+        QVERIFY(IsMarked(EditVolts));
+        QVERIFY(ResultRuntime->text().isEmpty());
     }
 
     // n from another page while nothing is typed; typed, it stays the
@@ -162,42 +201,42 @@ private slots:
     {
         using Voltmere::TExponentSource;
         Fill({"", "20", "100", "8", "A", ""});
-        QVERIFY(Page->ResultRuntime->text().isEmpty());
+        QVERIFY(ResultRuntime->text().isEmpty());
         Page->TakeExponent(QStringLiteral("1.25"), TExponentSource::Datasheet);
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.25"));
-        QCOMPARE(Page->NSource->currentText(), QStringLiteral("From a datasheet"));
-        QCOMPARE(Page->ResultRuntime->text(), QStringLiteral("11.11 h"));
+        QCOMPARE(EditN->text(), QStringLiteral("1.25"));
+        QCOMPARE(NSource->currentText(), QStringLiteral("From a datasheet"));
+        QCOMPARE(ResultRuntime->text(), QStringLiteral("11.11 h"));
         QVERIFY(Page->Summary().startsWith(QStringLiteral("n = 1.25, fitted to the datasheet\n")));
         // Another page's n is kept for when it is chosen.
         Page->TakeExponent(QStringLiteral("1.1452"), TExponentSource::Tests);
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.25"));
-        TypeInto(Page->EditN, QStringLiteral("1.3"));
-        QCOMPARE(Page->NSource->currentText(), QStringLiteral("Typed"));
-        QVERIFY(Page->ResultRuntime->text() != QLatin1String("11.11 h"));
+        QCOMPARE(EditN->text(), QStringLiteral("1.25"));
+        TypeInto(EditN, QStringLiteral("1.3"));
+        QCOMPARE(NSource->currentText(), QStringLiteral("Typed"));
+        QVERIFY(ResultRuntime->text() != QLatin1String("11.11 h"));
         QVERIFY(Page->Summary().startsWith(QStringLiteral("n = 1.3, typed\n")));
         // A new n from the chosen page no longer: the typed one stays.
         Page->TakeExponent(QStringLiteral("1.21"), TExponentSource::Datasheet);
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.3"));
+        QCOMPARE(EditN->text(), QStringLiteral("1.3"));
         // The user picks the tests: their n; the datasheet: its latest.
-        Page->NSource->setCurrentIndex(int(TExponentSource::Tests));
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.1452"));
+        NSource->setCurrentIndex(int(TExponentSource::Tests));
+        QCOMPARE(EditN->text(), QStringLiteral("1.1452"));
         QVERIFY(Page->Summary().startsWith(QStringLiteral("n = 1.1452, from the discharge tests\n")));
-        Page->NSource->setCurrentIndex(int(TExponentSource::Datasheet));
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.21"));
+        NSource->setCurrentIndex(int(TExponentSource::Datasheet));
+        QCOMPARE(EditN->text(), QStringLiteral("1.21"));
         Page->TakeExponent(QStringLiteral("1.19"), TExponentSource::Datasheet);
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.19"));
+        QCOMPARE(EditN->text(), QStringLiteral("1.19"));
         // And back to what was typed.
-        Page->NSource->setCurrentIndex(int(TExponentSource::Typed));
-        QCOMPARE(Page->EditN->text(), QStringLiteral("1.3"));
+        NSource->setCurrentIndex(int(TExponentSource::Typed));
+        QCOMPARE(EditN->text(), QStringLiteral("1.3"));
     }
 
     // The summary writes the current as its field does.
     void summaryUsesTheFieldsTexts()
     {
         Fill({"1.2076", "20", "100", "100", "W", "12"});
-        QCOMPARE(Page->ResultCurrent->text(), QStringLiteral("8.333 A"));
+        QCOMPARE(ResultCurrent->text(), QStringLiteral("8.333 A"));
         QVERIFY(Page->Summary().contains(QStringLiteral("Load: 100 W at 12 V = 8.333 A\n")));
-        QVERIFY(Page->Summary().contains(QStringLiteral("= ") + Page->ResultRuntime->text() + QLatin1Char('\n')));
+        QVERIFY(Page->Summary().contains(QStringLiteral("= ") + ResultRuntime->text() + QLatin1Char('\n')));
         QCOMPARE(Page->Summary().count(QStringLiteral("1.2076")), 1);
     }
 
@@ -226,9 +265,9 @@ private slots:
         QVERIFY(Edit);
         QVERIFY(IsMarked(Edit));
         QVERIFY2(Edit->toolTip().contains(QStringLiteral("out of range: ") + Range), qPrintable(Edit->toolTip()));
-        QVERIFY(Page->ResultRuntime->text().isEmpty());
-        QVERIFY(Page->Plot->Line->points().isEmpty());
-        QVERIFY(Page->Plot->Marked->points().isEmpty());
+        QVERIFY(ResultRuntime->text().isEmpty());
+        QVERIFY(PlotLine->points().isEmpty());
+        QVERIFY(PlotMarked->points().isEmpty());
     }
 };
 

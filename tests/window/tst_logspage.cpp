@@ -62,12 +62,12 @@ class TstLogsPage : public QObject {
     }
     QString Cell(int Row, int Column) const
     {
-        const QTableWidgetItem* Item = FindControl<QTableWidget>(*Page, "Table")->item(Row, Column);
+        const QTableWidgetItem* Item = Control<QTableWidget>(*Page, "Table")->item(Row, Column);
         return Item ? Item->text() : QString();
     }
     void Use(int Row, bool Used)
     {
-        FindControl<QTableWidget>(*Page, "Table")->item(Row, TLogsPage::UseColumn)->setCheckState(Used ? Qt::Checked : Qt::Unchecked);
+        Control<QTableWidget>(*Page, "Table")->item(Row, TLogsPage::UseColumn)->setCheckState(Used ? Qt::Checked : Qt::Unchecked);
     }
 
 private slots:
@@ -86,7 +86,7 @@ private slots:
     void everyFieldIsNamed()
     {
         CheckEveryFieldNamed(*Page);
-        QVERIFY(!FindControl<QTableWidget>(*Page, "Table")->accessibleName().isEmpty());
+        QVERIFY(!Control<QTableWidget>(*Page, "Table")->accessibleName().isEmpty());
     }
 
     // Given the room it asks for once its logs are read, the table shows
@@ -97,7 +97,7 @@ private slots:
         QTRY_VERIFY(!Page->Reading());
         Page->resize(Page->sizeHint());
         QApplication::processEvents();
-        QCOMPARE(FindControl<QTableWidget>(*Page, "Table")->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(Control<QTableWidget>(*Page, "Table")->horizontalScrollBar()->maximum(), 0);
     }
 
     void twoLogsGiveTheTwoTestLaw()
@@ -105,9 +105,9 @@ private slots:
         QSignalSpy Found(Page.get(), &TLogsPage::ExponentFound);
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB)});
         QTRY_VERIFY(!Page->Reading());
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultR2")->text(), QString());
-        QCOMPARE(FindControl<QLineEdit>(*Page, "EditEndVoltage")->text(), QStringLiteral("10.5"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultR2")->text(), QString());
+        QCOMPARE(Control<QLineEdit>(*Page, "EditEndVoltage")->text(), QStringLiteral("10.5"));
         QCOMPARE(Cell(0, TLogsPage::TestColumn), QStringLiteral("constant current"));
         QCOMPARE(Cell(0, TLogsPage::HoursColumn), QStringLiteral("3.875"));
         QCOMPARE(Cell(1, TLogsPage::HoursColumn), QStringLiteral("1.75"));
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(Cell(0, TLogsPage::LayoutColumn), QStringLiteral("header, ','"));
         QVERIFY(!Found.isEmpty());
         QCOMPARE(Found.last().at(0).toString(), QStringLiteral("1.1468"));
-        QVERIFY(FindControl<QPushButton>(*Page, "CopyButton")->isEnabled());
+        QVERIFY(Control<QPushButton>(*Page, "CopyButton")->isEnabled());
         QVERIFY(Page->Summary().contains(QStringLiteral("Logs cut at 10.5 V")));
     }
 
@@ -123,57 +123,65 @@ private slots:
     {
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB)});
         QTRY_VERIFY(!Page->Reading());
-        TLogsChart* Chart = FindControl<TLogsChart>(*Page, "Chart");
-        QCOMPARE(Chart->Curves.size(), 2);
+        TLogsChart* Chart = Control<TLogsChart>(*Page, "Chart");
+        // The chart's parts by their names: a curve for each log, in the logs' order.
+        const QList<QLineSeries*> Curves =
+            ChartIn(*Chart, "ChartView")->findChildren<QLineSeries*>(QStringLiteral("Curve"));
+        auto* Ends = ChartPart<QScatterSeries>(*Chart, "Ends", "ChartView");
+        auto* EndLine = ChartPart<QLineSeries>(*Chart, "EndLine", "ChartView");
+        QCOMPARE(Curves.size(), 2);
         // a.csv's curve starts at its first voltage under load and reaches 10 V;
         // it ends 38.75 Ah in at 10.5 V.
-        const QList<QPointF> A = Chart->Curves[0]->points();
+        const QList<QPointF> A = Curves[0]->points();
         QVERIFY(!A.isEmpty());
         QVERIFY(A.size() <= 2 * Chart->Columns());
         QCOMPARE(A.first().y(), 12.4);
-        QCOMPARE(Chart->Curves[0]->name(), QStringLiteral("a.csv"));
-        QCOMPARE(Chart->Ends->points().size(), 2);
-        QCOMPARE(Chart->Ends->points()[0], QPointF(38.75, 10.5));
-        QCOMPARE(Chart->Ends->points()[1], QPointF(35, 10.5));
-        QCOMPARE(Chart->EndLine->points().first().y(), 10.5);
-        QVERIFY(Chart->View->accessibleDescription().contains(QStringLiteral("a.csv reaches it after 38.75 Ah")));
+        QCOMPARE(Curves[0]->name(), QStringLiteral("a.csv"));
+        QCOMPARE(Ends->points().size(), 2);
+        QCOMPARE(Ends->points()[0], QPointF(38.75, 10.5));
+        QCOMPARE(Ends->points()[1], QPointF(35, 10.5));
+        QCOMPARE(EndLine->points().first().y(), 10.5);
+        QVERIFY(Control<QChartView>(*Chart, "ChartView")
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("a.csv reaches it after 38.75 Ah")));
         // Against hours: the same ends at the logs' hours.
-        FindControl<QCheckBox>(*Page, "ByHours")->click();
-        QCOMPARE(Chart->Ends->points()[0], QPointF(3.875, 10.5));
-        QCOMPARE(Chart->XAxis->titleText(), QStringLiteral("Hours under load (h)"));
+        Control<QCheckBox>(*Page, "ByHours")->click();
+        QCOMPARE(Ends->points()[0], QPointF(3.875, 10.5));
+        QCOMPARE(ChartPart<QValueAxis>(*Chart, "XAxis", "ChartView")->titleText(),
+                 QStringLiteral("Hours under load (h)"));
     }
 
     void aLogLeftOutOrRemovedChangesN()
     {
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB), Write("c.csv", LogC)});
         QTRY_VERIFY(!Page->Reading());
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.35"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultR2")->text(), QStringLiteral("0.9923"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.35"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultR2")->text(), QStringLiteral("0.9923"));
         Use(2, false);
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
         QCOMPARE(Cell(2, TLogsPage::TestColumn), QStringLiteral("left out"));
         Use(2, true);
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.35"));
-        FindControl<QTableWidget>(*Page, "Table")->setCurrentCell(2, TLogsPage::LogColumn);
-        FindControl<QPushButton>(*Page, "RemoveButton")->click();
-        QCOMPARE(FindControl<QTableWidget>(*Page, "Table")->rowCount(), 2);
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.35"));
+        Control<QTableWidget>(*Page, "Table")->setCurrentCell(2, TLogsPage::LogColumn);
+        Control<QPushButton>(*Page, "RemoveButton")->click();
+        QCOMPARE(Control<QTableWidget>(*Page, "Table")->rowCount(), 2);
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
     }
 
     void aTypedEndVoltageRefusesALogThatNeverReachesIt()
     {
         Page->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB), Write("c.csv", LogC)});
         QTRY_VERIFY(!Page->Reading());
-        FindControl<QCheckBox>(*Page, "AutoEndVoltage")->click();
-        TypeInto(FindControl<QLineEdit>(*Page, "EditEndVoltage"), QStringLiteral("10,2"));
+        Control<QCheckBox>(*Page, "AutoEndVoltage")->click();
+        TypeInto(Control<QLineEdit>(*Page, "EditEndVoltage"), QStringLiteral("10,2"));
         QCOMPARE(Cell(1, TLogsPage::TestColumn), QStringLiteral("refused"));
-        QVERIFY(FindControl<QLabel>(*Page, "Problems")->text().contains(
+        QVERIFY(Control<QLabel>(*Page, "Problems")->text().contains(
             QStringLiteral("b.csv: it never reaches 10.2 V: its lowest voltage under load is 10.5 V")));
         // a.csv and c.csv still reach it: n from those two.
-        QVERIFY(!FindControl<QLineEdit>(*Page, "ResultN")->text().isEmpty());
-        TypeInto(FindControl<QLineEdit>(*Page, "EditEndVoltage"), QStringLiteral("x"));
-        QVERIFY(IsMarked(FindControl<QLineEdit>(*Page, "EditEndVoltage")));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QString());
+        QVERIFY(!Control<QLineEdit>(*Page, "ResultN")->text().isEmpty());
+        TypeInto(Control<QLineEdit>(*Page, "EditEndVoltage"), QStringLiteral("x"));
+        QVERIFY(IsMarked(Control<QLineEdit>(*Page, "EditEndVoltage")));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QString());
     }
 
     void filesWithoutAHeaderReadByTheColumnsTyped()
@@ -181,15 +189,15 @@ private slots:
         Page->AddFiles({Write("a.csv", LogA), Write("bare.tsv", LogBare)});
         QTRY_VERIFY(!Page->Reading());
         QCOMPARE(Cell(1, TLogsPage::TestColumn), QStringLiteral("refused"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QString());
-        TypeInto(FindControl<QLineEdit>(*Page, "EditColumns"), QStringLiteral("time=h,current=A,voltage=V"));
-        QTest::keyClick(FindControl<QLineEdit>(*Page, "EditColumns"), Qt::Key_Return);
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QString());
+        TypeInto(Control<QLineEdit>(*Page, "EditColumns"), QStringLiteral("time=h,current=A,voltage=V"));
+        QTest::keyClick(Control<QLineEdit>(*Page, "EditColumns"), Qt::Key_Return);
         QTRY_VERIFY(!Page->Reading());
         // The map reads a.csv by position too: its header is skipped as a line that does not read.
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
-        TypeInto(FindControl<QLineEdit>(*Page, "EditColumns"), QStringLiteral("time=s,volts=V"));
-        QTest::keyClick(FindControl<QLineEdit>(*Page, "EditColumns"), Qt::Key_Return);
-        QVERIFY(IsMarked(FindControl<QLineEdit>(*Page, "EditColumns")));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        TypeInto(Control<QLineEdit>(*Page, "EditColumns"), QStringLiteral("time=s,volts=V"));
+        QTest::keyClick(Control<QLineEdit>(*Page, "EditColumns"), Qt::Key_Return);
+        QVERIFY(IsMarked(Control<QLineEdit>(*Page, "EditColumns")));
     }
 
     void filesDroppedOnThePageAreRead()
@@ -201,8 +209,8 @@ private slots:
         QVERIFY(Enter.isAccepted());
         QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Page.get(), &Drop);
-        QCOMPARE(FindControl<QTableWidget>(*Page, "Table")->rowCount(), 2);
-        QTRY_COMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        QCOMPARE(Control<QTableWidget>(*Page, "Table")->rowCount(), 2);
+        QTRY_COMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
     }
 
     void aRefusedLogIsNamedWithItsReason()
@@ -211,7 +219,7 @@ private slots:
         QTRY_VERIFY(!Page->Reading());
         QCOMPARE(Cell(1, TLogsPage::WarningsColumn), QStringLiteral("the file is empty"));
         QVERIFY(Cell(2, TLogsPage::WarningsColumn).startsWith(QStringLiteral("cannot be opened: ")));
-        QVERIFY(FindControl<QLabel>(*Page, "Problems")->text().contains(QStringLiteral("empty.csv: the file is empty")));
+        QVERIFY(Control<QLabel>(*Page, "Problems")->text().contains(QStringLiteral("empty.csv: the file is empty")));
     }
 
     // A log whose file has moved is shown from what a battery file kept,
@@ -237,7 +245,7 @@ private slots:
         QCOMPARE(Cell(1, TLogsPage::AmpHoursColumn), QStringLiteral("35"));
         QCOMPARE(Cell(1, TLogsPage::WattHoursColumn), QStringLiteral("400.5"));
         QCOMPARE(Cell(1, TLogsPage::OwnEndColumn), QStringLiteral("10.5 V"));
-        QCOMPARE(FindControl<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
         // The battery file keeps what it held.
         QCOMPARE(QString::fromStdString(Page->Texts().Logs[1].Hours), QStringLiteral("1.7500000000000002"));
     }
@@ -248,9 +256,10 @@ private slots:
         TWorkbench Workbench(&Notebook);
         Workbench.Logs()->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB)});
         QTRY_VERIFY(!Workbench.Logs()->Reading());
-        QCOMPARE(Workbench.Load()->EditN->text(), QStringLiteral("1.1468"));
-        QCOMPARE(Workbench.Load()->NSource->currentText(), QStringLiteral("From discharge logs"));
-        QCOMPARE(Notebook.tabText(Notebook.indexOf(Workbench.LogsTab)), QStringLiteral("Lo&gs"));
+        QCOMPARE(Control<QLineEdit>(*Workbench.Load(), "EditN")->text(), QStringLiteral("1.1468"));
+        QCOMPARE(Control<QComboBox>(*Workbench.Load(), "NSource")->currentText(),
+                 QStringLiteral("From discharge logs"));
+        QCOMPARE(Notebook.tabText(Notebook.indexOf(Control<TLazyPage>(Notebook, "LogsTab"))), QStringLiteral("Lo&gs"));
     }
 };
 

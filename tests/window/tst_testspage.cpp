@@ -19,16 +19,26 @@ class TstTestsPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TTestsPage> Page;
+    // The page's controls, found by name once it is made.
+    QLineEdit* EditI1 = nullptr;
+    QLineEdit* EditT1 = nullptr;
+    QLineEdit* EditI2 = nullptr;
+    QLineEdit* EditT2 = nullptr;
+    QLineEdit* ResultN = nullptr;
+    QLabel* Problems = nullptr;
+    QLabel* Notes = nullptr;
+    TPaintBox* EquationBox = nullptr;
+    QPushButton* CopyButton = nullptr;
 
     void TypeAll(const QStringList& Texts)
     {
-        const QList<QLineEdit*> Edits = {Page->EditI1, Page->EditT1, Page->EditI2, Page->EditT2};
+        const QList<QLineEdit*> Edits = {EditI1, EditT1, EditI2, EditT2};
         for (int I = 0; I < Edits.size(); ++I)
             TypeInto(Edits[I], Texts[I]);
     }
     int RedPixels()
     {
-        const QImage Image = Page->Equation->grab().toImage();
+        const QImage Image = EquationBox->grab().toImage();
         int Red = 0;
         for (int Y = 0; Y < Image.height(); ++Y)
             for (int X = 0; X < Image.width(); ++X) {
@@ -42,6 +52,15 @@ private slots:
     void init()
     {
         Page = std::make_unique<TTestsPage>();
+        EditI1 = Control<QLineEdit>(*Page, "EditI1");
+        EditT1 = Control<QLineEdit>(*Page, "EditT1");
+        EditI2 = Control<QLineEdit>(*Page, "EditI2");
+        EditT2 = Control<QLineEdit>(*Page, "EditT2");
+        ResultN = Control<QLineEdit>(*Page, "ResultN");
+        Problems = Control<QLabel>(*Page, "Problems");
+        Notes = Control<QLabel>(*Page, "Notes");
+        EquationBox = Control<TPaintBox>(*Page, "Equation");
+        CopyButton = Control<QPushButton>(*Page, "CopyButton");
         QVERIFY(ShowPage(*Page, QSize(420, 420)));
     }
     void cleanup()
@@ -53,6 +72,7 @@ private slots:
     void everyFieldIsNamed()
     {
         CheckEveryFieldNamed(*Page);
+        CheckEveryControlNamed(*Page);
     }
 
     void computesAsTheUserTypes_data()
@@ -80,17 +100,17 @@ private slots:
         QFETCH(bool, Noted);
         QSignalSpy Found(Page.get(), &TTestsPage::ExponentFound);
         TypeAll(Typed);
-        QCOMPARE(Page->ResultN->text(), N);
-        QCOMPARE(Page->Equation->accessibleName(), Equation);
-        QCOMPARE(!Page->Notes->text().isEmpty(), Noted);
-        QVERIFY(Page->Problems->text().isEmpty());
+        QCOMPARE(ResultN->text(), N);
+        QCOMPARE(EquationBox->accessibleName(), Equation);
+        QCOMPARE(!Notes->text().isEmpty(), Noted);
+        QVERIFY(Problems->text().isEmpty());
         QVERIFY(Found.count() >= 1);
         QVERIFY(Found.last().at(0).toString().startsWith(N.left(3)));
         // The values stand in red.
         QTRY_VERIFY(RedPixels() > 20);
-        QVERIFY(Page->CopyButton->isEnabled());
+        QVERIFY(CopyButton->isEnabled());
         QApplication::clipboard()->clear();
-        QTest::mouseClick(Page->CopyButton, Qt::LeftButton);
+        QTest::mouseClick(CopyButton, Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), Page->Summary());
         QVERIFY(Page->Summary().contains(N));
     }
@@ -115,25 +135,25 @@ private slots:
         QFETCH(int, Marked);
         QFETCH(QString, Problem);
         TypeAll({"10", "9.5", "2", "60"});
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
+        QCOMPARE(ResultN->text(), QStringLiteral("1.15"));
         TypeAll(Typed);
-        const QList<QLineEdit*> Edits = {Page->EditI1, Page->EditT1, Page->EditI2, Page->EditT2};
+        const QList<QLineEdit*> Edits = {EditI1, EditT1, EditI2, EditT2};
         for (int I = 0; I < Edits.size(); ++I) {
             QCOMPARE(IsMarked(Edits[I]), I == Marked);
             QCOMPARE(Edits[I]->toolTip(), I == Marked ? Problem : QString());
         }
-        const QString Shown = Page->Problems->text();
+        const QString Shown = Problems->text();
         QVERIFY2(Problem.isEmpty() ? Shown.isEmpty() : Shown.startsWith(Problem), qPrintable(Shown));
-        QVERIFY(Page->ResultN->text().isEmpty());
-        QVERIFY(Page->Notes->text().isEmpty());
-        QVERIFY(!Page->CopyButton->isEnabled());
-        QVERIFY(Page->Equation->accessibleName().endsWith(QLatin1Char(')')));
+        QVERIFY(ResultN->text().isEmpty());
+        QVERIFY(Notes->text().isEmpty());
+        QVERIFY(!CopyButton->isEnabled());
+        QVERIFY(EquationBox->accessibleName().endsWith(QLatin1Char(')')));
         // Mended, the mark goes and the result comes back.
         TypeAll({"10", "9.5", "2", "60"});
         for (QLineEdit* Edit : Edits)
             QVERIFY(!IsMarked(Edit));
-        QVERIFY(Page->Problems->text().isEmpty());
-        QCOMPARE(Page->ResultN->text(), QStringLiteral("1.15"));
+        QVERIFY(Problems->text().isEmpty());
+        QCOMPARE(ResultN->text(), QStringLiteral("1.15"));
     }
 };
 

@@ -58,15 +58,15 @@ double Contrast(const QColor& A, const QColor& B)
 // Fills the pages, so their results, notes and plots have texts to check.
 void FillPages(TWorkbench* W)
 {
-    W->Tests()->EditI1->setText(QStringLiteral("10"));
-    W->Tests()->EditT1->setText(QStringLiteral("9.5"));
-    W->Tests()->EditI2->setText(QStringLiteral("2"));
-    W->Tests()->EditT2->setText(QStringLiteral("60"));
+    Control<QLineEdit>(*W->Tests(), "EditI1")->setText(QStringLiteral("10"));
+    Control<QLineEdit>(*W->Tests(), "EditT1")->setText(QStringLiteral("9.5"));
+    Control<QLineEdit>(*W->Tests(), "EditI2")->setText(QStringLiteral("2"));
+    Control<QLineEdit>(*W->Tests(), "EditT2")->setText(QStringLiteral("60"));
     W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t120\n20\t100\n"));
     TLoadPage* Load = W->Load();
-    Load->EditHours->setText(QStringLiteral("20"));
-    Load->EditCapacity->setText(QStringLiteral("100"));
-    Load->EditLoad->setText(QStringLiteral("x"));
+    Control<QLineEdit>(*Load, "EditHours")->setText(QStringLiteral("20"));
+    Control<QLineEdit>(*Load, "EditCapacity")->setText(QStringLiteral("100"));
+    Control<QLineEdit>(*Load, "EditLoad")->setText(QStringLiteral("x"));
 }
 
 } // namespace
@@ -145,7 +145,8 @@ private slots:
         }
         // The plot's export button, inside the plot, in view too.
         if (auto* Plot = Tab->Content()->findChild<TPlot*>()) {
-            const QRect Button(Plot->ExportButton->mapTo(F->Main.get(), QPoint(0, 0)), Plot->ExportButton->size());
+            auto* Export = Control<QPushButton>(*Plot, "ExportButton");
+            const QRect Button(Export->mapTo(F->Main.get(), QPoint(0, 0)), Export->size());
             QVERIFY(Viewport.contains(Button));
         }
         F->TabbedNotebook1->setCurrentIndex(0);
@@ -205,9 +206,9 @@ private slots:
                      qPrintable(Control->objectName() + QLatin1Char(' ') + Control->metaObject()->className() + ' '
                                 + Control->font().toString()));
         for (TPlot* Plot : Page->findChildren<TPlot*>()) {
-            QCOMPARE(Plot->Chart()->titleFont(), Font);
-            QCOMPARE(Plot->XAxis->labelsFont(), Font);
-            QCOMPARE(Plot->ExportButton->menu()->font(), Font);
+            QCOMPARE(ChartIn(*Plot)->titleFont(), Font);
+            QCOMPARE(ChartPart<QAbstractAxis>(*Plot, "XAxis")->labelsFont(), Font);
+            QCOMPARE(Control<QPushButton>(*Plot, "ExportButton")->menu()->font(), Font);
         }
         for (QPushButton* Button : Page->findChildren<QPushButton*>())
             QVERIFY2(Button->text().contains(QLatin1Char('&')), qPrintable(Button->text()));
@@ -255,15 +256,15 @@ private slots:
                          qPrintable(Edit->objectName()));
             }
             for (TPlot* Plot : Page->findChildren<TPlot*>()) {
-                const QColor Face = Plot->Chart()->backgroundBrush().color();
+                const QColor Face = ChartIn(*Plot)->backgroundBrush().color();
                 QCOMPARE(Voltmere::IsDark(ToColour(Face)), Dark);
-                QVERIFY(Contrast(Plot->XAxis->labelsBrush().color(), Face) >= 4.5);
-                QVERIFY(Contrast(Plot->Chart()->titleBrush().color(), Face) >= 4.5);
-                QVERIFY(Contrast(Plot->Chart()->legend()->labelColor(), Face) >= 4.5);
+                QVERIFY(Contrast(ChartPart<QAbstractAxis>(*Plot, "XAxis")->labelsBrush().color(), Face) >= 4.5);
+                QVERIFY(Contrast(ChartIn(*Plot)->titleBrush().color(), Face) >= 4.5);
+                QVERIFY(Contrast(ChartIn(*Plot)->legend()->labelColor(), Face) >= 4.5);
             }
         }
         // The load page's problem line, red on the face it stands on.
-        QLabel* Problem = W->Load()->Problems;
+        QLabel* Problem = Control<QLabel>(*W->Load(), "Problems");
         QVERIFY(!Problem->text().isEmpty());
         QCOMPARE(Problem->palette().color(QPalette::WindowText), ProblemRed(Problem->palette()));
     }

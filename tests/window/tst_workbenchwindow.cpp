@@ -2,6 +2,7 @@
 // first shown, an exponent handed on to the load page, and the notebook
 // growing with the window while the first page's controls keep their places.
 
+#include <QAbstractButton>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/DayPage.h"
-#include "Main/Pages/Plot.h"
 #include "Main/Pages/TestsPage.h"
 #include "Main/Pages/Workbench.h"
 #include "Common/Pages/PageResults.h"
@@ -50,12 +50,11 @@ private slots:
                                     QStringLiteral("Da&y")};
         for (int I = 0; I < Titles.size(); ++I)
             QCOMPARE(Notebook->tabText(I), Titles[I]);
-        TWorkbench* Workbench = F->Workbench;
-        QVERIFY(!Workbench->TestsTab->IsBuilt());
-        QVERIFY(!Workbench->DatasheetTab->IsBuilt());
-        QVERIFY(!Workbench->LoadTab->IsBuilt());
-        QVERIFY(!Workbench->LogsTab->IsBuilt());
-        QVERIFY(!Workbench->ProfileTab->IsBuilt());
+        QVERIFY(!Control<TLazyPage>(*F->Main, "TestsTab")->IsBuilt());
+        QVERIFY(!Control<TLazyPage>(*F->Main, "DatasheetTab")->IsBuilt());
+        QVERIFY(!Control<TLazyPage>(*F->Main, "LoadTab")->IsBuilt());
+        QVERIFY(!Control<TLazyPage>(*F->Main, "LogsTab")->IsBuilt());
+        QVERIFY(!Control<TLazyPage>(*F->Main, "ProfileTab")->IsBuilt());
         QCOMPARE(Notebook->tabToolTip(5), QStringLiteral("Over a day's load"));
     }
 
@@ -93,20 +92,20 @@ private slots:
         TWorkbench* W = F->Workbench;
         QApplication::clipboard()->setText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
         W->Datasheet()->PasteText(QApplication::clipboard()->text());
-        QCOMPARE(W->Datasheet()->ResultN->text(), QStringLiteral("1.21"));
-        QVERIFY(!W->LoadTab->IsBuilt());
+        QCOMPARE(Control<QLineEdit>(*W->Datasheet(), "ResultN")->text(), QStringLiteral("1.21"));
+        QVERIFY(!Control<TLazyPage>(*F->Main, "LoadTab")->IsBuilt());
         TLoadPage* Load = W->Load();
-        QCOMPARE(Load->EditN->text(), QStringLiteral("1.2076"));
-        QCOMPARE(Load->NSource->currentText(), QStringLiteral("From a datasheet"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Control<QComboBox>(*Load, "NSource")->currentText(), QStringLiteral("From a datasheet"));
         TTestsPage* Tests = W->Tests();
-        Tests->EditI1->setText(QStringLiteral("10"));
-        Tests->EditT1->setText(QStringLiteral("9.5"));
-        Tests->EditI2->setText(QStringLiteral("2"));
-        Tests->EditT2->setText(QStringLiteral("60"));
+        Control<QLineEdit>(*Tests, "EditI1")->setText(QStringLiteral("10"));
+        Control<QLineEdit>(*Tests, "EditT1")->setText(QStringLiteral("9.5"));
+        Control<QLineEdit>(*Tests, "EditI2")->setText(QStringLiteral("2"));
+        Control<QLineEdit>(*Tests, "EditT2")->setText(QStringLiteral("60"));
         // The datasheet is the chosen source: the tests' n waits to be chosen.
-        QCOMPARE(Load->EditN->text(), QStringLiteral("1.2076"));
-        Load->NSource->setCurrentIndex(int(Voltmere::TExponentSource::Tests));
-        QCOMPARE(Load->EditN->text(), QStringLiteral("1.1452"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.2076"));
+        Control<QComboBox>(*Load, "NSource")->setCurrentIndex(int(Voltmere::TExponentSource::Tests));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.1452"));
     }
 
     // The day's load page takes the exponent as the load page does.
@@ -114,16 +113,16 @@ private slots:
     {
         TWorkbench* W = F->Workbench;
         W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
-        QVERIFY(!W->ProfileTab->IsBuilt());
+        QVERIFY(!Control<TLazyPage>(*F->Main, "ProfileTab")->IsBuilt());
         TDayPage* Day = W->Profile();
-        QCOMPARE(FindControl<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.2076"));
-        QCOMPARE(FindControl<QLabel>(*Day, "NSource")->text(), QStringLiteral("from the datasheet"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Control<QLabel>(*Day, "NSource")->text(), QStringLiteral("from the datasheet"));
         TTestsPage* Tests = W->Tests();
-        Tests->EditI1->setText(QStringLiteral("10"));
-        Tests->EditT1->setText(QStringLiteral("9.5"));
-        Tests->EditI2->setText(QStringLiteral("2"));
-        Tests->EditT2->setText(QStringLiteral("60"));
-        QCOMPARE(FindControl<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.1452"));
+        Control<QLineEdit>(*Tests, "EditI1")->setText(QStringLiteral("10"));
+        Control<QLineEdit>(*Tests, "EditT1")->setText(QStringLiteral("9.5"));
+        Control<QLineEdit>(*Tests, "EditI2")->setText(QStringLiteral("2"));
+        Control<QLineEdit>(*Tests, "EditT2")->setText(QStringLiteral("60"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.1452"));
     }
 
     void notebookGrowsWithTheWindow_data()
@@ -147,7 +146,7 @@ private slots:
         QCOMPARE(F->Button2->pos(), Close);
         QCOMPARE(F->TabbedNotebook1->pos(), QPoint(0, 0));
         // The page's content has the room, down to its own minimum.
-        QWidget* Page = F->Workbench->DatasheetTab;
+        QWidget* Page = Control<TLazyPage>(*F->Main, "DatasheetTab");
         QVERIFY(Page->width() >= Notebook.width() - 8);
         F->TabbedNotebook1->setCurrentIndex(0);
         // The first page's controls stay where they were, "&Close" too.
@@ -158,12 +157,27 @@ private slots:
         QCOMPARE(F->Edit6->geometry(), QRect(240, 304, 41, 21));
     }
 
+    // Every plot's "Export plot" takes Alt+X, the logs' and the day's charts'
+    // as the others'.
+    void everyPlotExportsWithAltX()
+    {
+        QCOMPARE(F->TabbedNotebook1->count(), 6);
+        for (int Index = 1; Index < F->TabbedNotebook1->count(); ++Index) {
+            auto* Tab = qobject_cast<TLazyPage*>(F->TabbedNotebook1->widget(Index));
+            QVERIFY(Tab);
+            auto* Button = Control<QAbstractButton>(*Tab->Content(), "ExportButton");
+            QVERIFY(Button);
+            QCOMPARE(Button->text(), QStringLiteral("E&xport plot"));
+            QCOMPARE(Button->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
+        }
+    }
+
     void plotsDescribeThemselves()
     {
         TWorkbench* W = F->Workbench;
-        QVERIFY(!W->Datasheet()->Plot->View->accessibleName().isEmpty());
-        QVERIFY(!W->Load()->Plot->View->accessibleName().isEmpty());
-        QVERIFY(!W->Load()->Plot->View->accessibleDescription().isEmpty());
+        QVERIFY(!Control<QChartView>(*W->Datasheet(), "PlotView")->accessibleName().isEmpty());
+        QVERIFY(!Control<QChartView>(*W->Load(), "PlotView")->accessibleName().isEmpty());
+        QVERIFY(!Control<QChartView>(*W->Load(), "PlotView")->accessibleDescription().isEmpty());
     }
 };
 
