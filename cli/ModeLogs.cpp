@@ -124,9 +124,13 @@ int RunLogs(const TOptions& Options)
     for (const TLogRead& Log : Logs)
         NameProblems(Log);
     if (Unopened || !Tests.Refusals.empty()) {
-        // Every refused log is named, and no n comes from the others.
+        // Every refused log is named. The others still give the n the
+        // window shows for the same files, but nothing is saved and the
+        // status says that a log failed.
         for (const std::string& Refusal : Tests.Refusals)
             Complain(Refusal);
+        if (Tests.Law)
+            EmitReport([&] { return LogsReport(Tests, Uses, Options.Explain); });
         return ExitFailure;
     }
     return EmitReport([&] { return LogsReport(Tests, Uses, Options.Explain); },
