@@ -41,45 +41,52 @@ QLineSeries* MakeLine(const QString& Name, Qt::PenStyle Style, const QColor& Col
 
 TDayChart::TDayChart(QWidget* Parent) : TChartPanel(Parent)
 {
-    Chart = new QChart;
-    Chart->setAnimationOptions(QChart::NoAnimation);
-    Chart->legend()->setAlignment(Qt::AlignBottom);
-    Chart->setMargins(QMargins(2, 2, 2, 2));
+    W.Chart = new QChart;
+    W.Chart->setAnimationOptions(QChart::NoAnimation);
+    W.Chart->legend()->setAlignment(Qt::AlignBottom);
+    W.Chart->setMargins(QMargins(2, 2, 2, 2));
 
-    PerSample = MakeLine(QStringLiteral("per sample"), Qt::SolidLine, QColor(0x20, 0x60, 0xc0));
-    MeanCurrent = MakeLine(QStringLiteral("mean current"), Qt::DashLine, QColor(0x30, 0x90, 0x30));
-    Linear = MakeLine(QStringLiteral("linear"), Qt::DotLine, QColor(0x80, 0x80, 0x80));
-    Floor = MakeLine(QStringLiteral("depth of discharge"), Qt::SolidLine, QColor(0xd0, 0x20, 0x20));
-    HoursAxis = new QValueAxis;
-    HoursAxis->setTitleText(QStringLiteral("Time (h)"));
-    HoursAxis->setLabelFormat(QStringLiteral("%g"));
-    PercentAxis = new QValueAxis;
-    PercentAxis->setTitleText(QStringLiteral("State of charge (%)"));
-    PercentAxis->setLabelFormat(QStringLiteral("%g"));
-    PercentAxis->setRange(0, 100);
-    Chart->addAxis(HoursAxis, Qt::AlignBottom);
-    Chart->addAxis(PercentAxis, Qt::AlignLeft);
+    W.PerSample = MakeLine(tr("per sample"), Qt::SolidLine, QColor(0x20, 0x60, 0xc0));
+    W.MeanCurrent = MakeLine(tr("mean current"), Qt::DashLine, QColor(0x30, 0x90, 0x30));
+    W.Linear = MakeLine(tr("linear"), Qt::DotLine, QColor(0x80, 0x80, 0x80));
+    W.Floor = MakeLine(tr("depth of discharge"), Qt::SolidLine, QColor(0xd0, 0x20, 0x20));
+    W.HoursAxis = new QValueAxis;
+    W.HoursAxis->setTitleText(tr("Time (h)"));
+    W.HoursAxis->setLabelFormat(QStringLiteral("%g"));
+    W.PercentAxis = new QValueAxis;
+    W.PercentAxis->setTitleText(tr("State of charge (%)"));
+    W.PercentAxis->setLabelFormat(QStringLiteral("%g"));
+    W.PercentAxis->setRange(0, 100);
+    W.Chart->addAxis(W.HoursAxis, Qt::AlignBottom);
+    W.Chart->addAxis(W.PercentAxis, Qt::AlignLeft);
     // The legend in the order of the results.
-    for (QLineSeries* Series : {PerSample, MeanCurrent, Linear, Floor}) {
-        Chart->addSeries(Series);
-        Series->attachAxis(HoursAxis);
-        Series->attachAxis(PercentAxis);
+    for (QLineSeries* Series : {W.PerSample, W.MeanCurrent, W.Linear, W.Floor}) {
+        W.Chart->addSeries(Series);
+        Series->attachAxis(W.HoursAxis);
+        Series->attachAxis(W.PercentAxis);
     }
 
-    View = new QChartView(Chart, this);
-    View->setObjectName(QStringLiteral("DayPlotView"));
-    View->setRenderHint(QPainter::Antialiasing);
-    View->setMinimumSize(240, 170);
-    View->setFocusPolicy(Qt::TabFocus);
-    View->setAccessibleName(QStringLiteral("Plot of the state of charge against time by the three methods"));
+    W.PerSample->setObjectName(QStringLiteral("PerSample"));
+    W.MeanCurrent->setObjectName(QStringLiteral("MeanCurrent"));
+    W.Linear->setObjectName(QStringLiteral("Linear"));
+    W.Floor->setObjectName(QStringLiteral("Floor"));
+    W.HoursAxis->setObjectName(QStringLiteral("HoursAxis"));
+    W.PercentAxis->setObjectName(QStringLiteral("PercentAxis"));
 
-    ExportButton = MakeExportButton(this, View);
+    W.View = new QChartView(W.Chart, this);
+    W.View->setObjectName(QStringLiteral("DayPlotView"));
+    W.View->setRenderHint(QPainter::Antialiasing);
+    W.View->setMinimumSize(240, 170);
+    W.View->setFocusPolicy(Qt::TabFocus);
+    W.View->setAccessibleName(tr("Plot of the state of charge against time by the three methods"));
+
+    W.ExportButton = MakeExportButton(this, W.View);
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->addWidget(View, 1);
-    Layout->addWidget(ExportButton, 0, Qt::AlignRight);
-    setAccessibleName(View->accessibleName());
+    Layout->addWidget(W.View, 1);
+    Layout->addWidget(W.ExportButton, 0, Qt::AlignRight);
+    setAccessibleName(W.View->accessibleName());
     ApplyLook();
     Clear();
 }
@@ -94,18 +101,18 @@ QSize TDayChart::sizeHint() const
 // take on this face.
 void TDayChart::ApplyLook()
 {
-    if (View == nullptr)
+    if (W.View == nullptr)
         return; // not built yet
-    ApplyChartLook(Chart, View, this, {HoursAxis, PercentAxis});
-    QPen Pen = Floor->pen();
+    ApplyChartLook(W.Chart, W.View, this, {W.HoursAxis, W.PercentAxis});
+    QPen Pen = W.Floor->pen();
     Pen.setColor(ProblemRed(palette()));
-    Floor->setPen(Pen);
+    W.Floor->setPen(Pen);
 }
 
 void TDayChart::SetDescription(const QString& Description)
 {
-    if (View->accessibleDescription() != Description) {
-        View->setAccessibleDescription(Description);
+    if (W.View->accessibleDescription() != Description) {
+        W.View->setAccessibleDescription(Description);
         setAccessibleDescription(Description);
     }
 }
@@ -113,22 +120,22 @@ void TDayChart::SetDescription(const QString& Description)
 void TDayChart::Show(const Voltmere::TSocSeries& Series, const QString& Description)
 {
     const double End = Series.EndHours > 0 ? Series.EndHours : 1;
-    HoursAxis->setRange(0, End);
-    HoursAxis->applyNiceNumbers();
+    W.HoursAxis->setRange(0, End);
+    W.HoursAxis->applyNiceNumbers();
     // replace() redraws once for the whole list, where append() would per point.
-    PerSample->replace(ToPoints(Series.PerSample));
-    MeanCurrent->replace(ToPoints(Series.MeanCurrent));
-    Linear->replace(ToPoints(Series.Linear));
-    Floor->replace({QPointF(0, Series.FloorPercent), QPointF(HoursAxis->max(), Series.FloorPercent)});
-    ExportButton->setEnabled(true);
+    W.PerSample->replace(ToPoints(Series.PerSample));
+    W.MeanCurrent->replace(ToPoints(Series.MeanCurrent));
+    W.Linear->replace(ToPoints(Series.Linear));
+    W.Floor->replace({QPointF(0, Series.FloorPercent), QPointF(W.HoursAxis->max(), Series.FloorPercent)});
+    W.ExportButton->setEnabled(true);
     SetDescription(Description);
 }
 
 void TDayChart::Clear()
 {
-    for (QLineSeries* Series : {PerSample, MeanCurrent, Linear, Floor})
+    for (QLineSeries* Series : {W.PerSample, W.MeanCurrent, W.Linear, W.Floor})
         Series->clear();
-    HoursAxis->setRange(0, 24);
-    ExportButton->setEnabled(false);
-    SetDescription(QStringLiteral("Empty until the page holds a result."));
+    W.HoursAxis->setRange(0, 24);
+    W.ExportButton->setEnabled(false);
+    SetDescription(tr("Empty until the page holds a result."));
 }

@@ -27,18 +27,21 @@ public:
     QSize sizeHint() const override;
     void Clear();
 
-    QLineSeries* PerSample = nullptr;
-    QLineSeries* MeanCurrent = nullptr;
-    QLineSeries* Linear = nullptr;
-    QLineSeries* Floor = nullptr; // the depth of discharge
-    QValueAxis* HoursAxis = nullptr;
-    QValueAxis* PercentAxis = nullptr;
-    QChartView* View = nullptr;
-    QToolButton* ExportButton = nullptr;
-
 private:
     void ApplyLook() override;
     void SetDescription(const QString& Description);
 
-    QChart* Chart = nullptr;
+    // The chart's parts, each named (objectName) as its member is; the view
+    // is "DayPlotView".
+    struct TWidgets {
+        QChart* Chart;
+        QLineSeries* PerSample;
+        QLineSeries* MeanCurrent;
+        QLineSeries* Linear;
+        QLineSeries* Floor; // the depth of discharge
+        QValueAxis* HoursAxis;
+        QValueAxis* PercentAxis;
+        QChartView* View;
+        QToolButton* ExportButton;
+    } W{};
 };

@@ -70,7 +70,7 @@ private slots:
     {
         CheckEveryFieldNamed(*Page);
         QVERIFY(!Control<QTableWidget>(*Page, "AuditTable")->accessibleName().isEmpty());
-        QVERIFY(!Control<TDayChart>(*Page, "Chart")->View->accessibleName().isEmpty());
+        QVERIFY(!Control<QChartView>(*Control<TDayChart>(*Page, "Chart"), "DayPlotView")->accessibleName().isEmpty());
     }
 
     void runtimesOfAnAudit_data()
@@ -213,14 +213,17 @@ private slots:
         Loads({{"fridge", "20 A", "", "", "30", "60"}});
         TypeInto(Control<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
         const TDayChart* Chart = Control<TDayChart>(*Page, "Chart");
-        QCOMPARE(Chart->PerSample->count(), int(Voltmere::DayPlotPoints));
-        QCOMPARE(Chart->PerSample->at(0), QPointF(0, 100));
-        QCOMPARE(Chart->Floor->at(0).y(), 50.0);
+        auto* PerSample = ChartPart<QLineSeries>(*Chart, "PerSample", "DayPlotView");
+        auto* Floor = ChartPart<QLineSeries>(*Chart, "Floor", "DayPlotView");
+        auto* Linear = ChartPart<QLineSeries>(*Chart, "Linear", "DayPlotView");
+        QCOMPARE(PerSample->count(), int(Voltmere::DayPlotPoints));
+        QCOMPARE(PerSample->at(0), QPointF(0, 100));
+        QCOMPARE(Floor->at(0).y(), 50.0);
         // The plot runs to the longest runtime, the linear 4.5 h (the fifth hour's first half), where
         // that line meets the floor.
-        QCOMPARE(Chart->Linear->at(Chart->Linear->count() - 1).y(), 50.0);
-        QVERIFY(Chart->ExportButton->isEnabled());
-        QVERIFY(Chart->View->accessibleDescription().contains(QStringLiteral("per sample the battery reaches it at")));
+        QCOMPARE(Linear->at(Linear->count() - 1).y(), 50.0);
+        QVERIFY(Control<QToolButton>(*Chart, "ExportButton")->isEnabled());
+        QVERIFY(Control<QChartView>(*Chart, "DayPlotView")->accessibleDescription().contains(QStringLiteral("per sample the battery reaches it at")));
     }
 
     void pastesAnAuditWithItsHeader()
