@@ -219,15 +219,20 @@ TCsvReader::TParse TCsvReader::Unquote(TCsvRecord& Record, const char* Piece, co
     }
 }
 
-TCsvReader::TParse TCsvReader::ParseSlowly(TCsvRecord& Record)
+void TCsvReader::StartRecord(TCsvRecord& Record)
 {
-    const char* const First = Buffer.data() + Begin;
-    const char* const Last = Buffer.data() + End;
     Record.Fields.clear();
     Record.Fault = TCsvFault::None;
     Record.BlankLine = false;
     Unquoted.clear();
     LinesInRecord = 1;
+}
+
+TCsvReader::TParse TCsvReader::ParseSlowly(TCsvRecord& Record)
+{
+    const char* const First = Buffer.data() + Begin;
+    const char* const Last = Buffer.data() + End;
+    StartRecord(Record);
 
     const auto Fault = [&](TCsvFault Kind) { return FaultIn(Record, Kind); };
     const auto Complete = [&](const char* After) {

@@ -73,6 +73,7 @@ public:
 private:
     enum class TParse { Complete, NeedMore, Fault };
     TParse Parse(TCsvRecord& Record);
+    void StartRecord(TCsvRecord& Record);
     TParse ParseSlowly(TCsvRecord& Record);
     TParse FaultIn(TCsvRecord& Record, TCsvFault Kind);
     TParse Unquote(TCsvRecord& Record, const char* Piece, const char* Last, const char*& Closing);
