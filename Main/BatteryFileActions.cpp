@@ -158,13 +158,13 @@ bool TBatteryFileActions::Open(const QString& File)
         } catch (const TFailure& Failure) {
             Fail(TTexts::tr("Could not open"), File, Failure.what());
         }
-        Fill(std::move(Read), File);
+        ShowDocument(std::move(Read), File);
         Opened = true;
     });
     return Opened;
 }
 
-void TBatteryFileActions::Fill(Voltmere::TBatteryDocument Read, const QString& File)
+void TBatteryFileActions::ShowDocument(Voltmere::TBatteryDocument Read, const QString& File)
 {
     Filling = true;
     // The logs' paths as the pages hold them: absolute, from the file's folder.

@@ -58,7 +58,7 @@ private:
     bool AskToSave();
     void ChooseAndOpen();
     bool ChooseAndSave();
-    void Fill(Voltmere::TBatteryDocument Read, const QString& File);
+    void ShowDocument(Voltmere::TBatteryDocument Read, const QString& File);
     void Write(const QString& File);
     Voltmere::TBatteryPages Current();
     void Recheck();

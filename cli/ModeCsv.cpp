@@ -36,7 +36,7 @@ int RunCsv(const TOptions& Options)
                  + "; the n column says why");
         Status = ExitFailure;
     }
-    return Finish(Out, Status);
+    return FinishOutput(Out, Status);
 }
 
 } // namespace Voltmere

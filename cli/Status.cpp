@@ -34,7 +34,7 @@ void Complain(const std::string& Message)
     WriteError("peukert: " + Message + "\n");
 }
 
-int Finish(TOutput& Out, int Status)
+int FinishOutput(TOutput& Out, int Status)
 {
     if (!Out.Flush()) {
         Complain(std::string("cannot write to standard output: ") + std::strerror(Out.FailedErrno()));
@@ -57,7 +57,7 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
     }
     if (BeforeWriting && !BeforeWriting())
         return ExitFailure;
-    return Finish(Out, 0);
+    return FinishOutput(Out, 0);
 }
 
 int UsageError(const std::string& Message)

@@ -1,7 +1,8 @@
 #pragma once
 // How the tool ends: its exit statuses, and the three ways it speaks on
-// standard error. Every mode reports through these, so a message always
-// reads "peukert: …" and a failed write is said once.
+// standard error. Every mode reports through these, so a complaint or a
+// usage error reads "peukert: …", a failure of the core reads as the
+// window says it, and a failed write is said once.
 
 #include "Output.h"
 
@@ -21,7 +22,7 @@ void Complain(const std::string& Message);
 void LeftRowsOut();
 // Flushes Out; Status unless the write failed, which is said once, here,
 // and is ExitFailure; ExitFailure too when rows were left out.
-int Finish(TOutput& Out, int Status);
+int FinishOutput(TOutput& Out, int Status);
 // Writes Report() to standard output. A failure of the core while making it
 // is the one place a single-shot mode's failure ends: its message on
 // standard error, as the window shows it, nothing on standard output, and

@@ -1,16 +1,18 @@
 // peukert: Peukert's exponent on the command line, from two capacity
-// ratings, two discharge tests, a datasheet or a published exponent.
+// ratings, two discharge tests, a datasheet, a published exponent, a
+// battery file or discharge logs.
 //
 //   argv -> ParseOptions (getopt_long; values may begin with "-")
 //        -> the mode (Modes.h: the two ratings, the --csv stream, the
-//           workbench's calculations), the help or the version
+//           workbench's calculations, a battery, logs), the help or the
+//           version
 //        -> TOutput (standard output), failures to standard error
 //
-// A failure of the core in a single calculation ends here, in main, as the
-// window's message on standard error; in --csv a record's failure is that
-// record's result instead, the records after it go on, and the exit status
-// says that one failed. Usage errors exit with 2, failures with 1; a failed
-// write is a failure, reported once.
+// A failure of the core in a single calculation ends in EmitReport
+// (Status.h), as the window's message on standard error; in --csv a
+// record's failure is that record's result instead, the records after it
+// go on, and the exit status says that one failed. Usage errors exit with
+// 2, failures with 1; a failed write is a failure, reported once.
 
 #include "Modes.h"
 #include "Options.h"
@@ -30,7 +32,7 @@ int Print(const std::string& Text)
 {
     TOutput Out(STDOUT_FILENO);
     Out.Text() = Text;
-    return Finish(Out, 0);
+    return FinishOutput(Out, 0);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TJson LogJson(const TLogEntry& Entry)
                                  {"warnings", Warnings}});
 }
 
-TLogEntry ReadLog(const TJson& Entry, const std::string& Within)
+TLogEntry ReadLogEntry(const TJson& Entry, const std::string& Within)
 {
     TLogEntry Log;
     Log.Texts.Path = StringMember(Entry, "path", Within);
@@ -418,7 +418,7 @@ TBatteryDocument ReadBatteryDocument(std::string_view Text)
     }
     const std::vector<const TJson*> Logs = Entries(Root, "logs", "log");
     for (std::size_t I = 0; I < Logs.size(); ++I)
-        D.Logs.push_back(ReadLog(*Logs[I], EntryName("log", I, "logs")));
+        D.Logs.push_back(ReadLogEntry(*Logs[I], EntryName("log", I, "logs")));
     D.LogsEndVoltage = ValueMember(Root, "logsEndVoltage");
     D.LogsColumns = StringMember(Root, "logsColumns");
     if (const TJson* Profile = Root.Find("profile"); Profile != nullptr && !Profile->IsNull())

@@ -47,7 +47,7 @@ std::string TestKindText(TTestKind Kind)
     }
 }
 
-void TDischargeFinder::Take(std::span<const TSample> Samples)
+void TDischargeFinder::Feed(std::span<const TSample> Samples)
 {
     for (const TSample& S : Samples) {
         ++D.Samples;

@@ -3,7 +3,7 @@
 // that it can be cut later at any end voltage: the end voltage the logs
 // are compared at is known only once every log has been read.
 //
-//   samples -> TDischargeFinder::Take ... Finish -> TDischarge
+//   samples -> TDischargeFinder::Feed ... Finish -> TDischarge
 //           -> CutDischarge(Discharge, Volts) -> the test to that voltage
 //
 // The discharge starts where the current first rises above StartAmperes
@@ -73,7 +73,7 @@ struct TDischarge {
 
 class TDischargeFinder {
 public:
-    void Take(std::span<const TSample> Samples);
+    void Feed(std::span<const TSample> Samples);
     TDischarge Finish();
 
 private:

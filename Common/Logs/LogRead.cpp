@@ -9,7 +9,7 @@ namespace {
 
 void Conclude(TSampleReader& Reader, TDischargeFinder& Finder, TLogRead& Log)
 {
-    Finder.Take(Reader.Finish());
+    Finder.Feed(Reader.Finish());
     Log.Problems = Reader.Problems();
     Log.ProblemCount = Reader.ProblemCount();
     Log.DataRows = Reader.DataRows();
@@ -43,7 +43,7 @@ TLogRead ReadLog(const TReadBytes& Read, const std::vector<TColumn>& Columns, co
     const TPiecesRead Pieces = ReadInPieces(
         Read,
         [&](std::string_view Piece) {
-            Finder.Take(Reader.Feed(Piece));
+            Finder.Feed(Reader.Feed(Piece));
             return !Reader.Refused();
         },
         Progress);
@@ -69,7 +69,7 @@ TLogRead ReadLogText(std::string_view Text, const std::vector<TColumn>& Columns)
     TLogRead Log;
     TSampleReader Reader(Columns);
     TDischargeFinder Finder;
-    Finder.Take(Reader.Feed(Text));
+    Finder.Feed(Reader.Feed(Text));
     Log.Bytes = Text.size();
     Conclude(Reader, Finder, Log);
     return Log;

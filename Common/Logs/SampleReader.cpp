@@ -66,7 +66,7 @@ std::span<const TSample> TSampleReader::Feed(std::string_view Piece)
             if (Part.size() > MaxLineLength) {
                 TakeTooLong();
             } else {
-                Take(Part);
+                TakeLine(Part);
             }
             Piece.remove_prefix(Break + 1);
             continue;
@@ -77,7 +77,7 @@ std::span<const TSample> TSampleReader::Feed(std::string_view Piece)
         if (Pending.TooLong())
             TakeTooLong();
         else
-            Take(Pending.Text());
+            TakeLine(Pending.Text());
         Pending.Clear();
         Piece.remove_prefix(Break + 1);
     }
@@ -95,7 +95,7 @@ std::span<const TSample> TSampleReader::Finish()
         if (Pending.TooLong())
             TakeTooLong();
         else
-            Take(Pending.Text());
+            TakeLine(Pending.Text());
         CutShort = Count > Before;
         Pending.Clear();
     }
@@ -104,7 +104,7 @@ std::span<const TSample> TSampleReader::Finish()
     return Out;
 }
 
-void TSampleReader::Take(std::string_view Text)
+void TSampleReader::TakeLine(std::string_view Text)
 {
     ++Line;
     if (!Text.empty() && Text.back() == '\r')

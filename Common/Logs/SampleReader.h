@@ -87,7 +87,7 @@ public:
     bool LastLineCut() const { return CutShort; }
 
 private:
-    void Take(std::string_view Text);   // one line without its break
+    void TakeLine(std::string_view Text); // one line without its break
     void TakeTooLong();
     void ReadHead();
     void Row(std::string_view Text);

@@ -45,7 +45,7 @@ void TProfileSampler::Problem(std::string Text)
         Problems.push_back(std::move(Text));
 }
 
-void TProfileSampler::Take(std::span<const TSample> Samples, const TLogLayout* Layout)
+void TProfileSampler::Feed(std::span<const TSample> Samples, const TLogLayout* Layout)
 {
     if (Samples.empty() || Layout == nullptr)
         return;
@@ -157,7 +157,7 @@ void Conclude(TSampleReader& Reader, TProfileSampler& Sampler, TProfileRead& Rea
 {
     // The rest first: a short file's layout is found only now.
     const std::span<const TSample> Rest = Reader.Finish();
-    Sampler.Take(Rest, Reader.Layout());
+    Sampler.Feed(Rest, Reader.Layout());
     Read.Problems = Reader.Problems();
     Read.ProblemCount = Reader.ProblemCount();
     Read.DataRows = Reader.DataRows();
@@ -193,7 +193,7 @@ TProfileRead ReadProfile(const TReadBytes& Read, const std::vector<TColumn>& Col
     const TPiecesRead Pieces = ReadInPieces(
         Read,
         [&](std::string_view Piece) {
-            Sampler.Take(Reader.Feed(Piece), Reader.Layout());
+            Sampler.Feed(Reader.Feed(Piece), Reader.Layout());
             return !Reader.Refused();
         },
         Progress);
@@ -221,7 +221,7 @@ TProfileRead ReadProfileText(std::string_view Text, const std::vector<TColumn>& 
     TSampleReader Reader(Columns);
     TProfileSampler Sampler(StepLimit);
     const std::span<const TSample> Samples = Reader.Feed(Text);
-    Sampler.Take(Samples, Reader.Layout());
+    Sampler.Feed(Samples, Reader.Layout());
     Read.Bytes = Text.size();
     Conclude(Reader, Sampler, Read);
     return Read;

@@ -57,7 +57,7 @@ class TProfileSampler {
 public:
     explicit TProfileSampler(std::size_t StepLimit = TProfileBuilder::MaxSteps);
 
-    void Take(std::span<const TSample> Samples, const TLogLayout* Layout);
+    void Feed(std::span<const TSample> Samples, const TLogLayout* Layout);
     // The profile, its notes, the problems of its own (after the reader's)
     // and a refusal when it cannot be one.
     void Finish(TProfileRead& Read);

@@ -209,13 +209,13 @@ std::vector<Voltmere::TAuditRowTexts> TAuditEditor::Rows() const
 void TAuditEditor::SetRows(const std::vector<Voltmere::TAuditCells>& Cells)
 {
     Problem.clear();
-    Fill(Cells, std::max(static_cast<int>(Cells.size()), StartRows));
+    FillTable(Cells, std::max(static_cast<int>(Cells.size()), StartRows));
     // A table opened is no step to undo.
     Undo->clear();
     Kept = AllCells();
 }
 
-void TAuditEditor::Fill(const std::vector<Voltmere::TAuditCells>& Cells, int Count)
+void TAuditEditor::FillTable(const std::vector<Voltmere::TAuditCells>& Cells, int Count)
 {
     Updating = true;
     Table->setRowCount(0);
@@ -245,7 +245,7 @@ void TAuditEditor::Record(const QString& What)
 void TAuditEditor::Restore(const std::vector<Voltmere::TAuditCells>& Cells)
 {
     Problem.clear();
-    Fill(Cells, static_cast<int>(Cells.size()));
+    FillTable(Cells, static_cast<int>(Cells.size()));
     Kept = Cells;
     emit Changed();
 }

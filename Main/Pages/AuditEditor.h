@@ -58,7 +58,7 @@ private:
     void RemoveRow();
     void MarkCell(int Row, int Column, const std::string& Problem);
     void SetRowCells(int Row, const Voltmere::TAuditCells& Cells);
-    void Fill(const std::vector<Voltmere::TAuditCells>& Cells, int Count);
+    void FillTable(const std::vector<Voltmere::TAuditCells>& Cells, int Count);
     std::vector<Voltmere::TAuditCells> AllCells() const;
     // A step of the history, when the table differs from the one kept.
     void Record(const QString& What);

@@ -439,7 +439,7 @@ void TLogsPage::SetCell(int Row, int Column, const QString& Text, const QString&
 
 void TLogsPage::Recompute()
 {
-    Compare();
+    CompareLogs();
     emit TextsChanged();
 }
 
@@ -458,7 +458,7 @@ Voltmere::TLogsPageInput TLogsPage::Input() const
     return Input;
 }
 
-void TLogsPage::Compare()
+void TLogsPage::CompareLogs()
 {
     const Voltmere::TLogsResults Results = Voltmere::LogsResults(Input());
     MarkField(W->EditEndVoltage, Results.EndVoltageProblem);

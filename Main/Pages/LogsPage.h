@@ -1,12 +1,13 @@
 #pragma once
 // "From discharge logs": the files a load, an analyser or a cycler wrote,
 // added with a file dialog or dropped on the page, read off the window's
-// thread (TFileLoader) and compared by the core (Common/Pages/LogsResults): each cut at one
-// end voltage (the highest of the logs' own, or one typed), each a test, and
-// together n (with R² for three or more). A table of the logs with their
-// results and warnings, where a log can be left out or removed; a plot of
-// every log's voltage against Ah (or hours) with the end voltage and each
-// log's end; n handed on to "At a load" as the other pages hand theirs.
+// thread (TFileLoader) and compared by the core in one call
+// (Common/Pages/LogsResults.h): each cut at one end voltage (the highest of
+// the logs' own, or one typed), each a test, and together n (with R² for
+// three or more). A table of the logs with their results and warnings,
+// where a log can be left out or removed; a plot of every log's voltage
+// against Ah (or hours) with the end voltage and each log's end; n handed
+// on to the pages that take one as the other pages hand theirs.
 // A battery file keeps the page: each log's path and the results read from
 // it, so a log whose file has moved is shown from its results ("file not
 // found") and, when used, still counts toward n.
@@ -85,7 +86,7 @@ private:
     void ColumnsChanged();
     void ReadAgain();
     Voltmere::TLogsPageInput Input() const;
-    void Compare();
+    void CompareLogs();
     void ShowRows(const Voltmere::TLogsResults& Results);
     void ShowResults(const Voltmere::TLogsResults& Results);
     void SetCell(int Row, int Column, const QString& Text, const QString& Tip = QString());

@@ -92,7 +92,7 @@ TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
     Notebook->addTab(W.DatasheetTab, tr("&Datasheet"));
     Notebook->addTab(W.LoadTab, tr("&Load"));
     Notebook->addTab(W.LogsTab, tr("Lo&gs"));
-    Notebook->addTab(W.ProfileTab, tr("Da&y"));
+    Notebook->addTab(W.DayTab, tr("Da&y"));
     Notebook->setTabToolTip(1, tr("With discharge tests"));
     Notebook->setTabToolTip(2, tr("From a datasheet"));
     Notebook->setTabToolTip(3, tr("At a load"));
@@ -144,18 +144,18 @@ void TWorkbench::CreateTabs()
         });
         return Page;
     });
-    W.ProfileTab = new TLazyPage([this] {
+    W.DayTab = new TLazyPage([this] {
         auto* Page = new TDayPage;
         Page->TakeExponent(Offers);
         connect(Page, &TDayPage::TextsChanged, this, &TWorkbench::TextsChanged);
         return Page;
     });
-    W.ProfileTab->setAccessibleName(tr("Over a day's load"));
+    W.DayTab->setAccessibleName(tr("Over a day's load"));
     const std::pair<TLazyPage*, const char*> Named[] = {{W.TestsTab, "TestsTab"},
                                                         {W.DatasheetTab, "DatasheetTab"},
                                                         {W.LoadTab, "LoadTab"},
                                                         {W.LogsTab, "LogsTab"},
-                                                        {W.ProfileTab, "ProfileTab"}};
+                                                        {W.DayTab, "DayTab"}};
     for (const auto& [Tab, Name] : Named)
         Tab->setObjectName(QLatin1String(Name));
 }
@@ -229,9 +229,9 @@ TLoadPage* TWorkbench::Load()
     return static_cast<TLoadPage*>(W.LoadTab->Content());
 }
 
-TDayPage* TWorkbench::Profile()
+TDayPage* TWorkbench::Day()
 {
-    return static_cast<TDayPage*>(W.ProfileTab->Content());
+    return static_cast<TDayPage*>(W.DayTab->Content());
 }
 
 TLogsPage* TWorkbench::Logs()
@@ -244,8 +244,8 @@ void TWorkbench::ExponentFound(const QString& N, Voltmere::TExponentSource Sourc
     Voltmere::OfferExponent(Offers, Source, N.toStdString());
     if (W.LoadTab->IsBuilt())
         Load()->TakeExponent(N, Source);
-    if (W.ProfileTab->IsBuilt())
-        Profile()->TakeExponent(Offers);
+    if (W.DayTab->IsBuilt())
+        Day()->TakeExponent(Offers);
 }
 
 namespace {
@@ -273,8 +273,8 @@ Voltmere::TBatteryPages TWorkbench::Texts()
         Pages.Datasheet = Datasheet()->Rows();
     if (W.LogsTab->IsBuilt())
         Pages.Logs = Logs()->Texts();
-    if (W.ProfileTab->IsBuilt())
-        Pages.Day = Profile()->Texts();
+    if (W.DayTab->IsBuilt())
+        Pages.Day = Day()->Texts();
     if (W.LoadTab->IsBuilt()) {
         Pages.Load = Load()->LoadTexts();
         Pages.TypedN = Load()->TypedN();
@@ -294,7 +294,7 @@ void TWorkbench::SetTexts(const Voltmere::TBatteryPages& Pages)
     Tests()->SetTexts(Pages.Tests);
     Datasheet()->SetRows(Pages.Datasheet);
     Logs()->SetTexts(Pages.Logs);
-    Profile()->SetTexts(Pages.Day);
+    Day()->SetTexts(Pages.Day);
     switch (Pages.Law) {
     case Voltmere::TLawChoice::Tests: Load()->ChooseSource(Voltmere::TExponentSource::Tests); break;
     case Voltmere::TLawChoice::Datasheet: Load()->ChooseSource(Voltmere::TExponentSource::Datasheet); break;

@@ -63,7 +63,7 @@ public:
     TDatasheetPage* Datasheet();
     TLoadPage* Load();
     TLogsPage* Logs();
-    TDayPage* Profile();
+    TDayPage* Day();
 
     // The window's size a page asks for, within the screen.
     QSize RoomFor(int Index) const;
@@ -97,7 +97,7 @@ private:
         TLazyPage* DatasheetTab;
         TLazyPage* LoadTab;
         TLazyPage* LogsTab;
-        TLazyPage* ProfileTab; // "Over a day's load"
+        TLazyPage* DayTab; // "Over a day's load"
     } W{};
     // The last n of the tests, the datasheet and the logs, and which came last.
     Voltmere::TExponentOffers Offers;

@@ -333,7 +333,7 @@ private slots:
     void roundTripsTheDayPage()
     {
         F->TabbedNotebook1->setCurrentIndex(DayIndex);
-        TDayPage* Day = F->Workbench->Profile();
+        TDayPage* Day = F->Workbench->Day();
         TypeInto(Control<QLineEdit>(*Day, "EditN"), QStringLiteral("1.25"));
         TypeInto(Control<QLineEdit>(*Day, "EditHours"), QStringLiteral("20"));
         TypeInto(Control<QLineEdit>(*Day, "EditCapacity"), QStringLiteral("100"));
@@ -366,7 +366,7 @@ private slots:
         QVERIFY(F->WaitActive());
         QVERIFY(Actions()->Open(Path));
         QVERIFY(F->Reports.isEmpty());
-        Day = F->Workbench->Profile();
+        Day = F->Workbench->Day();
         QCOMPARE(Control<TAuditEditor>(*Day, "Audit")->CellText(0, TAuditEditor::OnColumn), QStringLiteral("30"));
         QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.25"));
         QCOMPARE(Control<QLabel>(*Day, "NSource")->text(), QStringLiteral("typed"));
@@ -392,7 +392,7 @@ private slots:
         F = std::make_unique<TWindowFixture>();
         QVERIFY(F->WaitActive());
         QVERIFY(Actions()->Open(Path));
-        Day = F->Workbench->Profile();
+        Day = F->Workbench->Day();
         QTRY_VERIFY_WITH_TIMEOUT(!Day->Reading(), 30000);
         QVERIFY(Control<QRadioButton>(*Day, "SourceLogged")->isChecked());
         QCOMPARE(Control<QLineEdit>(*Day, "ResultPerSample")->text(), LoggedResult);
@@ -403,7 +403,7 @@ private slots:
         F = std::make_unique<TWindowFixture>();
         QVERIFY(F->WaitActive());
         QVERIFY(Actions()->Open(Path));
-        Day = F->Workbench->Profile();
+        Day = F->Workbench->Day();
         QVERIFY(Control<QLabel>(*Day, "FileLabel")->text().startsWith(QStringLiteral("day.csv: file not found at ")));
         QVERIFY(Control<QLineEdit>(*Day, "ResultPerSample")->text().isEmpty());
         // The audit is still there to go back to.

@@ -54,7 +54,7 @@ private slots:
         QVERIFY(!Control<TLazyPage>(*F->Main, "DatasheetTab")->IsBuilt());
         QVERIFY(!Control<TLazyPage>(*F->Main, "LoadTab")->IsBuilt());
         QVERIFY(!Control<TLazyPage>(*F->Main, "LogsTab")->IsBuilt());
-        QVERIFY(!Control<TLazyPage>(*F->Main, "ProfileTab")->IsBuilt());
+        QVERIFY(!Control<TLazyPage>(*F->Main, "DayTab")->IsBuilt());
         QCOMPARE(Notebook->tabToolTip(5), QStringLiteral("Over a day's load"));
     }
 
@@ -113,8 +113,8 @@ private slots:
     {
         TWorkbench* W = F->Workbench;
         W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
-        QVERIFY(!Control<TLazyPage>(*F->Main, "ProfileTab")->IsBuilt());
-        TDayPage* Day = W->Profile();
+        QVERIFY(!Control<TLazyPage>(*F->Main, "DayTab")->IsBuilt());
+        TDayPage* Day = W->Day();
         QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.2076"));
         QCOMPARE(Control<QLabel>(*Day, "NSource")->text(), QStringLiteral("from the datasheet"));
         TTestsPage* Tests = W->Tests();
