@@ -1,7 +1,7 @@
 #pragma once
 // Drawing the equation area: Peukert's formula as a fraction, the user's
-// numbers in red. The texts come from the core (Common/Equation.h); this only
-// measures and draws them.
+// numbers in red. The texts come from the core
+// (Common/Calculator/Equation.h); this only measures and draws them.
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,9 @@
 #pragma once
 // The one failure type of the program. The core raises it with the exact text
-// a user is shown; only the front ends catch it (the window's default error
-// report, the command-line tool's main) and decide how to present it.
+// a user is shown; the front ends catch it (the window's default error
+// report, the command-line tool's EmitReport) and decide how to present it,
+// or turn it into data where a failure is a result (a page's status, a
+// --csv row's failure column).
 
 #include <stdexcept>
 #include <string>

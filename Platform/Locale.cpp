@@ -8,9 +8,9 @@
 
 namespace Voltmere {
 
-// Declared with the number text routines (Common/NumberText.h), whose
-// StrToScaled reads it; kept here next to its setter so that nothing else
-// owns it. 0 until start-up sets it.
+// Declared with the number text routines (Common/Calculator/NumberText.h),
+// whose StrToScaled reads it; kept here next to its setter so that nothing
+// else owns it. 0 until start-up sets it.
 char SystemDecimalChar = 0;
 
 void SetDecimalSeparator(char Separator)

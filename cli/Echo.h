@@ -1,6 +1,7 @@
 #pragma once
 // Failure messages of the core quoted back with the text they quote cut
-// as the core's EchoText cuts it, the one rule for the tool and the window.
+// as the core's EchoText cuts it: the tool's one rule for a failure it
+// reports (EmitReport) and for a --csv row's failure column.
 
 #include <string>
 #include <string_view>

@@ -11,11 +11,11 @@
 //                  of the law it finds (ModeWorkbench.cpp)
 //   RunBattery     --battery FILE: the law chosen in a battery file, with its
 //                  uses (ModeBattery.cpp)
+//   RunLogs        --logs: discharge logs read, cut at one end voltage and
+//                  turned into n, with the uses (ModeLogs.cpp)
 //
 // Every mode but the first and --csv may end by saving a battery file
 // (--save, Save.h).
-//   RunLogs        --logs: discharge logs read, cut at one end voltage and
-//                  turned into n, with the uses (ModeLogs.cpp)
 
 #include "Options.h"
 

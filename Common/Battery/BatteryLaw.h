@@ -1,7 +1,8 @@
 #pragma once
 // The law a battery's file names, made from the values in it: what
-// `peukert --battery` reports and uses, and the n the window's load page
-// takes when it opens a battery.
+// `peukert --battery` reports and uses. The window, opening the battery,
+// works the same law out on its pages, with the law's page chosen as the
+// load page's source of n.
 
 #include <string>
 #include <string_view>

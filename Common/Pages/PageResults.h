@@ -67,7 +67,8 @@ inline constexpr int ResidualDecimals = 1;
 
 // Where the load page's n came from, as the page's choice says.
 enum class TExponentSource { Tests, Datasheet, Logs, Typed };
-// "from the discharge tests", "fitted to the datasheet", "typed".
+// "from the discharge tests", "fitted to the datasheet", "from the
+// discharge logs", "typed".
 std::string ExponentSourceText(TExponentSource Source);
 
 struct TLoadResults {

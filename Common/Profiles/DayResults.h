@@ -1,13 +1,15 @@
 #pragma once
 // What the window's "Over a day's load" page shows, from the texts of its
 // fields and of its energy-audit table, or from a logged profile read from
-// a file. A page reads its fields (ReadDayTexts: each a value, nothing yet,
-// or a problem to show beside it) and its table (ReadAuditTable: each cell's
-// problem), and once they read asks for its results: the texts to write,
-// the notes, the state of charge for the plot, the plot's description for
-// screen readers and the summary "Copy" puts on the clipboard, which is the
-// command line's --explain report. Reading never fails; solving fails as
-// the command line does, and the page shows that message in place.
+// a file. Its fields are read (ReadDayTexts: each a value, nothing yet, or
+// a problem to show beside it) and its table (ReadAuditTable: each cell's
+// problem), and once they read its results are asked for: the texts to
+// write, the notes, the state of charge for the plot, the plot's
+// description for screen readers and the summary "Copy" puts on the
+// clipboard, which is the command line's --explain report. The page makes
+// one call for all of it (SolveDayPage, Common/Pages/DayPageResults.h).
+// Reading never fails; solving fails as the command line does, and the
+// page shows that message in place.
 
 #include <optional>
 #include <span>

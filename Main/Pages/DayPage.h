@@ -8,9 +8,10 @@
 // from the page that last computed one, or typed (a typed n is kept until
 // the user takes the offered one), with one rating.
 //
-//   a cell or field edited -> Recompute: the core reads the texts
-//   (DayResults.h), spreads the audit over a day or takes the file's
-//   profile, solves, and the page writes the texts, marks and plot back.
+//   a cell or field edited -> Recompute: the core, in one call
+//   (SolveDayPage, Common/Pages/DayPageResults.h), reads the texts, spreads
+//   the audit over a day or takes the file's profile, solves and words the
+//   status, and the page writes the texts, marks and plot back.
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #pragma once
-// "At a load": Peukert's law from an exponent (the one the tests or the
-// datasheet page gives, or one typed: the user chooses which, and a typed n
-// stays until another source is chosen) and a rating, put to use at the
-// user's load in amperes or in watts at a nominal voltage: the runtime, the
-// capacity delivered, the capacity at the 20-hour rate and what a battery
-// monitor takes, with a log-log plot of runtime against load.
+// "At a load": Peukert's law from an exponent (the one the tests, the
+// datasheet or the logs page gives, or one typed: the user chooses which,
+// and a typed n stays until another source is chosen) and a rating, put to
+// use at the user's load in amperes or in watts at a nominal voltage: the
+// runtime, the capacity delivered, the capacity at the 20-hour rate and
+// what a battery monitor takes, with a log-log plot of runtime against load.
 
 #include <QWidget>
 
@@ -67,7 +67,7 @@ private:
     // The page's controls, each named (objectName) as its member is.
     struct TControls {
         QLineEdit* EditN;
-        QComboBox* NSource;   // where n comes from: the tests, a datasheet, or typed
+        QComboBox* NSource;   // where n comes from: the tests, a datasheet, the logs, or typed
         QLineEdit* EditHours; // the rating: H hours give C Ah
         QLineEdit* EditCapacity;
         QLineEdit* EditLoad;

@@ -1,8 +1,9 @@
 #pragma once
-// What the three workbench pages share: their fields, how a field that does
-// not read is marked, and the clipboard. The pages recompute on every
-// keystroke, so a failure is shown on the page beside the results, never in
-// a box; Voltmere::Quietly, beside the window's default error report, catches it.
+// What the workbench pages (and their charts and the file actions) share:
+// their fields, notes and buttons, how a field that does not read is marked,
+// the clipboard, the file dialogs. The pages recompute on every keystroke,
+// so a failure is shown on the page beside the results, never in a box;
+// Voltmere::Quietly, beside the window's default error report, catches it.
 
 #include <QColor>
 #include <QLabel>
