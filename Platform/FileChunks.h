@@ -1,9 +1,12 @@
 #pragma once
 // A file read in pieces: opened, read with an interrupted read retried,
-// closed when it goes, and the one loop that hands its pieces on. Whatever
-// reads a user's file (a log, a logged profile, a datasheet table, an
-// audit, a battery file) takes its bytes this way; the readers of the core
-// are handed bytes and never open a file.
+// closed when it goes, and the one loop that hands its pieces on. The tool
+// reads every user's file this way (a log, a logged profile, a datasheet
+// table, an audit, a battery file), and so do the core's ReadLogFile and
+// ReadProfileFile, which the window runs off its thread; the window's own
+// reads of a battery file or a dropped table go through Qt. The readers
+// themselves (of samples, of a ratings table, of an audit) are handed bytes
+// and never open a file.
 
 #include <cstddef>
 #include <cstdint>

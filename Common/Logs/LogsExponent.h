@@ -60,7 +60,8 @@ struct TLogTests {
 // Logs refused while reading are named among the refusals; the others are
 // cut and compared. Never raises: a failure of the law is in Failure.
 TLogTests CompareLogs(std::span<const TLogRead> Logs, const TLogsSettings& Settings);
-// The same for logs kept elsewhere (the window's, some left out).
+// The same for logs kept elsewhere (the logs page's rule, LogsResults,
+// hands those that count, some left out).
 TLogTests CompareLogs(const std::vector<const TLogRead*>& Logs, const TLogsSettings& Settings);
 
 // The common end voltage a set of logs is cut at by default: the highest of
