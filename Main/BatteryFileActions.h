@@ -8,8 +8,9 @@
 //   then are the pages filled (PagesOf, TWorkbench::SetTexts);
 //   the document read is kept here, so what the pages do not show (name,
 //   notes, a later version's members) is written back where it stood;
-//   a save puts the pages' texts into it (TakePages), writes it through
-//   QSaveFile, and never replaces a file that holds no battery.
+//   a save puts the pages' texts into it (TakePages), writes it whole or
+//   not at all (SaveWholeFile, Platform/Gui/WholeFile.h), and never
+//   replaces a file that holds no battery.
 // The title names the file open and marks changes not saved: the pages'
 // texts not the same as when it was opened or saved (the core's
 // SamePages). The first page's calculator keeps nothing, so its fields never
