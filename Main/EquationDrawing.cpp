@@ -1,4 +1,5 @@
 #include "Main/EquationDrawing.h"
+#include "Main/Colours.h"
 #include "Main/FieldText.h"
 
 #include <QFontMetrics>
@@ -16,25 +17,14 @@ void TextOut(QPainter& Canvas, int X, int Y, const QString& Text)
     Canvas.drawText(X, Y + Canvas.fontMetrics().ascent(), Text);
 }
 
-qreal Linear(qreal Channel)
-{
-    return Channel <= 0.04045 ? Channel / 12.92 : std::pow((Channel + 0.055) / 1.055, 2.4);
-}
-
-qreal Luminance(const QColor& Colour)
-{
-    return 0.2126 * Linear(Colour.redF()) + 0.7152 * Linear(Colour.greenF()) + 0.0722 * Linear(Colour.blueF());
-}
-
 // Pure red on a face lighter than itself is the classic look, left alone. On
 // a darker face red is mixed with white, step by step, until it reads.
 QColor ValueColour(const QColor& Face)
 {
-    constexpr qreal Readable = 4.5;
     QColor Red(Qt::red);
-    if (Luminance(Face) >= Luminance(Red))
+    if (Voltmere::Luminance(ToColour(Face)) >= Voltmere::Luminance(ToColour(Red)))
         return Red;
-    for (int Mix = 0; Mix <= 255 && ContrastRatio(Red, Face) < Readable; Mix += 5)
+    for (int Mix = 0; Mix <= 255 && ContrastRatio(Red, Face) < Voltmere::ReadableContrast; Mix += 5)
         Red = QColor(255, Mix, Mix);
     return Red;
 }
@@ -43,8 +33,7 @@ QColor ValueColour(const QColor& Face)
 
 qreal ContrastRatio(const QColor& A, const QColor& B)
 {
-    const qreal La = Luminance(A), Lb = Luminance(B);
-    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+    return Voltmere::ContrastRatio(ToColour(A), ToColour(B));
 }
 
 TEquationColours EquationColours(const QPalette& Palette)

@@ -185,16 +185,6 @@ QColor ProblemRed(const QPalette& Palette)
     return ToQColor(Voltmere::ReadableRed(ToColour(Palette.color(QPalette::Window))));
 }
 
-Voltmere::TColour ToColour(const QColor& Colour)
-{
-    return {Colour.red(), Colour.green(), Colour.blue()};
-}
-
-QColor ToQColor(const Voltmere::TColour& Colour)
-{
-    return QColor(Colour.R, Colour.G, Colour.B);
-}
-
 bool IsMarked(const QLineEdit* Edit)
 {
     return Edit->property(MarkedProperty).toBool();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Common/Pages/PageResults.h"
+#include "Main/Colours.h"
 #include "Main/FieldText.h"
 
 class QPalette;
@@ -89,9 +90,6 @@ QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName);
 QColor ProblemTint();
 // The red of problem texts on Palette's face (the core's ReadableRed).
 QColor ProblemRed(const QPalette& Palette);
-
-Voltmere::TColour ToColour(const QColor& Colour);
-QColor ToQColor(const Voltmere::TColour& Colour);
 
 // Marks Edit when Problem is not empty (tinted, the problem as its tooltip
 // and its accessible description), and clears the mark otherwise.
