@@ -92,8 +92,11 @@ void BM_LogsPageOpenMillionAndDraw(benchmark::State& State)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QApplication::sendPostedEvents();
         Page.findChild<TLogsChart*>(QStringLiteral("Chart"))->findChild<QChartView*>(QStringLiteral("ChartView"))->viewport()->repaint();
-        if (Page.findChild<QLineEdit*>(QStringLiteral("ResultN"))->text().isEmpty())
+        if (Page.findChild<QLineEdit*>(QStringLiteral("ResultN"))->text().isEmpty()) {
+            // A run that is skipped may not pause its timer: say why and stop.
             State.SkipWithError("no n from the logs");
+            break;
+        }
         State.PauseTiming();
         auto* Table = Page.findChild<QTableWidget*>(QStringLiteral("Table"));
         while (Table->rowCount() > 0) {
@@ -117,7 +120,10 @@ int main(int argc, char** argv)
     QTemporaryDir Temporary;
     Folder = &Temporary;
     MillionRows = WriteLog(QStringLiteral("million.csv"), 1000000, 5);
-    ShortRows = WriteLog(QStringLiteral("short.csv"), 4000, 10);
+    // The short test at the current that a battery of n 1.2 empties in its
+    // 3,400 s under load, where the long one lasts 999,400 s at 5 A: two
+    // tests a battery can give, so the page finds n.
+    ShortRows = WriteLog(QStringLiteral("short.csv"), 4000, 570);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -87,6 +87,21 @@ void TLogsChart::ApplyLook()
     W.Ends->setBorderColor(Red);
 }
 
+namespace {
+
+// An axis from Low to High labelled every Step. The axis lays out its ticks
+// at each change, so neither the old step over the new range nor the new
+// step over the old one may come first: a step of 0.2 over 1,400 Ah would
+// build 7,000 labels for one moment.
+void SetTicks(QValueAxis* Axis, double Low, double High, double Step)
+{
+    Axis->setTickInterval(std::max(Axis->tickInterval(), Step));
+    Axis->setRange(Low, High);
+    Axis->setTickInterval(Step);
+}
+
+} // namespace
+
 int TLogsChart::Columns() const
 {
     const int Width = static_cast<int>(W.Chart->plotArea().width());
@@ -98,10 +113,8 @@ void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names,
 {
     W.XAxis->setTitleText(ByHours ? tr("Hours under load (h)") : tr("Charge delivered (Ah)"));
     // The data's own range, labelled at round numbers.
-    W.XAxis->setRange(0, Plot.XHigh);
-    W.XAxis->setTickInterval(Plot.XStep);
-    W.VoltsAxis->setRange(Plot.VoltsLow, Plot.VoltsHigh);
-    W.VoltsAxis->setTickInterval(Plot.VoltsStep);
+    SetTicks(W.XAxis, 0, Plot.XHigh, Plot.XStep);
+    SetTicks(W.VoltsAxis, Plot.VoltsLow, Plot.VoltsHigh, Plot.VoltsStep);
     // One series a log, kept from one showing to the next where it can be.
     while (W.Curves.size() > static_cast<qsizetype>(Plot.Curves.size())) {
         QLineSeries* Extra = W.Curves.takeLast();
@@ -147,10 +160,8 @@ void TLogsChart::Clear()
     W.EndLine->clear();
     W.Ends->clear();
     W.XAxis->setTitleText(tr("Charge delivered (Ah)"));
-    W.XAxis->setRange(0, 1);
-    W.XAxis->setTickInterval(Voltmere::RoundStep(1));
-    W.VoltsAxis->setRange(0, 15);
-    W.VoltsAxis->setTickInterval(Voltmere::RoundStep(15));
+    SetTicks(W.XAxis, 0, 1, Voltmere::RoundStep(1));
+    SetTicks(W.VoltsAxis, 0, 15, Voltmere::RoundStep(15));
     W.ExportButton->setEnabled(false);
     const QString Empty = tr("Empty until a log is read.");
     W.View->setAccessibleDescription(Empty);
