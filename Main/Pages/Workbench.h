@@ -17,9 +17,7 @@
 #include <QPoint>
 #include <QSize>
 
-#include <array>
 #include <functional>
-#include <optional>
 
 #include "Common/Battery/BatteryFile.h"
 #include "Common/Pages/ExponentOffer.h"
