@@ -33,11 +33,6 @@ namespace {
 
 enum { AuditPage, LoggedPage };
 
-QLabel* Unit(QWidget* Parent, const QString& Text)
-{
-    return MakeCaption(Parent, Text);
-}
-
 } // namespace
 
 // The page's controls, its own: the tests find them by their object names.
@@ -200,31 +195,31 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(W->OfferedN, 0, 4, 1, 3);
     Fields->addWidget(MakeCaption(this, tr("&Rating :"), W->EditHours), 1, 0);
     Fields->addWidget(W->EditHours, 1, 1);
-    Fields->addWidget(Unit(this, tr("hrs give")), 1, 2);
+    Fields->addWidget(MakeCaption(this, tr("hrs give")), 1, 2);
     Fields->addWidget(W->EditCapacity, 1, 3);
-    Fields->addWidget(Unit(this, tr("Ah")), 1, 4);
+    Fields->addWidget(MakeCaption(this, tr("Ah")), 1, 4);
     Fields->addWidget(MakeCaption(this, tr("Nominal &voltage :"), W->EditVolts), 2, 0);
     Fields->addWidget(W->EditVolts, 2, 1);
-    Fields->addWidget(Unit(this, tr("V")), 2, 2);
+    Fields->addWidget(MakeCaption(this, tr("V")), 2, 2);
     Fields->addWidget(MakeCaption(this, tr("De&pth :"), W->EditDepth), 2, 3);
     Fields->addWidget(W->EditDepth, 2, 4);
-    Fields->addWidget(Unit(this, tr("%")), 2, 5);
+    Fields->addWidget(MakeCaption(this, tr("%")), 2, 5);
     Fields->addWidget(MakeCaption(this, tr("A&utonomy :"), W->EditDays), 3, 0);
     Fields->addWidget(W->EditDays, 3, 1);
-    Fields->addWidget(Unit(this, tr("days")), 3, 2);
+    Fields->addWidget(MakeCaption(this, tr("days")), 3, 2);
     Fields->addWidget(MakeCaption(this, tr("&Battery :"), W->EditBatteryC20), 3, 3);
     Fields->addWidget(W->EditBatteryC20, 3, 4);
-    Fields->addWidget(Unit(this, tr("Ah C20")), 3, 5);
+    Fields->addWidget(MakeCaption(this, tr("Ah C20")), 3, 5);
     // The temperature on two lines, its coefficient and reference under it,
     // so the fields stand in the width of the audit beside the results.
     Fields->addWidget(MakeCaption(this, tr("T&emperature :"), W->EditTemperature), 4, 0);
     Fields->addWidget(W->EditTemperature, 4, 1);
-    Fields->addWidget(Unit(this, tr("°C")), 4, 2);
+    Fields->addWidget(MakeCaption(this, tr("°C")), 4, 2);
     Fields->addWidget(MakeCaption(this, tr("Capacity falls :"), W->EditCoefficient), 5, 0);
     Fields->addWidget(W->EditCoefficient, 5, 1);
-    Fields->addWidget(Unit(this, tr("%/°C below")), 5, 2);
+    Fields->addWidget(MakeCaption(this, tr("%/°C below")), 5, 2);
     Fields->addWidget(W->EditReference, 5, 3);
-    Fields->addWidget(Unit(this, tr("°C")), 5, 4);
+    Fields->addWidget(MakeCaption(this, tr("°C")), 5, 4);
     Fields->setColumnStretch(6, 1);
 
     return Fields;
