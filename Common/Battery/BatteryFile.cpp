@@ -241,15 +241,13 @@ auto DayFields(TTexts& T)
 template <typename TCells>
 auto AuditFields(TCells& C)
 {
-    return std::array<std::pair<std::string_view, decltype(&C.Name)>, 8>{{
+    return std::array<std::pair<std::string_view, decltype(&C.Name)>, 6>{{
         {"name", &C.Name},
         {"load", &C.Load},
         {"hours", &C.Hours},
         {"start", &C.Start},
         {"on", &C.On},
         {"period", &C.Period},
-        {"quantity", &C.Count},
-        {"type", &C.Kind},
     }};
 }
 
