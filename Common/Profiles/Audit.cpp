@@ -89,6 +89,12 @@ std::string ReadKindCell(std::string_view Text, bool& Ac)
 
 } // namespace
 
+bool IsAcText(std::string_view Text)
+{
+    bool Ac = false;
+    return ReadKindCell(Text, Ac).empty() && Ac;
+}
+
 std::vector<std::string> TAuditRowReading::Problems() const
 {
     std::vector<std::string> All;

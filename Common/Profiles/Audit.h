@@ -104,6 +104,9 @@ struct TAuditRowReading {
 };
 TAuditRowReading ReadAuditRow(const TAuditRowTexts& Row);
 
+// Whether a type cell reads as an AC load ("AC", "yes", ...).
+bool IsAcText(std::string_view Text);
+
 // A file's (or a paste's) rows, unread; Refusal when it is no audit.
 struct TAuditTable {
     std::vector<TAuditRowTexts> Rows;

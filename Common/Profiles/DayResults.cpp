@@ -103,6 +103,19 @@ TAuditTableReading ReadAuditTable(std::span<const TAuditRowTexts> Rows)
 TAuditTable ReadPastedAudit(std::string_view Text)
 {
     TAuditTable Named = ReadAuditText(Text);
+    // The window's table shows six cells a load: a quantity or an AC load
+    // pasted into it would be lost from sight, and from the day.
+    if (Named.Refusal.empty())
+        for (const TAuditRowTexts& Row : Named.Rows) {
+            const bool Many = !IsBlank(Row.Count, CellSpaces) && Trimmed(Row.Count, CellSpaces) != "1";
+            if (Many || IsAcText(Row.Kind)) {
+                Named.Refusal = "line " + std::to_string(Row.Line) + " gives " + (Many ? "a quantity" : "an AC load")
+                              + ", which this table has no column for: give each load's whole power (an AC load's "
+                                "divided by the inverter's efficiency), or read the file with peukert --audit";
+                Named.Rows.clear();
+                return Named;
+            }
+        }
     if (Named.Refusal.empty() || Named.Refusal.find("names no column") == std::string::npos) {
         // A bare number from an amps column keeps its unit in the table,
         // where a bare number is watts.

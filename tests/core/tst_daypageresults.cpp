@@ -198,6 +198,37 @@ private slots:
         QCOMPARE(QString::fromStdString(Page.Results.RuntimeCaption + ": " + Page.Results.PerSample), Runtime);
         QCOMPARE(QString::fromStdString(Page.Results.BatteriesPerSample), Batteries);
     }
+
+    // A paste into the window's table, which has no column for a quantity
+    // or an AC load: refused rather than read as one load on the battery.
+    void APasteKeepsWhatTheTableShows_data()
+    {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<QString>("Outcome"); // the rows' loads, or the refusal
+        QTest::newRow("a quantity of one")
+            << "name,qty,watts,hours\nlamp,1,10,5\n" << "lamp 10 5";
+        QTest::newRow("a DC load") << "name,watts,hours,type\npump,60,1,DC\n" << "pump 60 1";
+        QTest::newRow("four alike")
+            << "name,qty,watts,hours\nfan,1,20,2\nlamp,4,10,5\n"
+            << "line 3 gives a quantity, which this table has no column for: give each load's whole power (an AC "
+               "load's divided by the inverter's efficiency), or read the file with peukert --audit";
+        QTest::newRow("an AC load")
+            << "name,watts,hours,ac\ntv,90,4,yes\n"
+            << "line 2 gives an AC load, which this table has no column for: give each load's whole power (an AC "
+               "load's divided by the inverter's efficiency), or read the file with peukert --audit";
+    }
+    void APasteKeepsWhatTheTableShows()
+    {
+        QFETCH(QString, Text);
+        QFETCH(QString, Outcome);
+        const TAuditTable Table = ReadPastedAudit(Text.toStdString());
+        QStringList Got;
+        if (!Table.Refusal.empty())
+            Got << QString::fromStdString(Table.Refusal);
+        for (const TAuditRowTexts& Row : Table.Rows)
+            Got << QString::fromStdString(Row.Name + " " + Row.Load + " " + Row.Hours);
+        QCOMPARE(Got.join(QLatin1Char('\n')), Outcome);
+    }
 };
 
 QTEST_GUILESS_MAIN(TDayPageResultsTest)
