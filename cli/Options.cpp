@@ -41,7 +41,9 @@ enum : int {
     OptBatteryC20,
     OptReserve,
     OptTemperatureTable,
-    OptCoefficientBand
+    OptCoefficientBand,
+    OptDischarge,
+    OptStart
 };
 
 struct TOptionSpec {
@@ -128,6 +130,14 @@ constexpr TOptionSpec Specs[] = {
      "With a profile: the C20 capacity the bank needs to last D days to the depth of discharge."},
     {"battery-c20", required_argument, OptBatteryC20, "C",
      "With --days: how many batteries of C ampere-hours at the 20-hour rate that makes in parallel."},
+    {"discharge", required_argument, OptDischarge, "positive|negative",
+     "With --profile: which sign of the logged current (or power) is discharge, instead of what the file says "
+     "(a state column, a current named for what is drawn) or the balance of the whole log (over a day or "
+     "more the sign that carries more charge is charging)."},
+    {"start", required_argument, OptStart, "HH:MM",
+     "With a profile: where the day starts, with the battery full (default: 00:00 for an audit, the first "
+     "sample for a log). A log is replayed from the first moment it reaches that time of day (that long after "
+     "its first sample if its times are not clock times), what comes before it after the rest."},
     {"temperature", required_argument, OptTemperature, "T",
      "With a profile: the battery's temperature in degrees Celsius; below the reference the capacity falls "
      "by the coefficient for each degree."},
@@ -195,6 +205,8 @@ constexpr TValueOption ValueOptions[] = {
     {OptBatteryC20, &TOptions::HasBatteryC20, &TOptions::BatteryC20, false},
     {OptTemperatureTable, &TOptions::HasTemperatureTable, &TOptions::TemperatureTable, true},
     {OptCoefficientBand, &TOptions::HasCoefficientBand, &TOptions::CoefficientBand, true},
+    {OptDischarge, &TOptions::HasDischarge, &TOptions::Discharge, false},
+    {OptStart, &TOptions::HasStart, &TOptions::Start, false},
 };
 
 // One option into the options; a usage error, or empty.
@@ -278,6 +290,10 @@ std::string CheckProfile(const TOptions& Options)
         return "--dod, --days, --battery-c20, --temperature, --temp-coeff and --temp-ref go with --profile or --audit";
     if ((Options.HasCoefficient || Reference) && !Options.HasTemperature)
         return "--temp-coeff and --temp-ref go with --temperature";
+    if (Options.HasDischarge && !Options.HasProfile)
+        return "--discharge goes with --profile: an audit's loads have no direction";
+    if (Options.HasStart && !Options.HasProfile && !Options.HasAudit)
+        return "--start goes with --profile or --audit";
     if (Options.HasBatteryC20 && !Options.HasDays)
         return "--battery-c20 goes with --days: the batteries are counted for the days to last";
     if (Options.HasTemperatureTable && !Options.HasTemperature && !Options.HasCoefficientBand)
@@ -450,6 +466,7 @@ std::string UsageText()
            "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n"
            "       [--profile FILE | --audit FILE] [--volts U] [--dod P] [--days D]\n"
            "       [--battery-c20 C] [--temperature T [--temp-coeff K] [--temp-ref R]]\n"
+           "       [--discharge positive|negative] [--start HH:MM]\n"
            "       [--temperature-table TABLE] [--coefficient-band LOW..HIGH]\n"
            "SAVE:  --save FILE after --tests, --fit, --fit-csv, --reserve, --exponent,\n"
            "       --battery or --logs\n"

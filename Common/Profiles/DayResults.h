@@ -30,6 +30,12 @@ struct TDayTexts {
     std::string Depth, Days, BatteryC20;
     std::string Temperature, Coefficient, Reference;
     std::string TemperatureTable; // "40:102, 25:100, 0:85": read instead of the coefficient
+    // Which sign of a logged current is discharge: "positive", "negative",
+    // or empty for what the file says (its reading takes it, ReadProfileFile).
+    std::string Discharge;
+    // Where the day starts, the battery full: "08:00"; empty for 00:00 on an
+    // audit and the first sample on a log.
+    std::string Start;
 };
 
 // Each field as read. An empty field takes its default (100 %, no days, no
@@ -37,6 +43,10 @@ struct TDayTexts {
 struct TDayReading {
     TFieldReading N, Hours, Capacity, Volts, Depth, Days, BatteryC20, Temperature, Coefficient, Reference;
     TTemperatureTableReading Table; // blank: no table
+    TDischargeSign Discharge = TDischargeSign::FromFile;
+    std::string DischargeProblem;
+    std::optional<double> Start; // seconds from midnight
+    std::string StartProblem;
     std::optional<TBank> Bank; // when every field reads and the law is there
     TProfileAsk Ask;
     std::string Status;        // the first problem, or what is missing
@@ -70,6 +80,9 @@ struct TDayResults {
     std::string BatteriesPerSample, BatteriesMeanCurrent, BatteriesLinear;
     // By the kinetic model, when the bank has one; all empty otherwise.
     std::string Kinetic, C20Kinetic, BatteriesKinetic;
+    // "Worst 2 days of 10: day 4 to day 5 (...)": the days a long log's
+    // bank is sized on; empty otherwise.
+    std::string WorstDays;
     std::vector<std::string> Notes;
     TSocSeries Series;
     std::string PlotDescription;

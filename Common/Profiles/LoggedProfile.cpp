@@ -41,7 +41,7 @@ std::string ReadDischargeSign(std::string_view Name, std::string_view Text, TDis
     return {};
 }
 
-TProfileSampler::TProfileSampler(std::size_t Limit, TDischargeSign Given) : Sign(Given), StepLimit(Limit)
+TProfileSampler::TProfileSampler(std::size_t Limit, TDischargeSign Sign) : Given(Sign), StepLimit(Limit)
 {
     for (TProfileBuilder& Builder : Builders)
         Builder = TProfileBuilder(TProfileUnit::Amperes, Limit);
@@ -69,9 +69,9 @@ bool TProfileSampler::Choose(const TLogLayout& Layout)
         for (TProfileBuilder& Builder : Builders)
             Builder = TProfileBuilder(TProfileUnit::Watts, StepLimit);
     // One way only where it is known before the first row.
-    if (Sign != TDischargeSign::FromFile) {
+    if (Given != TDischargeSign::FromFile) {
         BothWays = false;
-        FixedWay = Sign == TDischargeSign::Positive ? 0 : 1;
+        FixedWay = Given == TDischargeSign::Positive ? 0 : 1;
     } else if (Source == TSource::Loads || NamedDrawn) {
         BothWays = false;
         FixedWay = 0;
@@ -220,7 +220,7 @@ std::string TProfileSampler::Decide(TProfileRead& Read, int& Way) const
         Way = 0;
         return "The load is the loads' own current, the column " + QuotedText(ColumnName) + ".";
     }
-    if (Sign != TDischargeSign::FromFile)
+    if (Given != TDischargeSign::FromFile)
         return Taken(FixedWay, "as given");
     if (NamedDrawn)
         return Taken(0, "the column " + QuotedText(ColumnName) + " is named for what is drawn");
@@ -327,6 +327,7 @@ void Conclude(TSampleReader& Reader, TProfileSampler& Sampler, TProfileRead& Rea
     const std::span<const TSample> Rest = Reader.Finish();
     Sampler.Feed(Rest, Reader.Layout());
     Read.FirstClock = Reader.FirstClockSeconds();
+    Read.Sign = Sampler.Sign();
     Read.Problems = Reader.Problems();
     Read.ProblemCount = Reader.ProblemCount();
     Read.DataRows = Reader.DataRows();
@@ -363,7 +364,10 @@ TProfileRead ReadProfile(const TReadBytes& Read, const std::vector<TColumn>& Col
     const TPiecesRead Pieces = ReadInPieces(
         Read,
         [&](std::string_view Piece) {
-            Sampler.Feed(Reader.Feed(Piece), Reader.Layout());
+            // The samples first: the piece that completes the head is the
+            // one that makes the layout known.
+            const std::span<const TSample> Samples = Reader.Feed(Piece);
+            Sampler.Feed(Samples, Reader.Layout());
             return !Reader.Refused();
         },
         Progress);

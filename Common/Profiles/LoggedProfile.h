@@ -81,6 +81,7 @@ struct TProfileRead {
     // The time of day of the first sample, in seconds from midnight, where
     // the file's times are clock times or date-times.
     std::optional<double> FirstClock;
+    TDischargeSign Sign = TDischargeSign::FromFile; // as the reading was asked
     TProfile Profile;
     std::uint64_t Bytes = 0;
 };
@@ -95,6 +96,7 @@ public:
     // The profile, its notes, the problems of its own (after the reader's)
     // and a refusal when it cannot be one.
     void Finish(TProfileRead& Read);
+    TDischargeSign Sign() const { return Given; }
 
 private:
     bool Choose(const TLogLayout& Layout);
@@ -110,7 +112,7 @@ private:
     // and a charger's beside it.
     enum class TSource { Unknown, Current, PowerAtVolts, Power, Loads, WithCharger, None };
     TSource Source = TSource::Unknown;
-    TDischargeSign Sign;
+    TDischargeSign Given;
     // Built both ways while the file has not said which; otherwise Way's only.
     TProfileBuilder Builders[2];
     bool BothWays = true;
