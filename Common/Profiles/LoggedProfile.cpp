@@ -311,6 +311,9 @@ void TProfileSampler::Finish(TProfileRead& Read)
     if (Longest >= NotableGapSeconds && Longest >= NotableGapTimes * Others)
         Read.Notes.push_back("the longest gap between samples is " + DurationText(Longest) + ", after line "
                              + std::to_string(LongestLine) + "; the load before it is taken to hold through it");
+    if (Source == TSource::WithCharger)
+        Read.Notes.push_back("the load is the battery's discharge and the charger's current added, sample by "
+                             "sample, so the loads that ran while it charged are counted");
     if (BelowZero[Way] > 0)
         Read.Notes.push_back(std::to_string(BelowZero[Way]) + (BelowZero[Way] == 1 ? " sample's" : " samples'")
                              + " load comes out below zero (down to " + AmperesText(Lowest[Way])
