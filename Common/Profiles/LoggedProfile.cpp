@@ -200,6 +200,12 @@ constexpr double OneSignShare = 0.01;
 constexpr double BalanceMargin = 0.01;
 constexpr double DaySeconds = 86400;
 
+// A small share of a whole, never "0 %" for a share there is.
+std::string ShareOf(double Share)
+{
+    return Share < 0.0001 ? std::string("less than 0.01 %") : PercentText(100 * Share, 2);
+}
+
 const char* AskDirection = "; say which sign is discharge with --discharge positive or --discharge negative";
 
 } // namespace
@@ -235,7 +241,7 @@ std::string TProfileSampler::Decide(TProfileRead& Read, int& Way) const
     if (Small <= OneSignShare * Big)
         return Taken(BigWay, Small == 0 ? "the only sign in the log"
                                         : "the log's " + Kind + " is " + (BigWay == 0 ? "positive" : "negative")
-                                              + " but for " + Amount(Small) + ", under 1 % of its " + Amount(Big));
+                                              + " but for " + ShareOf(Small / Big) + " of its charge");
     const double Period = Read.Profile.PeriodSeconds;
     const std::string Both = "the " + Kind + " runs both ways, " + Amount(PositiveSum) + " positive and "
                            + Amount(NegativeSum) + " negative over " + DurationText(Period);

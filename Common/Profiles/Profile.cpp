@@ -195,6 +195,7 @@ TDayStart PlanDayStart(std::string_view Name, bool Logged, std::optional<double>
                     + (FirstClock ? " from " + TimeOfDayText(*FirstClock) + " and never reaches " + TimeOfDayText(*Start)
                                   : ", not " + DurationText(*Start) + " (its times are not clock times: the start "
                                     "counts from its first sample)");
+        Day.Offset = 0;
         return Day;
     }
     if (Day.Offset < 0.5) {
@@ -209,7 +210,7 @@ TDayStart PlanDayStart(std::string_view Name, bool Logged, std::optional<double>
                                 + " into the log"
                           : "The day starts " + Into + " into the log" + std::string(Full)
                                 + ", as given (its times are not clock times)";
-    Day.Line += ": the " + Into + " before it are replayed after the rest.";
+    Day.Line += ": what the log holds before it (" + Into + ") is replayed after the rest.";
     return Day;
 }
 

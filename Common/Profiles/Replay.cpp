@@ -286,7 +286,7 @@ TProfileRuntimes ProfileRuntimes(const TProfile& Profile, const TBank& Bank)
 namespace {
 
 // Where the run of Days days that counts most per sample starts, in whole
-// days into the profile; nothing when the profile is no longer than Days.
+// days into the profile; nothing when the profile holds one run at most.
 std::optional<std::size_t> WorstRun(const TProfile& Profile, double N, double Period, long double Days)
 {
     const double Span = static_cast<double>(Days * SecondsPerDay);
@@ -299,8 +299,9 @@ std::optional<std::size_t> WorstRun(const TProfile& Profile, double N, double Pe
         Phases.push_back(From);
         Phases.push_back(std::min(From + Span, Period));
     }
+    // One run is the profile's start, as a shorter log's days are.
     if (Runs <= 1)
-        return Runs == 1 ? std::optional<std::size_t>(0) : std::nullopt;
+        return std::nullopt;
     std::vector<double> Sorted = Phases;
     std::sort(Sorted.begin(), Sorted.end());
     std::vector<double> Powers(Sorted.size()), Plain(Sorted.size());
