@@ -247,7 +247,7 @@ void TSampleReaderTest::ReadsColumnsMaps_data()
                                                 "energy=Wh,temperature=C,step" << "";
     QTest::newRow("an unknown quantity") << "time=s,volts=V"
         << "the columns map names 'volts'; the quantities are time, voltage, current, power, charge, energy, "
-           "temperature, step and stepnumber";
+           "temperature, step, stepnumber, charger and load";
     QTest::newRow("a unit of another quantity") << "time=s,current=V"
         << "the columns map gives current the unit 'V', which is not one of its units";
     QTest::newRow("no unit") << "time=s,current" << "the columns map gives current no unit; write it as current=UNIT";
