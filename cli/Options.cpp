@@ -130,7 +130,8 @@ constexpr TOptionSpec Specs[] = {
     {"dod", required_argument, OptDepth, "P",
      "With a profile: the depth of discharge the runtime runs to, in % (default 100)."},
     {"days", required_argument, OptDays, "D",
-     "With a profile: the C20 capacity the bank needs to last D days to the depth of discharge."},
+     "With a profile: the C20 capacity the bank needs to last D days to the depth of discharge; a log longer "
+     "than D days is sized on its worst run of D days, which is named."},
     {"battery-c20", required_argument, OptBatteryC20, "C",
      "With --days: how many batteries of C ampere-hours at the 20-hour rate that makes in parallel."},
     {"battery-voltage", required_argument, OptBatteryVolts, "V",
