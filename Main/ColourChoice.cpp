@@ -1,0 +1,192 @@
+#include "Main/ColourChoice.h"
+#include "Main/Colours.h"
+#include "Main/RecentFiles.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPalette>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "Common/Plots/Schemes.h"
+
+namespace {
+
+const QString Key = QStringLiteral("View/Colours");
+
+// The desktop's own style and palette, as the program found them before it
+// changed either: what System goes back to.
+struct TDesktopLook {
+    QString Style;
+    QPalette Palette;
+};
+
+const TDesktopLook& DesktopLook()
+{
+    static const TDesktopLook Look{QApplication::style() ? QApplication::style()->name() : QString(),
+                                   QApplication::palette()};
+    return Look;
+}
+
+// A settings.ini is a few lines; more than this is not one.
+constexpr qint64 SettingsBytes = 64 * 1024;
+
+QByteArray GtkSettings(const QString& Folder)
+{
+    QFile In(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + Folder
+             + QStringLiteral("/settings.ini"));
+    return In.open(QIODevice::ReadOnly) ? In.read(SettingsBytes) : QByteArray();
+}
+
+QPalette ToPalette(const Voltmere::TScheme& S)
+{
+    QPalette P;
+    const struct {
+        QPalette::ColorRole Role;
+        Voltmere::TColour Colour;
+    } Roles[] = {
+        {QPalette::Window, S.Window},
+        {QPalette::WindowText, S.WindowText},
+        {QPalette::Base, S.Base},
+        {QPalette::AlternateBase, S.AlternateBase},
+        {QPalette::Text, S.Text},
+        {QPalette::PlaceholderText, S.PlaceholderText},
+        {QPalette::Button, S.Button},
+        {QPalette::ButtonText, S.ButtonText},
+        {QPalette::BrightText, S.BrightText},
+        {QPalette::Highlight, S.Highlight},
+        {QPalette::HighlightedText, S.HighlightedText},
+        {QPalette::Link, S.Link},
+        {QPalette::LinkVisited, S.LinkVisited},
+        {QPalette::ToolTipBase, S.ToolTipBase},
+        {QPalette::ToolTipText, S.ToolTipText},
+        {QPalette::Light, S.Light},
+        {QPalette::Midlight, S.Midlight},
+        {QPalette::Mid, S.Mid},
+        {QPalette::Dark, S.Dark},
+        {QPalette::Shadow, S.Shadow},
+    };
+    for (const auto& Entry : Roles)
+        P.setColor(QPalette::All, Entry.Role, ToQColor(Entry.Colour));
+    for (const QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        P.setColor(QPalette::Disabled, Role, ToQColor(S.DisabledText));
+    P.setColor(QPalette::Disabled, QPalette::Highlight, ToQColor(S.Mid));
+    return P;
+}
+
+// Style by name; the one in use when it is that already, or cannot be made.
+void UseStyle(const QString& Name)
+{
+    if (Name.isEmpty() || QApplication::style()->name().compare(Name, Qt::CaseInsensitive) == 0)
+        return;
+    if (QStyle* Style = QStyleFactory::create(Name))
+        QApplication::setStyle(Style);
+}
+
+} // namespace
+
+TColourChoice KeptColourChoice()
+{
+    const QSettings Settings(RecentFilesSettings(), QSettings::IniFormat);
+    const QString Kept = Settings.value(Key).toString();
+    if (Kept == QLatin1String("light"))
+        return TColourChoice::Light;
+    if (Kept == QLatin1String("dark"))
+        return TColourChoice::Dark;
+    return TColourChoice::System;
+}
+
+void KeepColourChoice(TColourChoice Choice)
+{
+    if (Choice == KeptColourChoice())
+        return;
+    QSettings Settings(RecentFilesSettings(), QSettings::IniFormat);
+    Settings.setValue(Key, Choice == TColourChoice::Light  ? QStringLiteral("light")
+                           : Choice == TColourChoice::Dark ? QStringLiteral("dark")
+                                                           : QStringLiteral("system"));
+    Settings.sync();
+}
+
+namespace {
+
+bool GtkIsDark()
+{
+    const std::string Variable = qEnvironmentVariable("GTK_THEME").toStdString();
+    return Voltmere::GtkPrefersDark(Variable, GtkSettings(QStringLiteral("gtk-4.0")).toStdString())
+           || Voltmere::GtkPrefersDark(Variable, GtkSettings(QStringLiteral("gtk-3.0")).toStdString());
+}
+
+} // namespace
+
+bool DesktopIsDark()
+{
+    return Voltmere::IsDark(ToColour(DesktopLook().Palette.color(QPalette::Window))) || GtkIsDark();
+}
+
+QPalette WithReadablePlaceholders(QPalette Palette)
+{
+    for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        Palette.setColor(Group, QPalette::PlaceholderText,
+                         ToQColor(Voltmere::PlaceholderColour(ToColour(Palette.color(Group, QPalette::Text)),
+                                                              ToColour(Palette.color(Group, QPalette::Base)))));
+    return Palette;
+}
+
+TLook LookFor(TColourChoice Choice, const QString& DesktopStyle, const QPalette& DesktopPalette, bool GtkDark)
+{
+    // A desktop that gives a dark palette of its own (a KDE colour scheme,
+    // qt6ct) keeps it; one that asks for dark colours and gives Qt none
+    // (GTK's dark variant, whatever style is forced on the program) gets
+    // the program's dark scheme.
+    const bool PaletteDark = Voltmere::IsDark(ToColour(DesktopPalette.color(QPalette::Window)));
+    if (Choice == TColourChoice::System && !PaletteDark && GtkDark)
+        Choice = TColourChoice::Dark;
+    if (Choice == TColourChoice::System)
+        return {DesktopStyle, WithReadablePlaceholders(DesktopPalette)};
+    return {QStringLiteral("Fusion"),
+            ToPalette(Choice == TColourChoice::Dark ? Voltmere::DarkScheme() : Voltmere::LightScheme())};
+}
+
+void ApplyColourChoice(TColourChoice Choice)
+{
+    const TDesktopLook& Desktop = DesktopLook();
+    const TLook Look = LookFor(Choice, Desktop.Style, Desktop.Palette, GtkIsDark());
+    // The style first: a new style brings its own palette.
+    UseStyle(Look.Style);
+    QApplication::setPalette(Look.Palette);
+}
+
+QMenu* MakeViewMenu(QWidget* Parent)
+{
+    DesktopLook();
+    auto* Menu = new QMenu(QApplication::translate("ColourChoice", "&View"), Parent);
+    Menu->setObjectName(QStringLiteral("ViewMenu"));
+    auto* Group = new QActionGroup(Menu);
+    Group->setExclusive(true);
+    const struct {
+        TColourChoice Choice;
+        const char* Name;
+        QString Text;
+    } Entries[] = {
+        {TColourChoice::System, "ColoursSystemAction", QApplication::translate("ColourChoice", "&System colours")},
+        {TColourChoice::Light, "ColoursLightAction", QApplication::translate("ColourChoice", "&Light colours")},
+        {TColourChoice::Dark, "ColoursDarkAction", QApplication::translate("ColourChoice", "&Dark colours")},
+    };
+    const TColourChoice Kept = KeptColourChoice();
+    for (const auto& Entry : Entries) {
+        QAction* Action = Menu->addAction(Entry.Text);
+        Action->setObjectName(QLatin1String(Entry.Name));
+        Action->setCheckable(true);
+        Action->setChecked(Entry.Choice == Kept);
+        Group->addAction(Action);
+        QObject::connect(Action, &QAction::triggered, Menu, [Choice = Entry.Choice] {
+            ApplyColourChoice(Choice);
+            KeepColourChoice(Choice);
+        });
+    }
+    return Menu;
+}
