@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPoint>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -67,29 +66,14 @@ namespace {
 
 using Voltmere::TExponentSource;
 
-// The row of tabs with less room on either side of each title, so that the
-// first page's caption and the five workbench pages' stand whole within the
-// first page's width; everything else is drawn by the window's own style.
-class TCompactTabsStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
-    {
-        const int Base = QProxyStyle::pixelMetric(Metric, Option, Widget);
-        return Metric == PM_TabBarTabHSpace ? std::max(Base / 2, 8) : Base;
-    }
-};
-
 } // namespace
 
 TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
 {
     CreateTabs();
-    // Short titles and compact tabs, so all the tabs stand within the first
-    // page's width.
-    auto* TabsStyle = new TCompactTabsStyle(QApplication::style()->name());
-    TabsStyle->setParent(Notebook->tabBar());
-    Notebook->tabBar()->setStyle(TabsStyle);
+    // Short titles, so the tabs stand within the first page's width; each
+    // title whole, as the window's style draws it, whatever the style.
+    Notebook->tabBar()->setElideMode(Qt::ElideNone);
     Notebook->addTab(W.TestsTab, tr("&Tests"));
     Notebook->addTab(W.DatasheetTab, tr("&Datasheet"));
     Notebook->addTab(W.LoadTab, tr("&Load"));
