@@ -512,6 +512,7 @@ void TDatasheetPage::Recompute()
     W.Model->SetProblems(std::move(Marks));
 
     QString Status = ToQString(Reading.Status);
+    bool Problem = Reading.StatusIsProblem;
     Voltmere::TDatasheetResults Results;
     bool Solved = false;
     if (Reading.Complete) {
@@ -520,9 +521,13 @@ void TDatasheetPage::Recompute()
         const QString Failure =
             Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings, View, false); });
         Solved = Failure.isEmpty();
-        if (!Solved)
+        if (!Solved) {
             Status = Failure;
+            Problem = true;
+        }
     }
+    // What to type is a hint in the text's own colour; a problem is red.
+    static_cast<TNoteLine*>(W.Problems)->SetProblem(Problem);
     W.Problems->setText(Status);
     if (!Solved) {
         ClearResults();
