@@ -1,5 +1,6 @@
 #include "Main/Pages/AuditEditor.h"
 #include "Main/Pages/PageSupport.h"
+#include "Main/Pages/QuietTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,7 +76,7 @@ private:
 
 TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
 {
-    Table = new QTableWidget(StartRows, ColumnCount, this);
+    Table = new TQuietTable<QTableWidget>(StartRows, ColumnCount, this);
     Table->setObjectName(QStringLiteral("AuditTable"));
     Table->setHorizontalHeaderLabels({QStringLiteral("Load"), QStringLiteral("W or A"), QStringLiteral("Hours a day"),
                                       QStringLiteral("Start"), QStringLiteral("Min on"), QStringLiteral("Period min")});

@@ -317,6 +317,28 @@ private slots:
         QCOMPARE(Note->text(QAccessible::Name), QStringLiteral("A note."));
         CloseWindow(F);
     }
+
+    // A table's cells show while its page does, and not while another page
+    // is in view.
+    void HiddenCellsNotShowing()
+    {
+        auto F = std::make_unique<TWindowFixture>();
+        QWidget* Sheet = ShowPage(*F, 2);
+        auto* Table = Sheet->findChild<QTableView*>(QStringLiteral("Table"));
+        QVERIFY(Table != nullptr);
+        QAccessibleInterface* Cells = QAccessible::queryAccessibleInterface(Table);
+        QVERIFY(Cells != nullptr && Cells->tableInterface() != nullptr);
+        const auto CellHidden = [Cells] {
+            QAccessibleInterface* Cell = Cells->tableInterface()->cellAt(0, 0);
+            return Cell != nullptr && Cell->state().invisible;
+        };
+        QVERIFY(!CellHidden());
+        ShowPage(*F, 5);
+        QVERIFY(CellHidden());
+        ShowPage(*F, 2);
+        QVERIFY(!CellHidden());
+        CloseWindow(F);
+    }
 };
 
 QTEST_MAIN(TstLook)
