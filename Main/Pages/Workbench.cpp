@@ -38,6 +38,12 @@ QWidget* TLazyPage::Content()
         Scroll->setWidgetResizable(true);
         Scroll->setFocusPolicy(Qt::NoFocus);
         Built = Build();
+        // The page's focus proxy is where the focus lands when it is shown,
+        // and no more: as a proxy it would stand for the whole page in the
+        // ring of the Tab key, and the Tab coming round from the row of tabs
+        // would jump to it past the controls before it.
+        Landing = Built->focusProxy();
+        Built->setFocusProxy(nullptr);
         Scroll->setWidget(Built);
         layout()->addWidget(Scroll);
         // Shown now rather than when the layout gets round to it, so the
@@ -58,7 +64,7 @@ void TLazyPage::showEvent(QShowEvent* Event)
     if (Focus == nullptr || !isAncestorOf(Focus)) {
         if (auto* Tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
             Tabs == nullptr || Focus != Tabs->tabBar())
-            Built->setFocus(Qt::TabFocusReason);
+            (Landing ? Landing : Built)->setFocus(Qt::TabFocusReason);
     }
 }
 

@@ -314,7 +314,40 @@ private slots:
         QVERIFY(Note->state().invisible);
         Warnings->setText(QStringLiteral("A note."));
         QVERIFY(!Note->state().invisible);
-        QCOMPARE(Note->text(QAccessible::Name), QStringLiteral("A note."));
+        // Named by its role where it has one, the note then its description.
+        QCOMPARE(Note->text(QAccessible::Name), QStringLiteral("Warnings about the fit"));
+        QCOMPARE(Note->text(QAccessible::Description), QStringLiteral("A note."));
+        auto* Paste = Sheet->findChild<QLabel*>(QStringLiteral("PasteNote"));
+        QVERIFY(Paste != nullptr && Paste->accessibleName().isEmpty());
+        Paste->setText(QStringLiteral("Pasted."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Paste)->text(QAccessible::Name), QStringLiteral("Pasted."));
+        CloseWindow(F);
+    }
+
+    // On the day page the ring of the Tab key comes back to the source's
+    // choice, "Typed audit", every round, not only the first.
+    void TabComesRoundToTheSource()
+    {
+        auto F = std::make_unique<TWindowFixture>();
+        QVERIFY(F->WaitActive());
+        QWidget* Day = ShowPage(*F, 5);
+        auto* Typed = Day->findChild<QRadioButton*>(QStringLiteral("SourceAudit"));
+        QVERIFY(Typed != nullptr && Typed->isChecked());
+        Typed->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), Typed);
+        for (int Round = 1; Round <= 3; ++Round) {
+            QStringList Passed;
+            for (int Press = 0; Press < 120; ++Press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* Now = QApplication::focusWidget();
+                if (Now == Typed)
+                    break;
+                Passed << (Now ? Now->objectName() + QLatin1Char(':') + QLatin1String(Now->metaObject()->className())
+                               : QStringLiteral("none"));
+            }
+            QVERIFY2(QApplication::focusWidget() == Typed,
+                     qPrintable(QStringLiteral("round %1: %2").arg(Round).arg(Passed.join(QLatin1Char(' ')))));
+        }
         CloseWindow(F);
     }
 
