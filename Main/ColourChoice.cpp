@@ -4,6 +4,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMenu>
 #include <QPalette>
@@ -146,18 +147,77 @@ TLook LookFor(TColourChoice Choice, const QString& DesktopStyle, const QPalette&
     if (Choice == TColourChoice::System && !PaletteDark && GtkDark)
         Choice = TColourChoice::Dark;
     if (Choice == TColourChoice::System)
-        return {DesktopStyle, WithReadablePlaceholders(DesktopPalette)};
+        return {DesktopStyle, WithReadablePlaceholders(DesktopPalette), true};
     return {QStringLiteral("Fusion"),
-            ToPalette(Choice == TColourChoice::Dark ? Voltmere::DarkScheme() : Voltmere::LightScheme())};
+            ToPalette(Choice == TColourChoice::Dark ? Voltmere::DarkScheme() : Voltmere::LightScheme()), false};
 }
+
+namespace {
+
+bool FollowingDesktop = true;
+
+// Only the greyed values' colour is the program's; every other colour is
+// left to the desktop, so a change of its colour scheme reaches the window.
+QPalette PlaceholdersOf(const QPalette& Shown)
+{
+    QPalette Own;
+    const QPalette Readable = WithReadablePlaceholders(Shown);
+    for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        Own.setColor(Group, QPalette::PlaceholderText, Readable.color(Group, QPalette::PlaceholderText));
+    return Own;
+}
+
+bool Following = false;
+
+void FollowDesktop()
+{
+    // Setting the palette tells the watch below of the change: it waits.
+    Following = true;
+    QApplication::setPalette(QPalette());
+    QApplication::setPalette(PlaceholdersOf(QApplication::palette()));
+    Following = false;
+}
+
+// The desktop's colours changing while the window follows them: the greyed
+// values' colour is worked out again for the new ones.
+class TDesktopWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::ApplicationPaletteChange && Watched == qApp && FollowingDesktop && !Following) {
+            const QPalette Shown = QApplication::palette();
+            if (Voltmere::ContrastRatio(ToColour(Shown.color(QPalette::PlaceholderText)),
+                                        ToColour(Shown.color(QPalette::Base)))
+                < Voltmere::ReadableContrast) {
+                Following = true;
+                QApplication::setPalette(WithReadablePlaceholders(Shown));
+                Following = false;
+            }
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+} // namespace
 
 void ApplyColourChoice(TColourChoice Choice)
 {
     const TDesktopLook& Desktop = DesktopLook();
+    static TDesktopWatch* Watch = [] {
+        auto* Made = new TDesktopWatch(qApp);
+        qApp->installEventFilter(Made);
+        return Made;
+    }();
+    Q_UNUSED(Watch);
     const TLook Look = LookFor(Choice, Desktop.Style, Desktop.Palette, GtkIsDark());
+    FollowingDesktop = Look.Desktop;
     // The style first: a new style brings its own palette.
     UseStyle(Look.Style);
-    QApplication::setPalette(Look.Palette);
+    if (Look.Desktop)
+        FollowDesktop();
+    else
+        QApplication::setPalette(Look.Palette);
 }
 
 QMenu* MakeViewMenu(QWidget* Parent)

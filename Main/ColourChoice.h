@@ -38,6 +38,7 @@ QPalette WithReadablePlaceholders(QPalette Palette);
 struct TLook {
     QString Style;
     QPalette Palette;
+    bool Desktop = false; // the desktop's colours, followed as they change
 };
 TLook LookFor(TColourChoice Choice, const QString& DesktopStyle, const QPalette& DesktopPalette, bool GtkDark);
 

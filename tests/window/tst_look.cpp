@@ -197,6 +197,24 @@ private slots:
         CloseWindow(F);
     }
 
+    // The desktop's colours changing while the window follows them (a KDE
+    // scheme switched to a dark one): they are taken, and the greyed values
+    // worked out again for them, 0.32321 / 0.06491 = 4.979.
+    void DesktopChangeFollowed()
+    {
+        auto F = std::make_unique<TWindowFixture>();
+        ApplyColourChoice(TColourChoice::System);
+        QApplication::setPalette(DesktopPalette(0x2A2E32, 0xFCFCFC, 0x1E2124));
+        QApplication::processEvents();
+        const QPalette Now = QApplication::palette();
+        QCOMPARE(Now.color(QPalette::Window).name(), QStringLiteral("#2a2e32"));
+        QCOMPARE(Now.color(QPalette::PlaceholderText).name(), QStringLiteral("#8d8f90"));
+        QWidget* Day = ShowPage(*F, 5);
+        const QPalette Field = Day->findChild<QLineEdit*>(QStringLiteral("EditReference"))->palette();
+        QVERIFY(Ratio(Field.color(QPalette::PlaceholderText), Field.color(QPalette::Base)) >= ReadableContrast);
+        CloseWindow(F);
+    }
+
     // A GTK desktop gives Qt no dark palette: what GTK is told is followed.
     void GtkDarkFollowed_data()
     {
