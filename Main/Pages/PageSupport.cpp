@@ -210,11 +210,16 @@ void MarkField(QLineEdit* Edit, const std::string& Problem)
     Edit->setProperty(MarkedProperty, Marked);
     Edit->setToolTip(ToQString(Problem));
     Edit->setAccessibleDescription(ToQString(Problem));
-    QPalette Colours = QApplication::palette(Edit);
+    // Only the colours a mark changes are the field's own; the rest follow
+    // the window's, whichever colours are chosen later.
+    QPalette Colours;
     if (Marked) {
-        // Dark text on a pale red, whatever the theme's own colours.
+        // Dark text on a pale red, whatever the theme's own colours, and
+        // the greyed example value readable on it.
         Colours.setColor(QPalette::Base, ProblemTint());
         Colours.setColor(QPalette::Text, Qt::black);
+        Colours.setColor(QPalette::PlaceholderText,
+                         ToQColor(Voltmere::PlaceholderColour(ToColour(Qt::black), ToColour(ProblemTint()))));
     }
     Edit->setPalette(Colours);
 }
