@@ -2,12 +2,15 @@
 #include "Main/Colours.h"
 #include "Main/RecentFiles.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
@@ -79,14 +82,49 @@ QPalette ToPalette(const Voltmere::TScheme& S)
     return P;
 }
 
+// The window's own style with half the room it leaves on either side of a
+// tab's title, so that the first page's caption and the five workbench
+// pages' stand within the first page's width. It wraps the style in use,
+// whichever it is (the desktop's, Fusion, qt6ct's), so the tabs are sized
+// and their titles drawn by the same style, each title whole.
+class TCompactTabs : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        const int Base = QProxyStyle::pixelMetric(Metric, Option, Widget);
+        return Metric == PM_TabBarTabHSpace ? std::max(Base / 2, 8) : Base;
+    }
+};
+
+// The style in use, without the wrapping above.
+QStyle* PlainStyle()
+{
+    QStyle* Style = QApplication::style();
+    if (auto* Wrapped = dynamic_cast<TCompactTabs*>(Style))
+        return Wrapped->baseStyle();
+    return Style;
+}
+
 // Style by name; the one in use when it is that already, or cannot be made.
 void UseStyle(const QString& Name)
 {
-    if (Name.isEmpty() || QApplication::style()->name().compare(Name, Qt::CaseInsensitive) == 0)
+    if (Name.isEmpty() || PlainStyle()->name().compare(Name, Qt::CaseInsensitive) == 0)
         return;
     if (QStyle* Style = QStyleFactory::create(Name))
         QApplication::setStyle(Style);
 }
+
+void CompactTabs()
+{
+    if (dynamic_cast<TCompactTabs*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new TCompactTabs(QApplication::style()));
+}
+
+// The style the program's own colours replaced, put back when the
+// desktop's are chosen again; the program changes no style otherwise.
+QString ReplacedStyle;
+bool OwnStyle = false;
 
 } // namespace
 
@@ -213,7 +251,17 @@ void ApplyColourChoice(TColourChoice Choice)
     const TLook Look = LookFor(Choice, Desktop.Style, Desktop.Palette, GtkIsDark());
     FollowingDesktop = Look.Desktop;
     // The style first: a new style brings its own palette.
-    UseStyle(Look.Style);
+    if (!Look.Desktop && !OwnStyle) {
+        ReplacedStyle = PlainStyle()->name();
+        OwnStyle = true;
+    }
+    if (Look.Desktop && OwnStyle) {
+        UseStyle(ReplacedStyle);
+        OwnStyle = false;
+    }
+    if (!Look.Desktop)
+        UseStyle(Look.Style);
+    CompactTabs();
     if (Look.Desktop)
         FollowDesktop();
     else

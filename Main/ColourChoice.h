@@ -6,7 +6,8 @@
 // theme gives (a KDE colour scheme, qt6ct) is taken as it is, and a GTK
 // desktop that asks for its dark variant, which gives Qt no palette, gets
 // the program's dark scheme. Whichever it is, the greyed example values in
-// the fields read at 4.5:1 on their field.
+// the fields read at 4.5:1 on their field, and the style in use is wrapped
+// so that its tabs leave less room beside their titles.
 
 #include <QPalette>
 #include <QString>

@@ -77,8 +77,9 @@ using Voltmere::TExponentSource;
 TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
 {
     CreateTabs();
-    // Short titles, so the tabs stand within the first page's width; each
-    // title whole, as the window's style draws it, whatever the style.
+    // Short titles, and tabs made compact by the window's style
+    // (ColourChoice.h), so the tabs stand within the first page's width;
+    // each title whole, whatever the style.
     Notebook->tabBar()->setElideMode(Qt::ElideNone);
     Notebook->addTab(W.TestsTab, tr("&Tests"));
     Notebook->addTab(W.DatasheetTab, tr("&Datasheet"));

@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QHeaderView>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStyle>
@@ -51,6 +52,15 @@ QPalette DesktopPalette(QRgb Window, QRgb Text, QRgb Base)
     // What a KDE dark scheme leaves its greyed values: nearly the field.
     P.setColor(QPalette::PlaceholderText, QColor(0x11, 0x13, 0x15));
     return P;
+}
+
+// The style in use, as named, under the program's wrapping for its tabs.
+QString PlainStyleName()
+{
+    const QStyle* Style = QApplication::style();
+    if (const auto* Wrapped = qobject_cast<const QProxyStyle*>(Style))
+        Style = Wrapped->baseStyle();
+    return Style->name().toLower();
 }
 
 QWidget* ShowPage(TWindowFixture& F, int Index)
@@ -183,7 +193,7 @@ private slots:
             QVERIFY(Ratio(Shown.color(QPalette::PlaceholderText), Shown.color(QPalette::Base)) >= ReadableContrast);
             QVERIFY(Ratio(Shown.color(QPalette::Text), Shown.color(QPalette::Base)) >= ReadableContrast);
             if (Step.Action != System)
-                QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+                QCOMPARE(PlainStyleName(), QStringLiteral("fusion"));
             const QSettings Settings(RecentFilesSettings(), QSettings::IniFormat);
             QCOMPARE(Settings.value(QStringLiteral("View/Colours")).toString(), QString::fromLatin1(Step.Kept));
         }
@@ -245,7 +255,7 @@ private slots:
         ApplyColourChoice(TColourChoice::System);
         QCOMPARE(Voltmere::IsDark(ToColour(QApplication::palette().color(QPalette::Window))), Dark);
         if (Dark)
-            QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+            QCOMPARE(PlainStyleName(), QStringLiteral("fusion"));
     }
 
     // Every tab's title stands whole in its tab, and every caption of the
@@ -287,7 +297,11 @@ private slots:
             QVERIFY2(Header->sectionSize(Column) > Needed,
                      qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(Caption).arg(Header->sectionSize(Column)).arg(Needed)));
         }
+        // The style the tabs were sized by is the window's own, tightened.
+        QVERIFY(qobject_cast<QProxyStyle*>(QApplication::style()) != nullptr);
+        QCOMPARE(PlainStyleName(), Style.toLower());
         CloseWindow(F);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
 
     // Nothing typed yet: what to type, in the text's own colour; a cell
