@@ -54,6 +54,8 @@ void ApplyChartLook(QChart* Chart, QChartView* View, const QWidget* From, const 
     Chart->setTitleFont(From->font());
     Chart->legend()->setLabelColor(Ink);
     Chart->legend()->setFont(From->font());
+    // A name the legend has to shorten is shown whole under the pointer.
+    Chart->legend()->setShowToolTips(true);
     for (QAbstractAxis* Axis : Axes) {
         Axis->setLabelsBrush(Ink);
         Axis->setLabelsFont(From->font());
