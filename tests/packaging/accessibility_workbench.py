@@ -56,8 +56,14 @@ def nameless(app):
             continue
         if role in ("table cell", "column header", "row header", "application", "frame"):
             continue
+        # The notebook itself: its tabs carry the pages' names.
+        if role == "filler" and any(child is not None and child.getRoleName() == "page tab list"
+                                    for child in (node.getChildAtIndex(i) for i in range(node.childCount))):
+            continue
         if showing(node) and not node.name and (role == "label" or focusable):
-            found.append(role)
+            parent = node.parent
+            found.append("%s in %s %r" % (role, parent.getRoleName() if parent else None,
+                                          parent.name if parent else None))
     return found
 
 
