@@ -23,7 +23,8 @@ namespace {
 const QString Key = QStringLiteral("View/Colours");
 
 // The desktop's own style and palette, as the program found them before it
-// changed either: what System goes back to.
+// changed either: whether the desktop gives dark colours of its own is told
+// from these.
 struct TDesktopLook {
     QString Style;
     QPalette Palette;
