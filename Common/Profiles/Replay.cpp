@@ -113,7 +113,11 @@ TRuntime RunOut(const TProfile& Profile, double N, double PeriodSum, double Peri
     }
     long double Periods = std::floor(Target / PeriodSum);
     long double Rest = Target - Periods * PeriodSum;
-    if (Rest <= 0 && Periods > 0) {
+    // The steps' values are floats: a period that should hold an exact share
+    // of the target can add up to a hair less, leaving a rest of a millionth
+    // of a period or less that is only that rounding. The target is then
+    // reached in the last whole period, not at the first load of the next.
+    if (Rest <= PeriodSum * 1e-6L && Periods > 0) {
         Periods -= 1;
         Rest += PeriodSum;
     }

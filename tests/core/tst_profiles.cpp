@@ -146,6 +146,13 @@ void TProfilesTest::Runtimes_data()
     QTest::newRow("a day written as changes of load up to 23:59:59 is one day")
         << QByteArray("time,current\n00:00:00,2\n18:00:00,50\n19:00:00,2\n23:59:59,2\n") << 1.2 << 20.0 << 200.0
         << 100.0 << double(NAN) << 44.7903 << 60.0562 << 52.0;
+    // 0.7 A for 10 h a day is 7 Ah; 35 Ah are five such days, the last one
+    // reached when its load stops: 4 days and 10 h = 106 h (the mean current,
+    // 7/24 A, gives 35 / (7/24) = 120 h). A float's 0.7 is a little less than
+    // 0.7, so the days add up to a hair under 35 Ah: not a sixth day.
+    QTest::newRow("a capacity of whole days runs out on the last one")
+        << QByteArray("time,current\n00:00:00,0.7\n10:00:00,0\n23:59:59,0\n") << 1.0 << 20.0 << 35.0 << 100.0
+        << double(NAN) << 106.0 << 120.0 << 106.0;
     QTest::newRow("a profile of zeros lasts for ever")
         << QByteArray("time,current\n0,0\n60,0\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN) << Forever
         << Forever << Forever;
