@@ -127,8 +127,8 @@ TDayPage::TDayPage(QWidget* Parent) : QWidget(Parent), W(std::make_unique<TWidge
 // and the logged file's row.
 QLayout* TDayPage::CreateSources()
 {
-    W->SourceAudit = new QRadioButton(tr("Typed &audit"), this);
-    W->SourceLogged = new QRadioButton(tr("Logged &file"), this);
+    W->SourceAudit = new QRadioButton(tr("Typ&ed audit"), this);
+    W->SourceLogged = new QRadioButton(tr("Logged f&ile"), this);
     W->SourceAudit->setObjectName(QStringLiteral("SourceAudit"));
     W->SourceLogged->setObjectName(QStringLiteral("SourceLogged"));
     W->SourceAudit->setChecked(true);
@@ -143,7 +143,7 @@ QLayout* TDayPage::CreateSources()
     W->Audit = new TAuditEditor(this);
     W->Audit->setObjectName(QStringLiteral("Audit"));
     auto* LoggedBox = new QWidget(this);
-    W->OpenButton = new QPushButton(tr("C&hoose file…"), LoggedBox);
+    W->OpenButton = new QPushButton(tr("Choo&se file…"), LoggedBox);
     W->OpenButton->setObjectName(QStringLiteral("OpenButton"));
     W->OpenButton->setAccessibleName(tr("Choose a logged load profile: times and currents or powers"));
     W->CancelButton = new QPushButton(tr("Cancel"), LoggedBox);
@@ -212,7 +212,7 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(W->EditN, 0, 1);
     Fields->addWidget(W->NSource, 0, 2, 1, 2);
     Fields->addWidget(W->OfferedN, 0, 4, 1, 3);
-    Fields->addWidget(MakeCaption(this, tr("&Rating :"), W->EditHours), 1, 0);
+    Fields->addWidget(MakeCaption(this, tr("Rating :"), W->EditHours), 1, 0);
     Fields->addWidget(W->EditHours, 1, 1);
     Fields->addWidget(MakeCaption(this, tr("hrs give")), 1, 2);
     Fields->addWidget(W->EditCapacity, 1, 3);
@@ -220,10 +220,10 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(MakeCaption(this, tr("Nominal &voltage :"), W->EditVolts), 2, 0);
     Fields->addWidget(W->EditVolts, 2, 1);
     Fields->addWidget(MakeCaption(this, tr("V")), 2, 2);
-    Fields->addWidget(MakeCaption(this, tr("De&pth :"), W->EditDepth), 2, 3);
+    Fields->addWidget(MakeCaption(this, tr("Dept&h :"), W->EditDepth), 2, 3);
     Fields->addWidget(W->EditDepth, 2, 4);
     Fields->addWidget(MakeCaption(this, tr("%")), 2, 5);
-    Fields->addWidget(MakeCaption(this, tr("A&utonomy :"), W->EditDays), 3, 0);
+    Fields->addWidget(MakeCaption(this, tr("Autono&my :"), W->EditDays), 3, 0);
     Fields->addWidget(W->EditDays, 3, 1);
     Fields->addWidget(MakeCaption(this, tr("days")), 3, 2);
     Fields->addWidget(MakeCaption(this, tr("&Battery :"), W->EditBatteryC20), 3, 3);
@@ -231,10 +231,10 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(MakeCaption(this, tr("Ah C20")), 3, 5);
     // The temperature on two lines, its coefficient and reference under it,
     // so the fields stand in the width of the audit beside the results.
-    Fields->addWidget(MakeCaption(this, tr("T&emperature :"), W->EditTemperature), 4, 0);
+    Fields->addWidget(MakeCaption(this, tr("Temperature :"), W->EditTemperature), 4, 0);
     Fields->addWidget(W->EditTemperature, 4, 1);
     Fields->addWidget(MakeCaption(this, tr("°C")), 4, 2);
-    Fields->addWidget(MakeCaption(this, tr("Monitor &band :"), W->EditBand), 4, 3);
+    Fields->addWidget(MakeCaption(this, tr("Monitor band :"), W->EditBand), 4, 3);
     Fields->addWidget(W->EditBand, 4, 4);
     Fields->addWidget(MakeCaption(this, tr("°C")), 4, 5);
     Fields->addWidget(MakeCaption(this, tr("Capacity falls :"), W->EditCoefficient), 5, 0);
@@ -242,7 +242,7 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(MakeCaption(this, tr("%/°C below")), 5, 2);
     Fields->addWidget(W->EditReference, 5, 3);
     Fields->addWidget(MakeCaption(this, tr("°C")), 5, 4);
-    Fields->addWidget(MakeCaption(this, tr("Or a &table :"), W->EditTable), 6, 0);
+    Fields->addWidget(MakeCaption(this, tr("Or a table :"), W->EditTable), 6, 0);
     Fields->addWidget(W->EditTable, 6, 1, 1, 4);
     Fields->addWidget(MakeCaption(this, tr("°C:%")), 6, 5);
     // The monitor's coefficient from the table, hidden (taking no room)

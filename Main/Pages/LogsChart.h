@@ -21,7 +21,7 @@ class QChartView;
 class QLabel;
 class QLineSeries;
 class QScatterSeries;
-class QToolButton;
+class QPushButton;
 class QValueAxis;
 
 class TLogsChart : public TChartPanel {
@@ -55,7 +55,7 @@ private:
         QLineSeries* EndLine;
         QScatterSeries* Ends;
         QList<QLineSeries*> Curves; // one per log shown, each "Curve", in the logs' order
-        QToolButton* ExportButton;
+        QPushButton* ExportButton;
         QLabel* Hint; // "Hint", in the view's place while there is no plot
     } W{};
 };

@@ -1072,31 +1072,42 @@ private slots:
         QVERIFY(Asked.isEmpty());
     }
 
-    // The keys work on the workbench pages, where "File" shows; on the
-    // first page, which has no file actions, they do nothing.
-    void keysSaveOnTheWorkbenchOnly()
+    // The keys work on every page, the first too, where "File" shows
+    // beside "&Close".
+    void keysSaveFromEveryPage_data()
     {
+        QTest::addColumn<bool>("FirstPage");
+        QTest::newRow("first page") << true;
+        QTest::newRow("a workbench page") << false;
+    }
+    void keysSaveFromEveryPage()
+    {
+        QFETCH(bool, FirstPage);
         const QString Path = InDir(QStringLiteral("bank.voltmere"));
         OpenBankAndChangeIt(Path);
         QToolButton* File = Control<QToolButton>(*F->Main, "FileButton");
         QVERIFY(File->isVisible());
-        F->TabbedNotebook1->setCurrentIndex(0);
-        QVERIFY(!File->isVisible());
-        F->Edit1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(F->Edit1, Qt::Key_S, Qt::ControlModifier);
+        QWidget* Focus = F->Edit1;
+        if (FirstPage) {
+            F->TabbedNotebook1->setCurrentIndex(0);
+            F->Edit1->setFocus(Qt::TabFocusReason);
+        } else {
+            F->TabbedNotebook1->setCurrentIndex(TestsIndex);
+            auto* TestsTab = Control<TLazyPage>(*F->Main, "TestsTab");
+            QTRY_VERIFY(QApplication::focusWidget() && TestsTab->isAncestorOf(QApplication::focusWidget()));
+            Focus = QApplication::focusWidget();
+        }
+        QVERIFY(File->isVisible());
         QCOMPARE(Contents(Path), Bank);
         QVERIFY(Actions()->IsModified());
-
-        F->TabbedNotebook1->setCurrentIndex(TestsIndex);
-        auto* TestsTab = Control<TLazyPage>(*F->Main, "TestsTab");
-        QTRY_VERIFY(QApplication::focusWidget() && TestsTab->isAncestorOf(QApplication::focusWidget()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(Focus, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!Actions()->IsModified());
         QVERIFY(Contents(Path).contains("\"amperes\": 12"));
     }
 
     // "File" takes no room from the first page: the row of tabs is the one
-    // the notebook has without it.
+    // the notebook has without it, and the button stands outside the
+    // notebook, beside "&Close", out of the page's ring of the Tab key.
     void fileButtonLeavesTheFirstPageAlone()
     {
         QTabWidget* Notebook = F->TabbedNotebook1;
@@ -1105,9 +1116,16 @@ private slots:
         // On the first page the corner is empty: the row of tabs has the
         // notebook's whole width, and the page its place.
         QVERIFY(Notebook->cornerWidget(Qt::TopRightCorner) == nullptr);
-        QVERIFY(!File->isVisible());
         QCOMPARE(Tabs->geometry().left(), 0);
         QVERIFY(Tabs->geometry().right() < Notebook->width());
+        QVERIFY(File->isVisible());
+        QCOMPARE(File->focusPolicy(), Qt::NoFocus);
+        const QRect Beside(File->mapTo(F->Main.get(), QPoint(0, 0)), File->size());
+        const QRect Close(F->Button2->mapTo(F->Main.get(), QPoint(0, 0)), F->Button2->size());
+        QVERIFY(F->Main->rect().contains(Beside));
+        QCOMPARE(Beside.top(), Close.top());
+        QVERIFY(Beside.right() < Close.left());
+        QVERIFY(Beside.top() > Notebook->mapTo(F->Main.get(), QPoint(0, Notebook->height())).y());
         // On a workbench page it stands in the row of tabs, clear of them.
         Notebook->setCurrentIndex(LoadIndex);
         QTRY_VERIFY(File->isVisible());

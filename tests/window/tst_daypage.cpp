@@ -3,6 +3,7 @@
 // marked, a typed n kept while a computed one is offered, the plot's
 // series and the pasted table. Figures from tests/profiles/figures.py.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
@@ -15,7 +16,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
+#include <QAbstractButton>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "Common/Law/Kinetic.h"
@@ -307,8 +309,49 @@ private slots:
         // The plot runs to the longest runtime, the linear 4.5 h (the fifth hour's first half), where
         // that line meets the floor.
         QCOMPARE(Linear->at(Linear->count() - 1).y(), 50.0);
-        QVERIFY(Control<QToolButton>(*Chart, "ExportButton")->isEnabled());
+        QVERIFY(Control<QAbstractButton>(*Chart, "ExportButton")->isEnabled());
         QVERIFY(Control<QChartView>(*Chart, "DayPlotView")->accessibleDescription().contains(QStringLiteral("per sample the battery reaches it at")));
+    }
+
+    // The time axis fits the runtime, the longest (linear) 4.5 h: 0 to 5 h
+    // in steps of an hour (0.5 h steps would take nine), with days asked
+    // or not, in light colours and dark alike.
+    void timeAxisFitsTheRuntimeInEveryScheme_data()
+    {
+        QTest::addColumn<bool>("Dark");
+        QTest::addColumn<QString>("Days");
+        QTest::newRow("light") << false << "";
+        QTest::newRow("dark") << true << "";
+        QTest::newRow("light, two days asked") << false << "2";
+        QTest::newRow("dark, two days asked") << true << "2";
+    }
+    void timeAxisFitsTheRuntimeInEveryScheme()
+    {
+        QFETCH(bool, Dark);
+        QFETCH(QString, Days);
+        if (Dark) {
+            QPalette Colours;
+            for (const auto Group : {QPalette::Active, QPalette::Inactive}) {
+                Colours.setColor(Group, QPalette::Window, QColor(0x2A, 0x2E, 0x32));
+                Colours.setColor(Group, QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+                Colours.setColor(Group, QPalette::Base, QColor(0x1E, 0x21, 0x24));
+                Colours.setColor(Group, QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+            }
+            Page->setPalette(Colours);
+        }
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"fridge", "20 A", "", "", "30", "60"}});
+        TypeInto(Control<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
+        TypeInto(Control<QLineEdit>(*Page, "EditDays"), Days);
+        QApplication::processEvents();
+        const TDayChart* Chart = Control<TDayChart>(*Page, "Chart");
+        auto* Hours = ChartPart<QValueAxis>(*Chart, "HoursAxis", "DayPlotView");
+        QCOMPARE(Hours->min(), 0.0);
+        QCOMPARE(Hours->max(), 5.0);
+        QCOMPARE(Hours->tickCount(), 6);
+        auto* Linear = ChartPart<QLineSeries>(*Chart, "Linear", "DayPlotView");
+        QVERIFY(Linear->at(Linear->count() - 1).x() <= 5.0);
+        QVERIFY(Linear->at(Linear->count() - 1).x() > 4.4);
     }
 
     void pastesAnAuditWithItsHeader()
