@@ -198,7 +198,14 @@ private slots:
         F->TabbedNotebook1->setCurrentIndex(2);
         QTRY_VERIFY(F->Main->width() > 322);
         QTRY_COMPARE(OutOfView(*F, 2), QString());
+        const QSize Before = F->Main->size();
         F->Workbench->Datasheet()->PasteText(QStringLiteral("10\t100\n20\t200"));
+        // The page's layout answers its change once the events it posted are done.
+        for (int Round = 0; Round < 3; ++Round) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+        QVERIFY(F->Main->height() > Before.height());
         QTRY_COMPARE(OutOfView(*F, 2), QString());
     }
 
