@@ -209,6 +209,25 @@ private slots:
         QTRY_COMPARE(OutOfView(*F, 2), QString());
     }
 
+    // A long warning wraps: the window takes the lines it needs, never the
+    // screen's width, and the page stays in view.
+    void aLongWarningWraps()
+    {
+        F->TabbedNotebook1->setCurrentIndex(2);
+        QTRY_VERIFY(F->Main->width() > 322);
+        QTRY_COMPARE(OutOfView(*F, 2), QString());
+        const int Wide = F->Main->width();
+        auto* Warnings = Control<QLabel>(*F->Workbench->Datasheet(), "Warnings");
+        Warnings->setText(QStringLiteral("A warning long enough to fill several lines of the page. ").repeated(4));
+        for (int Round = 0; Round < 3; ++Round) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+        QCOMPARE(F->Main->width(), Wide);
+        QVERIFY(Warnings->height() >= 3 * Warnings->fontMetrics().lineSpacing());
+        QTRY_COMPARE(OutOfView(*F, 2), QString());
+    }
+
     // Results a page writes are never cut: each field is as wide as its
     // text, with room to spare at its ends.
     void resultsAreNeverCut()
