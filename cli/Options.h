@@ -62,6 +62,10 @@ struct TOptions {
     std::string Reference; // °C
     bool HasBatteryC20 = false;
     std::string BatteryC20; // Ah
+    bool HasBatteryVolts = false;
+    std::string BatteryVolts; // V, one battery's
+    bool HasInverterEfficiency = false;
+    std::string InverterEfficiency; // %
     bool HasTemperatureTable = false;
     std::string TemperatureTable; // "40:102,25:100,0:85": °C and % of the rated capacity
     bool HasCoefficientBand = false;

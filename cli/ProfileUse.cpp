@@ -30,6 +30,7 @@ struct TProfileRequest {
     long double Depth = 100;
     std::optional<TTemperature> Temperature;
     TProfileAsk Ask;
+    TAuditSettings AuditSettings;
 
     bool Read = false;
     TProfile Profile;
@@ -85,9 +86,9 @@ void ReadAuditFile(TProfileRequest& R)
         Refuse(In.Name(), "nothing is worked out while a load cannot be read");
     if (AuditNeedsVolts(Audit.Loads) && !(R.Volts > 0))
         Refuse(In.Name(), "a load in watts needs the bank's nominal voltage: give it with --volts");
-    TAuditDay Day = AuditDay(Audit.Loads, static_cast<double>(R.Volts));
+    TAuditDay Day = AuditDay(Audit.Loads, static_cast<double>(R.Volts), R.AuditSettings);
     R.Source.Name = In.Name();
-    R.Source.Described = AuditLines(Audit.Loads, Day);
+    R.Source.Described = AuditLines(Audit.Loads, Day, R.AuditSettings);
     R.Source.Notes = Day.Notes;
     for (std::string& Note : ProfileNotes(Day.Profile))
         R.Source.Notes.push_back(std::move(Note));
@@ -154,6 +155,22 @@ std::string ReadProfileUse(const TOptions& Options, TLawUses& Uses)
             !Problem.empty())
             return Problem;
         Request->Ask.UnitC20 = Value;
+    }
+    if (Options.HasBatteryVolts) {
+        const TQuantityReading Volts = ReadQuantity("--battery-voltage", Options.BatteryVolts, TQuantityKind::Volts);
+        if (!Volts.Value)
+            return Volts.Problem;
+        // The system's voltage made of batteries in series: said before any file is read.
+        if (const TSeries Series = SeriesOf(Request->Volts, *Volts.Value); !Series.Problem.empty())
+            return "--battery-voltage " + QuotedText(Options.BatteryVolts) + ": " + Series.Problem;
+        Request->Ask.UnitVolts = *Volts.Value;
+    }
+    if (Options.HasInverterEfficiency) {
+        if (std::string Problem = ReadInRange("--inverter-efficiency", Options.InverterEfficiency,
+                                              InverterEfficiencyRange, Value);
+            !Problem.empty())
+            return Problem;
+        Request->AuditSettings.InverterPercent = static_cast<double>(Value);
     }
     if (Options.HasTemperature) {
         TTemperature T;

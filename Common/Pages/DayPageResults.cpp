@@ -51,7 +51,8 @@ TDayPageResults SolveDayPage(const TDayPageInput& Input)
             return Source;
         };
         if (Input.FromAudit) {
-            const TAuditProfile Day = AuditProfile(Table.Loads, static_cast<double>(Bank.Volts), "the audit");
+            const TAuditProfile Day = AuditProfile(Table.Loads, static_cast<double>(Bank.Volts), "the audit",
+                                                   Page.Reading.AuditSettings);
             Page.Results = SolveDay(Day.Profile, WithWhy(Day.Source), Bank, Page.Reading.Ask);
         } else {
             Page.Results = SolveDay(Input.Logged->Profile, WithWhy(LoggedSource(*Input.Logged)), Bank,

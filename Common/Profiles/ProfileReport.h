@@ -29,12 +29,19 @@ struct TProfileSource {
 struct TProfileAsk {
     std::optional<long double> Days;    // the days the bank must last
     std::optional<long double> UnitC20; // the C20 of one battery, to count them
+    // One battery's voltage, when not the bank's nominal voltage: the
+    // batteries go in series to make it (SeriesOf, BankValues.h).
+    std::optional<long double> UnitVolts;
 };
 
 struct TProfileAnswers {
     TProfileRuntimes Runtimes;
     std::optional<TBankSize> Size;
+    std::uint64_t Series = 1;           // batteries in series, with UnitC20
+    std::optional<long double> UnitVolts; // one battery's voltage, when known
+    bool UnitVoltsGiven = false;        // said apart from the bank's voltage
 };
+// Fails when the bank's voltage is no whole multiple of the battery's.
 TProfileAnswers AnswerProfile(const TProfile& Profile, const TBank& Bank, const TProfileAsk& Ask);
 
 // The note every profile's answers carry: what the law assumes. Where the
@@ -54,6 +61,15 @@ std::vector<std::string> ExtrapolationNotes(const TProfileRuntimes& Runtimes);
 // The kinetic model's figures, for --explain and the window:
 // "qmax = 112.3 Ah, c = 0.6155, k = 1.234 /h".
 std::string KineticMethodText(const TKinetic& Model);
+
+// "Runtime", or "Runtime to 50 % depth" when the runtime stops short of
+// the battery's whole capacity.
+std::string RuntimeCaption(const TBank& Bank);
+
+// A count of batteries: "2 in series × 3 in parallel = 6 batteries of 12 V
+// 100 Ah" (Long), "2 × 3 = 6 of 12 V 100 Ah" for a field; without a battery
+// voltage apart from the bank's, the field's "3 of 100 Ah".
+std::string BankCountText(const TProfileAnswers& Answers, std::uint64_t Parallel, bool Long);
 
 // "7.07 h", "for ever"; "7.07 h = 2.3 days" with Days.
 std::string RuntimeText(const TRuntime& Runtime, bool Days = false);

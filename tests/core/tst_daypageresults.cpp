@@ -137,6 +137,98 @@ private slots:
                     .contains("100 % of the Ah is drawn below 9.3 A, the lowest current measured (down to 8 A, 1.16 times "
                               "below): the per-sample runtime is extrapolated."));
     }
+
+    // The bank's fields: one battery's voltage counts the batteries in
+    // series, the inverter's efficiency draws the loads marked AC. 240 W at
+    // 24 V all day is 10 A: C20 = (480 * 200^0.25)^0.8 = 402.9 Ah for a day
+    // to 50 %, 5 of 100 Ah in parallel. 108 W AC at 12 V through 90 % is
+    // 10 A, 20 * (100 / 200)^1.25 = 8.41 h; through 80 %, 11.25 A,
+    // 20 * (100 / 225)^1.25 = 7.26 h and C20 = (540 * 225^0.25)^0.8 =
+    // 453.26 Ah, 5 of 100 Ah. Half of each runtime to 50 %.
+    void TheBankAndTheInverterFromTheFields_data()
+    {
+        QTest::addColumn<QString>("Load");
+        QTest::addColumn<QString>("Kind");
+        QTest::addColumn<QString>("Volts");
+        QTest::addColumn<QString>("BatteryVolts");
+        QTest::addColumn<QString>("Efficiency");
+        QTest::addColumn<QString>("Status");
+        QTest::addColumn<QString>("Runtime"); // caption: per sample
+        QTest::addColumn<QString>("Batteries");
+        QTest::newRow("batteries of 12 V in a 24 V bank")
+            << "240" << "" << "24" << "12" << "" << "" << "Runtime to 50 % depth: 4.2 h" << "2 × 5 = 10 of 12 V 100 Ah";
+        QTest::newRow("the battery at the bank's voltage")
+            << "240" << "" << "24" << "" << "" << "" << "Runtime to 50 % depth: 4.2 h" << "5 of 100 Ah";
+        QTest::newRow("a bank that is no whole number of batteries")
+            << "240" << "" << "24" << "36" << "" << "the system's 24 V is not a whole multiple of the battery's 36 V: "
+               "batteries of 36 V in series make 36 V, 72 V, 108 V and so on" << "" << "";
+        QTest::newRow("an AC load through 90 %")
+            << "108" << "AC" << "12" << "" << "" << "" << "Runtime to 50 % depth: 4.2 h" << "5 of 100 Ah";
+        QTest::newRow("an AC load through 80 %")
+            << "108" << "AC" << "12" << "" << "80" << "" << "Runtime to 50 % depth: 3.63 h" << "5 of 100 Ah";
+        QTest::newRow("an inverter beyond any")
+            << "108" << "AC" << "12" << "" << "40"
+            << "the inverter's efficiency '40' is out of range: an inverter's efficiency is from 50 to 100 %" << "" << "";
+    }
+    void TheBankAndTheInverterFromTheFields()
+    {
+        QFETCH(QString, Load);
+        QFETCH(QString, Kind);
+        QFETCH(QString, Volts);
+        QFETCH(QString, BatteryVolts);
+        QFETCH(QString, Efficiency);
+        QFETCH(QString, Status);
+        QFETCH(QString, Runtime);
+        QFETCH(QString, Batteries);
+        TDayPageInput Input = Law("1.25");
+        TAuditRowTexts Row = Pump();
+        Row.Load = Load.toStdString();
+        Row.Kind = Kind.toStdString();
+        Input.Audit = {Row};
+        Input.Texts.Volts = Volts.toStdString();
+        Input.Texts.BatteryVolts = BatteryVolts.toStdString();
+        Input.Texts.InverterEfficiency = Efficiency.toStdString();
+        Input.Texts.Depth = "50";
+        Input.Texts.Days = "1";
+        Input.Texts.BatteryC20 = "100";
+        const TDayPageResults Page = SolveDayPage(Input);
+        QCOMPARE(QString::fromStdString(Page.Status), Status);
+        if (!Status.isEmpty())
+            return;
+        QCOMPARE(QString::fromStdString(Page.Results.RuntimeCaption + ": " + Page.Results.PerSample), Runtime);
+        QCOMPARE(QString::fromStdString(Page.Results.BatteriesPerSample), Batteries);
+    }
+
+    // A paste into the window's table, which has no column for a quantity
+    // or an AC load: refused rather than read as one load on the battery.
+    void APasteKeepsWhatTheTableShows_data()
+    {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<QString>("Outcome"); // the rows' loads, or the refusal
+        QTest::newRow("a quantity of one")
+            << "name,qty,watts,hours\nlamp,1,10,5\n" << "lamp 10 5";
+        QTest::newRow("a DC load") << "name,watts,hours,type\npump,60,1,DC\n" << "pump 60 1";
+        QTest::newRow("four alike")
+            << "name,qty,watts,hours\nfan,1,20,2\nlamp,4,10,5\n"
+            << "line 3 gives a quantity, which this table has no column for: give each load's whole power (an AC "
+               "load's divided by the inverter's efficiency), or read the file with peukert --audit";
+        QTest::newRow("an AC load")
+            << "name,watts,hours,ac\ntv,90,4,yes\n"
+            << "line 2 gives an AC load, which this table has no column for: give each load's whole power (an AC "
+               "load's divided by the inverter's efficiency), or read the file with peukert --audit";
+    }
+    void APasteKeepsWhatTheTableShows()
+    {
+        QFETCH(QString, Text);
+        QFETCH(QString, Outcome);
+        const TAuditTable Table = ReadPastedAudit(Text.toStdString());
+        QStringList Got;
+        if (!Table.Refusal.empty())
+            Got << QString::fromStdString(Table.Refusal);
+        for (const TAuditRowTexts& Row : Table.Rows)
+            Got << QString::fromStdString(Row.Name + " " + Row.Load + " " + Row.Hours);
+        QCOMPARE(Got.join(QLatin1Char('\n')), Outcome);
+    }
 };
 
 QTEST_GUILESS_MAIN(TDayPageResultsTest)

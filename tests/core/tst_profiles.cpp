@@ -547,8 +547,8 @@ void TProfilesTest::ReadsHostileProfiles()
 
 void TProfilesTest::ReadsAuditRows_data()
 {
-    QTest::addColumn<QStringList>("Cells"); // name, load, hours, start, on, period
-    QTest::addColumn<QString>("Read");      // "A|W value hours start on/period", or the problems
+    QTest::addColumn<QStringList>("Cells"); // name, load, hours, start, on, period[, quantity, type]
+    QTest::addColumn<QString>("Read");      // "A|W value hours start on/period[ ×count][ AC]", or the problems
     QTest::newRow("watts for hours") << QStringList{"fridge", "60", "8", "", "", ""} << "W 60 8 - 0/0";
     QTest::newRow("the unit in the cell") << QStringList{"pump", "5 A", "2", "", "", ""} << "A 5 2 - 0/0";
     QTest::newRow("milliamperes and kilowatts")
@@ -592,6 +592,26 @@ void TProfilesTest::ReadsAuditRows_data()
         << QStringList{"x", "", "30", "25:00", "", ""}
         << "the load is empty\nhours '30' is out of range: a load runs from 0 to 24 hours a day\nthe start '25:00' is "
            "out of range: a load starts from 00:00 to 24:00";
+    QTest::newRow("four alike") << QStringList{"lamp", "10", "5", "", "", "", "4", ""} << "W 10 5 - 0/0 ×4";
+    QTest::newRow("the most alike") << QStringList{"led", "1", "5", "", "", "", "1000", ""} << "W 1 5 - 0/0 ×1000";
+    QTest::newRow("none alike")
+        << QStringList{"lamp", "10", "5", "", "", "", "0", ""}
+        << "the quantity '0' is out of range: a quantity is from 1 to 1000 loads alike (a whole number)";
+    QTest::newRow("more alike than an audit holds")
+        << QStringList{"lamp", "10", "5", "", "", "", "1001", ""}
+        << "the quantity '1001' is out of range: a quantity is from 1 to 1000 loads alike (a whole number)";
+    QTest::newRow("half a lamp")
+        << QStringList{"lamp", "10", "5", "", "", "", "2,5", ""}
+        << "the quantity '2,5' is not a whole number: a quantity is from 1 to 1000 loads alike (a whole number)";
+    QTest::newRow("an AC load") << QStringList{"tv", "90 W", "4", "", "", "", "", "AC"} << "W 90 4 - 0/0 AC";
+    QTest::newRow("an ac column's yes") << QStringList{"tv", "90", "4", "", "", "", "", "Yes"} << "W 90 4 - 0/0 AC";
+    QTest::newRow("an ac column's no") << QStringList{"pump", "90", "4", "", "", "", "", "no"} << "W 90 4 - 0/0";
+    QTest::newRow("a DC load") << QStringList{"pump", "90", "4", "", "", "", "", "DC"} << "W 90 4 - 0/0";
+    QTest::newRow("an AC load in amperes")
+        << QStringList{"tv", "2 A", "4", "", "", "", "", "AC"}
+        << "an AC load is given in W: its amperes on the mains side are not the battery's";
+    QTest::newRow("a type that is neither")
+        << QStringList{"tv", "90", "4", "", "", "", "", "mains"} << "the type 'mains' is neither AC nor DC (AC: yes or no)";
 }
 
 void TProfilesTest::ReadsAuditRows()
@@ -605,6 +625,10 @@ void TProfilesTest::ReadsAuditRows()
     Row.Start = Cells[3].toStdString();
     Row.On = Cells[4].toStdString();
     Row.Period = Cells[5].toStdString();
+    if (Cells.size() > 6) {
+        Row.Count = Cells[6].toStdString();
+        Row.Kind = Cells[7].toStdString();
+    }
     const TAuditRowReading R = ReadAuditRow(Row);
     QString Got;
     if (R.Empty)
@@ -616,7 +640,9 @@ void TProfilesTest::ReadsAuditRows()
                   .arg(R.Load->Hours)
                   .arg(R.Load->StartHours ? QString::number(*R.Load->StartHours) : QStringLiteral("-"))
                   .arg(R.Load->OnMinutes)
-                  .arg(R.Load->PeriodMinutes);
+                  .arg(R.Load->PeriodMinutes)
+            + (R.Load->Count != 1 ? QStringLiteral(" ×%1").arg(R.Load->Count) : QString())
+            + (R.Load->Ac ? QStringLiteral(" AC") : QString());
     else
         Got = Texts(R.Problems());
     QCOMPARE(Got, Read);
@@ -625,7 +651,7 @@ void TProfilesTest::ReadsAuditRows()
 void TProfilesTest::ReadsAuditFiles_data()
 {
     QTest::addColumn<QByteArray>("Text");
-    QTest::addColumn<QString>("Outcome"); // each load "name unit value hours", or the problems, or the refusal
+    QTest::addColumn<QString>("Outcome"); // each load "name unit value hours[ ×count][ AC]", or the problems, or the refusal
     QTest::newRow("name,watts,hours") << QByteArray("name,watts,hours\nfridge,60,24\nlights,30,5\n")
                                       << "fridge W 60 24\nlights W 30 5";
     QTest::newRow("amps, semicolons and decimal commas, CRLF")
@@ -641,6 +667,26 @@ void TProfilesTest::ReadsAuditFiles_data()
     QTest::newRow("a header alone") << QByteArray("name,watts,hours\n") << "refused: the audit names no load";
     QTest::newRow("too many cells") << QByteArray("name,watts,hours\na,60,1,9\n")
                                     << "line 2: 4 cells, but the first line names 3";
+    QTest::newRow("a quantity column") << QByteArray("name,qty,watts,hours\nlamp,4,10,5\npump,,60,1\n")
+                                       << "lamp W 10 5 ×4\npump W 60 1";
+    QTest::newRow("a quantity named as spreadsheets do")
+        << QByteArray("Item;No.;Watts;Hours\nlamp;3;10;5\n") << "lamp W 10 5 ×3";
+    QTest::newRow("an ac column and a type column's AC")
+        << QByteArray("name,watts,hours,ac\ntv,90,4,yes\nfan,20,4,no\n") << "tv W 90 4 AC\nfan W 20 4";
+    QTest::newRow("a note is left alone")
+        << QByteArray("name,watts,hours,note\nfridge,60,24,in the galley\n") << "fridge W 60 24";
+    QTest::newRow("columns the audit does not read are named")
+        << QByteArray("name,watts,hours,colour,Price (EUR)\nfridge,60,24,white,300\n")
+        << "refused: line 1 names columns the audit does not read: 'colour' and 'Price (EUR)'; it reads name, watts "
+           "or amps (or load, with the unit in each cell), qty, hours, start, on, period, and ac or type; note and "
+           "comment are left alone";
+    QTest::newRow("a column named twice")
+        << QByteArray("name,watts,hours,Watts\nfridge,60,24,70\n")
+        << "refused: line 1 names the same column twice: 'Watts'; give each once";
+    QTest::newRow("a trailing separator reads")
+        << QByteArray("name,watts,hours,\nfridge,60,24,\n") << "fridge W 60 24";
+    QTest::newRow("a cell under an unnamed column")
+        << QByteArray("name,watts,hours,\nfridge,60,24,x\n") << "line 2: the cell 'x' stands under no column's name";
 }
 
 void TProfilesTest::ReadsAuditFiles()
@@ -658,53 +704,73 @@ void TProfilesTest::ReadsAuditFiles()
             Got << QStringLiteral("%1 %2 %3 %4")
                        .arg(QString::fromStdString(L.Name), L.Watts ? "W" : "A")
                        .arg(L.Value)
-                       .arg(L.Hours);
+                       .arg(L.Hours)
+                   + (L.Count != 1 ? QStringLiteral(" ×%1").arg(L.Count) : QString())
+                   + (L.Ac ? QStringLiteral(" AC") : QString());
     QCOMPARE(Got.join(QLatin1Char('\n')), Outcome);
 }
 
 void TProfilesTest::SpreadsTheAuditOverTheDay_data()
 {
     QTest::addColumn<QByteArray>("Audit");
+    QTest::addColumn<double>("DayStart"); // hours: where the loads without a start time start
     QTest::addColumn<QString>("Hours");  // the current at each whole hour of the day, at 12 V
     QTest::addColumn<QString>("OnHours"); // each load's hours on
     QTest::addColumn<QString>("Notes");
-    QTest::newRow("blocks one after another from midnight")
-        << QByteArray("name,amps,hours\na,1,2\nb,2,3\n") << "1 1 2 2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+    QTest::newRow("loads without a start all start at midnight")
+        << QByteArray("name,amps,hours\na,1,2\nb,2,3\n") << 0.0 << "3 3 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
         << "2 3" << "";
-    QTest::newRow("a start of its own, and the next after it")
-        << QByteArray("name,amps,hours,start\na,1,2,18:00\nb,2,1,\n")
-        << "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 2 0 0 0" << "2 1" << "";
+    QTest::newRow("whatever their order")
+        << QByteArray("name,amps,hours\nb,2,3\na,1,2\n") << 0.0 << "3 3 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+        << "3 2" << "";
+    QTest::newRow("a start of its own moves no other load")
+        << QByteArray("name,amps,hours,start\na,1,2,18:00\nb,2,1,\n") << 0.0
+        << "2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0" << "2 1" << "";
+    QTest::newRow("the loads without a start start when the day does")
+        << QByteArray("name,amps,hours,start\na,1,2,\nb,2,1,3\n") << 18.0
+        << "0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0" << "2 1" << "";
     QTest::newRow("a block past midnight runs on into the morning")
-        << QByteArray("name,amps,hours,start\na,1,4,22:00\n") << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1"
-        << "4" << "";
+        << QByteArray("name,amps,hours,start\na,1,4,22:00\n") << 0.0
+        << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1" << "4" << "";
     QTest::newRow("watts at the nominal voltage, loads side by side")
-        << QByteArray("name,watts,hours,start\na,24,2,0\nb,12,1,1\n") << "2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
-        << "2 1" << "";
+        << QByteArray("name,watts,hours,start\na,24,2,0\nb,12,1,1\n") << 0.0
+        << "2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2 1" << "";
     // On 20 min of each hour: on at the whole hours, 8 h in the day.
-    QTest::newRow("a cycling load is on at the start of each period, and keeps no place in the order")
-        << QByteArray("name,amps,hours,on,period\nfridge,5,,20,60\na,1,1,,\n")
+    QTest::newRow("a cycling load is on at the start of each period")
+        << QByteArray("name,amps,hours,on,period\nfridge,5,,20,60\na,1,1,,\n") << 0.0
         << "6 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5" << "8 1" << "";
     // 0.1 + 0.2 - 0.1 - 0.2 leaves 5.6e-17 in doubles: no current.
     QTest::newRow("what two loads leave when both are off is no current")
-        << QByteArray("name,amps,hours,start\na,0.1,1,0\nb,0.2,2,0\n")
+        << QByteArray("name,amps,hours,start\na,0.1,1,0\nb,0.2,2,0\n") << 0.0
         << "0.3 0.2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "1 2" << "";
     QTest::newRow("a load of a picoampere is a current")
-        << QByteArray("name,amps,hours\na,0.000000000001,2\n")
+        << QByteArray("name,amps,hours\na,0.000000000001,2\n") << 0.0
         << "1e-12 1e-12 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2" << "";
-    QTest::newRow("a day of blocks over 24 h is said")
-        << QByteArray("name,amps,hours\na,1,20\nb,2,6\n") << "3 3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2"
-        << "20 6" << "the loads placed one after another take 26 h, more than a day: those after midnight run on over the first ones";
+    // 20 h and 6 h together, never pushed past midnight, and nothing to say.
+    QTest::newRow("loads of more than a day in all run together")
+        << QByteArray("name,amps,hours\na,1,20\nb,2,6\n") << 0.0
+        << "3 3 3 3 3 3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0" << "20 6" << "";
+    QTest::newRow("four alike draw four times one")
+        << QByteArray("name,qty,amps,hours\nlamp,4,0.5,2\n") << 0.0
+        << "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2" << "";
+    // 108 W / 12 V = 9 A on the mains side of the inverter, 9 / 0.9 = 10 A from the battery.
+    QTest::newRow("an AC load through the inverter's 90 %")
+        << QByteArray("name,watts,hours,type,start\ntv,108,1,AC,1\nlamp,12,1,DC,1\n") << 0.0
+        << "0 11 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "1 1" << "";
 }
 
 void TProfilesTest::SpreadsTheAuditOverTheDay()
 {
     QFETCH(QByteArray, Audit);
+    QFETCH(double, DayStart);
     QFETCH(QString, Hours);
     QFETCH(QString, OnHours);
     QFETCH(QString, Notes);
     const TAudit Read = ReadAudit(std::string_view(Audit.constData(), static_cast<std::size_t>(Audit.size())));
     QVERIFY(Read.Refusal.empty() && Read.Problems.empty());
-    const TAuditDay Day = AuditDay(Read.Loads, 12);
+    TAuditSettings Settings;
+    Settings.DayStartHours = DayStart;
+    const TAuditDay Day = AuditDay(Read.Loads, 12, Settings);
     QCOMPARE(Day.Profile.PeriodSeconds, 86400.0);
     // The current at the start of each hour, walked through the steps.
     QStringList At;

@@ -101,3 +101,66 @@ show("  through the mean current", mean_runtime(fridge, 1.25, 20, 100))
 show("  linear", linear_runtime(fridge, 1.25, 20, 100))
 show("  C20 for 2 days to 50 %", c20_needed(fridge, 1.25, 2, 0.5))
 show("100 W at 12 V all day: per sample", monitor_runtime([(60, 100 / 12)], 1.25, 20, 100))
+
+
+def audit_steps(loads, volts, efficiency=0.9, day_start=0.0):
+    """An audit's day as (seconds, amperes) steps, laid out by hand from the rule: a load with a
+    start runs from it, every other load from the day's start; a cycling load is on at the start
+    of each period; watts at volts, an AC load's through the inverter; qty alike.
+    loads: dicts with value, watts (bool), hours, start (or None), on, period, qty, ac."""
+    current = [0.0] * 86400
+    for load in loads:
+        amperes = load["value"] / volts if load.get("watts", True) else load["value"]
+        if load.get("ac"):
+            amperes /= efficiency
+        amperes *= load.get("qty", 1)
+        start = round(3600 * (load["start"] if load.get("start") is not None else day_start))
+        length = round(3600 * load.get("hours", 24))
+        period = round(60 * load.get("period", 0))
+        on = round(60 * load.get("on", 0))
+        for t in range(length):
+            if period and t % period >= on:
+                continue
+            current[(start + t) % 86400] += amperes
+    steps = []
+    for a in current:
+        if steps and abs(steps[-1][1] - a) < 1e-12:
+            steps[-1] = (steps[-1][0] + 1, steps[-1][1])
+        else:
+            steps.append((1, a))
+    return steps
+
+
+readme = [dict(value=60, hours=24, on=20, period=60), dict(value=30, hours=5, start=18),
+          dict(value=600, hours=1), dict(value=45, hours=3)]
+day = audit_steps(readme, 12)
+show("the audit fridge, lights at 18:00, inverter and laptop unstarted, 12 V, n 1.25, 20 h 100 Ah:"
+     " per sample to 50 %", monitor_runtime(day, 1.25, 20, 100, 0.5))
+show("  through the mean current to 50 %", mean_runtime(day, 1.25, 20, 100, 0.5))
+show("  linear to 50 %", linear_runtime(day, 1.25, 20, 100, 0.5))
+show("  peak", max(a for _, a in day))
+show("  C20 for 2 days to 50 %", c20_needed(day, 1.25, 2, 0.5))
+evening = audit_steps([readme[0], readme[1], dict(value=600, hours=1, start=19), readme[3]], 12)
+show("  the same with the inverter from 19:00: per sample to 50 %", monitor_runtime(evening, 1.25, 20, 100, 0.5))
+show("    through the mean current", mean_runtime(evening, 1.25, 20, 100, 0.5))
+show("    linear", linear_runtime(evening, 1.25, 20, 100, 0.5))
+show("    C20 for 2 days to 50 %", c20_needed(evening, 1.25, 2, 0.5))
+together = audit_steps([dict(value=1, watts=False, hours=20), dict(value=2, watts=False, hours=6)], 12)
+show("1 A for 20 h and 2 A for 6 h, both unstarted: per sample", monitor_runtime(together, 1.25, 20, 100))
+show("  through the mean current", mean_runtime(together, 1.25, 20, 100))
+show("  linear", linear_runtime(together, 1.25, 20, 100))
+lamps = audit_steps([dict(value=9, qty=4, hours=5)], 12)
+show("4 lamps of 9 W for 5 h at 12 V: Ah a day", sum(s * a for s, a in lamps) / 3600)
+show("  per sample, n 1.25, 20 h 100 Ah", monitor_runtime(lamps, 1.25, 20, 100))
+show("  through the mean current", mean_runtime(lamps, 1.25, 20, 100))
+show("  linear", linear_runtime(lamps, 1.25, 20, 100))
+for efficiency in (0.9, 0.8):
+    tv = audit_steps([dict(value=100, ac=True, hours=4, start=18)], 12, efficiency)
+    show(f"a TV of 100 W AC for 4 h from 18:00 at 12 V through {efficiency:.0%}: Ah a day",
+         sum(s * a for s, a in tv) / 3600)
+    show("  per sample, n 1.25, 20 h 100 Ah", monitor_runtime(tv, 1.25, 20, 100))
+    show("  through the mean current", mean_runtime(tv, 1.25, 20, 100))
+    show("  linear", linear_runtime(tv, 1.25, 20, 100))
+heater = audit_steps([dict(value=240, hours=24)], 24)
+show("240 W all day at 24 V: C20 for 1 day to 50 % (5 of 100 Ah in parallel, 2 of 12 V in series)",
+     c20_needed(heater, 1.25, 1, 0.5))
