@@ -58,6 +58,7 @@ struct TDayPage::TWidgets {
     QLineEdit* EditDepth = nullptr;
     QLineEdit* EditDays = nullptr;
     QLineEdit* EditBatteryC20 = nullptr;
+    QLineEdit* EditBatteryVolts = nullptr; // one battery's, for a bank of them in series
     QLineEdit* EditTemperature = nullptr;
     QLineEdit* EditCoefficient = nullptr;
     QLineEdit* EditReference = nullptr;
@@ -66,6 +67,7 @@ struct TDayPage::TWidgets {
     QLabel* BandCoefficient = nullptr;
     QLabel* Problems = nullptr;
 
+    QLabel* RuntimeCaption = nullptr; // "Runtime to 50 % depth :", as the core says it
     QLineEdit* ResultPerSample = nullptr;
     QLineEdit* ResultMeanCurrent = nullptr;
     QLineEdit* ResultLinear = nullptr;
@@ -187,6 +189,9 @@ QLayout* TDayPage::CreateFields()
     W->EditDepth = MakeInputField(this, "EditDepth", tr("Depth of discharge in percent, 100 when empty"));
     W->EditDays = MakeInputField(this, "EditDays", tr("Days the bank must last, for the C20 it needs"));
     W->EditBatteryC20 = MakeInputField(this, "EditBatteryC20", tr("C20 of one battery in ampere-hours, to count them"));
+    W->EditBatteryVolts = MakeInputField(this, "EditBatteryVolts",
+                                         tr("Voltage of one battery in volts, when the bank puts them in series; "
+                                            "the bank's nominal voltage when empty"));
     W->EditTemperature = MakeInputField(this, "EditTemperature", tr("Battery temperature in degrees Celsius"));
     W->EditCoefficient = MakeInputField(this, "EditCoefficient",
                                      tr("Temperature coefficient of the capacity in percent a degree, 0.5 when empty"));
@@ -229,25 +234,30 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(MakeCaption(this, tr("&Battery :"), W->EditBatteryC20), 3, 3);
     Fields->addWidget(W->EditBatteryC20, 3, 4);
     Fields->addWidget(MakeCaption(this, tr("Ah C20")), 3, 5);
+    // One battery's voltage under the battery's C20: the bank's count as
+    // series times parallel.
+    Fields->addWidget(MakeCaption(this, tr("Battery voltage :"), W->EditBatteryVolts), 4, 3);
+    Fields->addWidget(W->EditBatteryVolts, 4, 4);
+    Fields->addWidget(MakeCaption(this, tr("V")), 4, 5);
     // The temperature on two lines, its coefficient and reference under it,
     // so the fields stand in the width of the audit beside the results.
-    Fields->addWidget(MakeCaption(this, tr("Temperature :"), W->EditTemperature), 4, 0);
-    Fields->addWidget(W->EditTemperature, 4, 1);
-    Fields->addWidget(MakeCaption(this, tr("°C")), 4, 2);
-    Fields->addWidget(MakeCaption(this, tr("Monitor band :"), W->EditBand), 4, 3);
-    Fields->addWidget(W->EditBand, 4, 4);
-    Fields->addWidget(MakeCaption(this, tr("°C")), 4, 5);
-    Fields->addWidget(MakeCaption(this, tr("Capacity falls :"), W->EditCoefficient), 5, 0);
-    Fields->addWidget(W->EditCoefficient, 5, 1);
-    Fields->addWidget(MakeCaption(this, tr("%/°C below")), 5, 2);
-    Fields->addWidget(W->EditReference, 5, 3);
-    Fields->addWidget(MakeCaption(this, tr("°C")), 5, 4);
-    Fields->addWidget(MakeCaption(this, tr("Or a table :"), W->EditTable), 6, 0);
-    Fields->addWidget(W->EditTable, 6, 1, 1, 4);
-    Fields->addWidget(MakeCaption(this, tr("°C:%")), 6, 5);
+    Fields->addWidget(MakeCaption(this, tr("Temperature :"), W->EditTemperature), 5, 0);
+    Fields->addWidget(W->EditTemperature, 5, 1);
+    Fields->addWidget(MakeCaption(this, tr("°C")), 5, 2);
+    Fields->addWidget(MakeCaption(this, tr("Monitor band :"), W->EditBand), 5, 3);
+    Fields->addWidget(W->EditBand, 5, 4);
+    Fields->addWidget(MakeCaption(this, tr("°C")), 5, 5);
+    Fields->addWidget(MakeCaption(this, tr("Capacity falls :"), W->EditCoefficient), 6, 0);
+    Fields->addWidget(W->EditCoefficient, 6, 1);
+    Fields->addWidget(MakeCaption(this, tr("%/°C below")), 6, 2);
+    Fields->addWidget(W->EditReference, 6, 3);
+    Fields->addWidget(MakeCaption(this, tr("°C")), 6, 4);
+    Fields->addWidget(MakeCaption(this, tr("Or a table :"), W->EditTable), 7, 0);
+    Fields->addWidget(W->EditTable, 7, 1, 1, 4);
+    Fields->addWidget(MakeCaption(this, tr("°C:%")), 7, 5);
     // The monitor's coefficient from the table, hidden (taking no room)
     // until a band is typed.
-    Fields->addWidget(W->BandCoefficient, 7, 0, 1, 7);
+    Fields->addWidget(W->BandCoefficient, 8, 0, 1, 7);
     Fields->setColumnStretch(6, 1);
 
     return Fields;
@@ -290,7 +300,10 @@ QWidget* TDayPage::CreateResults()
     }};
     for (std::size_t I = 0; I < Rows.size(); ++I) {
         const int Row = static_cast<int>(I) + 1;
-        Grid->addWidget(MakeCaption(Results, tr(Rows[I].first), Rows[I].second[0]), Row, 0);
+        QLabel* Caption = MakeCaption(Results, tr(Rows[I].first), Rows[I].second[0]);
+        if (I == 0)
+            W->RuntimeCaption = Caption;
+        Grid->addWidget(Caption, Row, 0);
         for (std::size_t Method = 0; Method < Rows[I].second.size(); ++Method)
             Grid->addWidget(Rows[I].second[Method], Row, static_cast<int>(Method) + 1);
     }
@@ -312,7 +325,7 @@ void TDayPage::Connect()
     });
     connect(W->Audit, &TAuditEditor::Changed, this, &TDayPage::Recompute);
     for (QLineEdit* Edit : {W->EditN, W->EditHours, W->EditCapacity, W->EditVolts, W->EditDepth, W->EditDays, W->EditBatteryC20,
-                            W->EditTemperature, W->EditCoefficient, W->EditReference, W->EditTable, W->EditBand})
+                            W->EditBatteryVolts, W->EditTemperature, W->EditCoefficient, W->EditReference, W->EditTable, W->EditBand})
         connect(Edit, &QLineEdit::textChanged, this, &TDayPage::Recompute);
     connect(W->EditN, &QLineEdit::textEdited, this, [this] {
         NTyped = !W->EditN->text().trimmed().isEmpty();
@@ -326,7 +339,7 @@ void TDayPage::Connect()
     connect(W->CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
 }
 
-std::array<std::pair<QLineEdit*, std::string*>, 11> TDayPage::FieldsOf(Voltmere::TDayPageTexts& Day) const
+std::array<std::pair<QLineEdit*, std::string*>, 12> TDayPage::FieldsOf(Voltmere::TDayPageTexts& Day) const
 {
     return {{
         {W->EditHours, &Day.Hours},
@@ -335,6 +348,7 @@ std::array<std::pair<QLineEdit*, std::string*>, 11> TDayPage::FieldsOf(Voltmere:
         {W->EditDepth, &Day.Depth},
         {W->EditDays, &Day.Days},
         {W->EditBatteryC20, &Day.BatteryC20},
+        {W->EditBatteryVolts, &Day.BatteryVolts},
         {W->EditTemperature, &Day.Temperature},
         {W->EditCoefficient, &Day.Coefficient},
         {W->EditReference, &Day.Reference},
@@ -513,6 +527,7 @@ void TDayPage::ClearResults()
                             W->ResultC20Kinetic, W->ResultBatteriesKinetic})
         Edit->clear();
     W->Notes->clear();
+    W->RuntimeCaption->setText(tr("Runtime :"));
     W->Chart->Clear();
     SummaryText.clear();
     W->CopyButton->setEnabled(false);
@@ -541,6 +556,7 @@ void TDayPage::Solve()
                    TextOf(W->EditVolts),       TextOf(W->EditDepth),       TextOf(W->EditDays),
                    TextOf(W->EditBatteryC20),  TextOf(W->EditTemperature), TextOf(W->EditCoefficient),
                    TextOf(W->EditReference),   TextOf(W->EditTable)};
+    Input.Texts.BatteryVolts = TextOf(W->EditBatteryVolts);
     Input.FromAudit = W->SourceAudit->isChecked();
     Input.Audit = W->Audit->Rows();
     Input.PasteProblem = W->Audit->PasteProblem().toStdString();
@@ -556,7 +572,7 @@ void TDayPage::Solve()
     const Voltmere::TDayPageResults Page = Voltmere::SolveDayPage(Input);
 
     const Voltmere::TDayReading& Reading = Page.Reading;
-    const std::array<std::pair<QLineEdit*, const Voltmere::TFieldReading*>, 10> Marks = {{
+    const std::array<std::pair<QLineEdit*, const Voltmere::TFieldReading*>, 11> Marks = {{
         {W->EditN, &Reading.N},
         {W->EditHours, &Reading.Hours},
         {W->EditCapacity, &Reading.Capacity},
@@ -564,6 +580,7 @@ void TDayPage::Solve()
         {W->EditDepth, &Reading.Depth},
         {W->EditDays, &Reading.Days},
         {W->EditBatteryC20, &Reading.BatteryC20},
+        {W->EditBatteryVolts, &Reading.BatteryVolts},
         {W->EditTemperature, &Reading.Temperature},
         {W->EditCoefficient, &Reading.Coefficient},
         {W->EditReference, &Reading.Reference},
@@ -599,6 +616,8 @@ void TDayPage::ShowResults(const Voltmere::TDayResults& Results)
     for (const auto& [Edit, Text] : Writes)
         WriteField(Edit, *Text);
     W->Notes->setText(LinesText(Results.Notes));
+    if (!Results.RuntimeCaption.empty())
+        W->RuntimeCaption->setText(ToQString(Results.RuntimeCaption) + QStringLiteral(" :"));
     W->Chart->Show(Results.Series, ToQString(Results.PlotDescription));
     SummaryText = ToQString(Results.Summary);
     W->CopyButton->setEnabled(true);

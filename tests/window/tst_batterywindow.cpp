@@ -439,6 +439,8 @@ private slots:
         TypeInto(Control<QLineEdit>(*Day, "EditTable"), QStringLiteral("40:102, 25:100, 0:85, -15:65"));
         TypeInto(Control<QLineEdit>(*Day, "EditReference"), QStringLiteral("25"));
         TypeInto(Control<QLineEdit>(*Day, "EditBand"), QStringLiteral("0..25"));
+        TypeInto(Control<QLineEdit>(*Day, "EditVolts"), QStringLiteral("24"));
+        TypeInto(Control<QLineEdit>(*Day, "EditBatteryVolts"), QStringLiteral("12"));
         const QString Coefficient
             = QStringLiteral("Monitor temperature coefficient over 0 to 25 °C = 0.6 %/°C, worst error 0 points at 0 °C");
         QCOMPARE(Control<QLabel>(*Day, "BandCoefficient")->text(), Coefficient);
@@ -448,6 +450,7 @@ private slots:
         QVERIFY(F->Reports.isEmpty());
         const Voltmere::TJson Written = Voltmere::ReadJson(Contents(Path).toStdString());
         QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("coefficientBand")->Text()), QStringLiteral("0..25"));
+        QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("batteryVolts")->Text()), QStringLiteral("12"));
 
         CloseWindow(F);
         F = std::make_unique<TWindowFixture>();
@@ -456,6 +459,7 @@ private slots:
         QVERIFY(F->Reports.isEmpty());
         Day = F->Workbench->Day();
         QCOMPARE(Control<QLineEdit>(*Day, "EditBand")->text(), QStringLiteral("0..25"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditBatteryVolts")->text(), QStringLiteral("12"));
         QCOMPARE(Control<QLabel>(*Day, "BandCoefficient")->text(), Coefficient);
         QVERIFY(!Actions()->IsModified());
     }

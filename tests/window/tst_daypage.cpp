@@ -354,6 +354,53 @@ private slots:
         QVERIFY(Linear->at(Linear->count() - 1).x() > 4.4);
     }
 
+    // One battery's voltage counts the batteries in series, and the runtime
+    // row says the depth it runs to. 240 W at 24 V all day is 10 A: C20 =
+    // (480 * 200^0.25)^0.8 = 402.9 Ah for a day to 50 %, 5 of 100 Ah in
+    // parallel, twice for batteries of 12 V; 20 * (100 / 200)^1.25 / 2 =
+    // 4.2 h to 50 %.
+    void batteryVoltageCountsTheSeries_data()
+    {
+        QTest::addColumn<QString>("BatteryVolts");
+        QTest::addColumn<QString>("Batteries");
+        QTest::addColumn<QString>("Problem");
+        QTest::newRow("batteries of 12 V in a 24 V bank") << "12" << "2 × 5 = 10 of 12 V 100 Ah" << "";
+        QTest::newRow("the battery at the bank's voltage") << "" << "5 of 100 Ah" << "";
+        QTest::newRow("no whole number in series")
+            << "36" << ""
+            << "the system's 24 V is not a whole multiple of the battery's 36 V: batteries of 36 V in series make "
+               "36 V, 72 V, 108 V and so on";
+    }
+    void batteryVoltageCountsTheSeries()
+    {
+        QFETCH(QString, BatteryVolts);
+        QFETCH(QString, Batteries);
+        QFETCH(QString, Problem);
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"pump", "240", "24"}});
+        const std::pair<const char*, QString> Typed[] = {{"EditVolts", QStringLiteral("24")},
+                                                         {"EditDepth", QStringLiteral("50")},
+                                                         {"EditDays", QStringLiteral("1")},
+                                                         {"EditBatteryC20", QStringLiteral("100")},
+                                                         {"EditBatteryVolts", BatteryVolts}};
+        for (const auto& [Name, Text] : Typed)
+            TypeInto(Control<QLineEdit>(*Page, Name), Text);
+        auto* Field = Control<QLineEdit>(*Page, "EditBatteryVolts");
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultBatteries")->text(), Batteries);
+        QCOMPARE(IsMarked(Field), !Problem.isEmpty());
+        if (!Problem.isEmpty()) {
+            QVERIFY2(Control<QLabel>(*Page, "Problems")->text().contains(Problem),
+                     qPrintable(Control<QLabel>(*Page, "Problems")->text()));
+            return;
+        }
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultPerSample")->text().left(5), QStringLiteral("4.2 h"));
+        bool Said = false;
+        for (QLabel* Label : Page->findChildren<QLabel*>())
+            Said = Said || (Label->buddy() == Control<QLineEdit>(*Page, "ResultPerSample")
+                            && Label->text() == QStringLiteral("Runtime to 50 % depth :"));
+        QVERIFY(Said);
+    }
+
     void pastesAnAuditWithItsHeader()
     {
         Control<TAuditEditor>(*Page, "Audit")->PasteText(QStringLiteral("name,amps,hours\npump,5,2\nlights,\"1,5\",4\n"));
