@@ -43,7 +43,9 @@ enum : int {
     OptInverterEfficiency,
     OptReserve,
     OptTemperatureTable,
-    OptCoefficientBand
+    OptCoefficientBand,
+    OptDischarge,
+    OptStart
 };
 
 struct TOptionSpec {
@@ -128,7 +130,8 @@ constexpr TOptionSpec Specs[] = {
     {"dod", required_argument, OptDepth, "P",
      "With a profile: the depth of discharge the runtime runs to, in % (default 100)."},
     {"days", required_argument, OptDays, "D",
-     "With a profile: the C20 capacity the bank needs to last D days to the depth of discharge."},
+     "With a profile: the C20 capacity the bank needs to last D days to the depth of discharge; a log longer "
+     "than D days is sized on its worst run of D days, which is named."},
     {"battery-c20", required_argument, OptBatteryC20, "C",
      "With --days: how many batteries of C ampere-hours at the 20-hour rate that makes in parallel."},
     {"battery-voltage", required_argument, OptBatteryVolts, "V",
@@ -136,6 +139,14 @@ constexpr TOptionSpec Specs[] = {
      "a whole number."},
     {"inverter-efficiency", required_argument, OptInverterEfficiency, "PCT",
      "With --audit: the inverter's efficiency for the loads marked AC, 50 to 100 % (default 90)."},
+    {"discharge", required_argument, OptDischarge, "positive|negative",
+     "With --profile: which sign of the logged current (or power) is discharge, instead of what the file says "
+     "(a state column, a current named for what is drawn) or the balance of the whole log (over a day or "
+     "more the sign that carries more charge is charging)."},
+    {"start", required_argument, OptStart, "HH:MM",
+     "With a profile: where the day starts, with the battery full (default: 00:00 for an audit, the first "
+     "sample for a log). A log is replayed from the first moment it reaches that time of day (that long after "
+     "its first sample if its times are not clock times), what comes before it after the rest."},
     {"temperature", required_argument, OptTemperature, "T",
      "With a profile: the battery's temperature in degrees Celsius; below the reference the capacity falls "
      "by the coefficient for each degree."},
@@ -205,6 +216,8 @@ constexpr TValueOption ValueOptions[] = {
     {OptInverterEfficiency, &TOptions::HasInverterEfficiency, &TOptions::InverterEfficiency, false},
     {OptTemperatureTable, &TOptions::HasTemperatureTable, &TOptions::TemperatureTable, true},
     {OptCoefficientBand, &TOptions::HasCoefficientBand, &TOptions::CoefficientBand, true},
+    {OptDischarge, &TOptions::HasDischarge, &TOptions::Discharge, false},
+    {OptStart, &TOptions::HasStart, &TOptions::Start, false},
 };
 
 // One option into the options; a usage error, or empty.
@@ -288,6 +301,10 @@ std::string CheckProfile(const TOptions& Options)
         return "--dod, --days, --battery-c20, --temperature, --temp-coeff and --temp-ref go with --profile or --audit";
     if ((Options.HasCoefficient || Reference) && !Options.HasTemperature)
         return "--temp-coeff and --temp-ref go with --temperature";
+    if (Options.HasDischarge && !Options.HasProfile)
+        return "--discharge goes with --profile: an audit's loads have no direction";
+    if (Options.HasStart && !Options.HasProfile && !Options.HasAudit)
+        return "--start goes with --profile or --audit";
     if (Options.HasBatteryC20 && !Options.HasDays)
         return "--battery-c20 goes with --days: the batteries are counted for the days to last";
     if (Options.HasBatteryVolts && !Options.HasBatteryC20)
@@ -467,6 +484,7 @@ std::string UsageText()
            "       [--profile FILE | --audit FILE] [--volts U] [--dod P] [--days D]\n"
            "       [--battery-c20 C [--battery-voltage V]] [--inverter-efficiency PCT]\n"
            "       [--temperature T [--temp-coeff K] [--temp-ref R]]\n"
+           "       [--discharge positive|negative] [--start HH:MM]\n"
            "       [--temperature-table TABLE] [--coefficient-band LOW..HIGH]\n"
            "SAVE:  --save FILE after --tests, --fit, --fit-csv, --reserve, --exponent,\n"
            "       --battery or --logs\n"

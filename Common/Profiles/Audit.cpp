@@ -497,6 +497,12 @@ std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAu
         Unplaced = Unplaced || !L.StartHours;
     if (Unplaced)
         Lines.push_back(AuditPlacingRule(Settings));
+    bool Ac = false;
+    for (const TAuditLoad& L : Loads)
+        Ac = Ac || (L.Ac && L.Watts);
+    if (Ac)
+        Lines.push_back("An AC load is drawn through the inverter: I = P / (U * efficiency), the efficiency "
+                        + QuantityText(Settings.InverterPercent, 2) + " %");
     for (std::size_t I = 0; I < Loads.size() && I < Day.Amperes.size(); ++I) {
         const TAuditLoad& L = Loads[I];
         const double Amperes = Day.Amperes[I];

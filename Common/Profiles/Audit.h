@@ -82,11 +82,12 @@ struct TAuditLoad {
 // A row's cells as typed: what a table shows and a battery file keeps.
 struct TAuditCells {
     std::string Name, Load, Hours, Start, On, Period;
-    std::string Count, Kind; // how many alike; "AC" or "DC" (or yes/no: AC)
     friend bool operator==(const TAuditCells&, const TAuditCells&) = default;
 };
 
 struct TAuditRowTexts : TAuditCells {
+    // Read from a file's columns; the window's table has no cells for them.
+    std::string Count, Kind; // how many alike; "AC" or "DC" (or yes/no: AC)
     char Unit = 'W';
     std::uint64_t Line = 0;  // of the file, for messages; 0 for the window's table
     std::string Problem;     // found while splitting the line (cells in both units, ...)

@@ -50,6 +50,11 @@ TDayReading ReadDayTexts(const TDayTexts& T)
     R.Table = ReadTemperatureTable("the temperature table", T.TemperatureTable);
     if (R.Status.empty())
         R.Status = R.Table.Problem;
+    R.DischargeProblem = ReadDischargeSign("the direction", T.Discharge, R.Discharge);
+    R.StartProblem = ReadDayStart("the start", T.Start, R.Start);
+    for (const std::string* Problem : {&R.DischargeProblem, &R.StartProblem})
+        if (R.Status.empty() && !Problem->empty())
+            R.Status = CapitalSentence(*Problem);
     if (!R.Status.empty())
         return R;
     if (!R.N.Value || !R.Hours.Value || !R.Capacity.Value) {
@@ -169,6 +174,8 @@ TProfileSource LoggedSource(const TProfileRead& Read)
     Source.Name = Read.Name;
     Source.Described.push_back(Read.LayoutDescription + "; the load is the " + Read.Quantity);
     Source.Notes = Read.Notes;
+    if (!Read.Direction.empty())
+        Source.Said.push_back(Read.Direction);
     if (Read.ProblemCount > 0)
         Source.Notes.push_back(std::to_string(Read.ProblemCount) + (Read.ProblemCount == 1 ? " row" : " rows")
                                + " could not be read and were left out, the first: " + Read.Problems.front());
@@ -196,6 +203,8 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
     D.MeanAmperes = FigureText(R.MeanAmperes) + " A";
     if (Answers.Size) {
         const TBankSize& S = *Answers.Size;
+        if (S.Worst)
+            D.WorstDays = WorstDaysText(*S.Worst, S.Days) + ".";
         D.C20PerSample = FigureText(S.PerSample) + " Ah";
         D.C20MeanCurrent = FigureText(S.MeanCurrent) + " Ah";
         D.C20Linear = FigureText(S.Linear) + " Ah";
@@ -219,6 +228,11 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
     }
     if (R.PerSample.Forever)
         D.Notes.push_back("The profile draws no current: the battery lasts for ever.");
+    for (const std::string& Line : Source.Said)
+        if (!Line.empty())
+            D.Notes.push_back(Line);
+    if (!D.WorstDays.empty())
+        D.Notes.push_back(D.WorstDays);
     for (const std::string& Note : Source.Notes)
         D.Notes.push_back(CapitalSentence(Note));
     D.Notes.push_back(LawAssumptionNote(R).substr(6)); // without its "Note: "

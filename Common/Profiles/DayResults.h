@@ -32,6 +32,12 @@ struct TDayTexts {
     std::string TemperatureTable; // "40:102, 25:100, 0:85": read instead of the coefficient
     std::string BatteryVolts;       // one battery's, when the bank puts them in series
     std::string InverterEfficiency; // in %, for the audit's loads marked AC
+    // Which sign of a logged current is discharge: "positive", "negative",
+    // or empty for what the file says (its reading takes it, ReadProfileFile).
+    std::string Discharge;
+    // Where the day starts, the battery full: "08:00"; empty for 00:00 on an
+    // audit and the first sample on a log.
+    std::string Start;
 };
 
 // Each field as read. An empty field takes its default (100 %, no days, no
@@ -42,6 +48,10 @@ struct TDayReading {
     TFieldReading BatteryVolts, InverterEfficiency;
     TAuditSettings AuditSettings; // how an audit's day is laid out and drawn
     TTemperatureTableReading Table; // blank: no table
+    TDischargeSign Discharge = TDischargeSign::FromFile;
+    std::string DischargeProblem;
+    std::optional<double> Start; // seconds from midnight
+    std::string StartProblem;
     std::optional<TBank> Bank; // when every field reads and the law is there
     TProfileAsk Ask;
     std::string Status;        // the first problem, or what is missing
@@ -77,6 +87,9 @@ struct TDayResults {
     std::string BatteriesPerSample, BatteriesMeanCurrent, BatteriesLinear;
     // By the kinetic model, when the bank has one; all empty otherwise.
     std::string Kinetic, C20Kinetic, BatteriesKinetic;
+    // "Worst 2 days of 10: day 4 to day 5 (...)": the days a long log's
+    // bank is sized on; empty otherwise.
+    std::string WorstDays;
     std::vector<std::string> Notes;
     TSocSeries Series;
     std::string PlotDescription;

@@ -199,6 +199,16 @@ std::string DistanceText(long double Value, long double PerSample)
     return SignedPercentText((Value / PerSample - 1) * 100, 1);
 }
 
+std::string WorstDaysText(const TWorstDays& W, long double Days)
+{
+    std::string Text = Days == 1 ? std::string("Worst day") : "Worst " + GivenText(Days) + " days";
+    Text += " of " + FigureText(W.LogDays) + ": day " + std::to_string(W.FirstDay);
+    if (W.LastDay > static_cast<long double>(W.FirstDay))
+        Text += " to day " + FigureText(W.LastDay);
+    return Text + " (mean current " + FigureText(W.MeanAmperes) + " A, against " + FigureText(W.LogMeanAmperes)
+         + " A over the whole log)";
+}
+
 TProfileAnswers AnswerProfile(const TProfile& Profile, const TBank& Bank, const TProfileAsk& Ask)
 {
     TProfileAnswers Answers;
@@ -270,6 +280,8 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
         const TBankSize& S = *Answers.Size;
         const std::string For = " for " + GivenText(S.Days) + (S.Days == 1 ? " day" : " days") + " to "
                               + GivenText(Bank.DepthPercent) + " %";
+        if (S.Worst)
+            Lines += WorstDaysText(*S.Worst, S.Days) + "\n";
         if (Explain)
             Lines += "C20 needed: per sample, C20 = 20 * (sum of I^n * dt over the days / (depth * temperature "
                      "* 20 h))^(1/n)\n";
@@ -299,6 +311,9 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
             Lines += ")\n";
         }
     }
+    for (const std::string& Line : Source.Said)
+        if (!Line.empty())
+            Lines += Line + "\n";
     if (Bank.Temperature && !Explain)
         Lines += "Capacity at " + GivenText(Bank.Temperature->Celsius) + " °C = " + ShareText(R.Factor) + " of the rated\n";
     if (Bank.Temperature)

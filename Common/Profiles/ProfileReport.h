@@ -23,6 +23,9 @@ struct TProfileSource {
     std::string Name;                   // "day.csv", "the audit"
     std::vector<std::string> Described; // with Explain: the layout read, the audit's loads
     std::vector<std::string> Notes;     // from the reading: gaps, charging, a day overrun
+    // Sentences the plain report says after its figures: which way the
+    // current was read, where the day starts.
+    std::vector<std::string> Said;
 };
 
 // What is asked of the profile besides the runtimes.
@@ -76,6 +79,10 @@ std::string RuntimeText(const TRuntime& Runtime, bool Days = false);
 // "+19 %": how far a method's answer is from the per-sample one; empty
 // when either is for ever.
 std::string DistanceText(long double Value, long double PerSample);
+
+// "Worst 2 days of 10: day 4 to day 5 (mean current 12.5 A, against 8.1 A
+// over the whole log)": the run of days a long log's bank is sized on.
+std::string WorstDaysText(const TWorstDays& Worst, long double Days);
 
 std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile, const TBank& Bank,
                           const TProfileAsk& Ask, bool Explain);

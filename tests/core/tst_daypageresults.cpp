@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include "Common/Law/Kinetic.h"
 #include "Common/Pages/DayPageResults.h"
 #include "Common/Text/Figures.h"
@@ -78,6 +80,77 @@ private slots:
         QCOMPARE(QString::fromStdString(Page.Status), QString());
         QVERIFY(Page.Solved);
         QCOMPARE(QString::fromStdString(Page.Results.PerSample).left(7), QStringLiteral("11.11 h"));
+    }
+
+    // The day starts where the field says, the battery full: 2 A all day,
+    // 50 A from 07:00 for an hour, 2.5 A more from 18:00 for 5 h on 100 Ah
+    // at 20 h, n 1.25 (tests/profiles/figures.py: 7.95 h full at 00:00,
+    // 23.53 h at 08:00, 14.68 h at 17:00).
+    void TheDayStartsWhereTheFieldSays_data()
+    {
+        QTest::addColumn<QString>("Start");
+        QTest::addColumn<QString>("Runtime"); // or the status
+        QTest::addColumn<QString>("Said");
+        QTest::newRow("an audit starts at midnight") << "" << "7.95 h" << "The day starts at 00:00 with the battery full.";
+        QTest::newRow("full at 08:00") << "08:00" << "23.53 h"
+                                       << "The day starts at 08:00 with the battery full, as given: the loads before "
+                                          "08:00 come at the end of the day.";
+        QTest::newRow("full at 17:00") << "17:00" << "14.68 h"
+                                       << "The day starts at 17:00 with the battery full, as given: the loads before "
+                                          "17:00 come at the end of the day.";
+        QTest::newRow("no time of day") << "25:00"
+                                        << "The start '25:00' is out of range: a day starts from 00:00 to 23:59." << "";
+    }
+    void TheDayStartsWhereTheFieldSays()
+    {
+        QFETCH(QString, Start);
+        QFETCH(QString, Runtime);
+        QFETCH(QString, Said);
+        TDayPageInput Input = Law("1.25");
+        const auto Row = [](const char* Name, const char* Load, const char* Hours, const char* From) {
+            TAuditRowTexts Texts;
+            Texts.Name = Name;
+            Texts.Load = Load;
+            Texts.Hours = Hours;
+            Texts.Start = From;
+            return Texts;
+        };
+        Input.Audit = {Row("base", "2 A", "24", "00:00"), Row("lights", "2.5 A", "5", "18:00"),
+                       Row("pump", "50 A", "1", "07:00")};
+        Input.Texts.Start = Start.toStdString();
+        const TDayPageResults Page = SolveDayPage(Input);
+        if (Said.isEmpty()) {
+            QVERIFY(!Page.Solved);
+            QCOMPARE(QString::fromStdString(Page.Status), Runtime);
+            return;
+        }
+        QVERIFY2(Page.Solved, Page.Status.c_str());
+        QCOMPARE(QString::fromStdString(Page.Results.PerSample), Runtime);
+        QVERIFY(std::find(Page.Results.Notes.begin(), Page.Results.Notes.end(), Said.toStdString())
+                != Page.Results.Notes.end());
+    }
+
+    // The direction is taken when the file is read: a page whose choice
+    // differs from the reading's asks for the file to be read again.
+    void TheDirectionIsTheReadingsOwn()
+    {
+        TDayPageInput Input = Law("1.25");
+        const TProfileRead Read = ReadProfileText("time,current\n0,20\n1,0\n");
+        Input.FromAudit = false;
+        Input.Logged = &Read;
+        QVERIFY(SolveDayPage(Input).Solved);
+        Input.Texts.Discharge = "negative";
+        const TDayPageResults Page = SolveDayPage(Input);
+        QVERIFY(!Page.Solved);
+        QCOMPARE(QString::fromStdString(Page.Status),
+                 QStringLiteral("The file was read with another direction of the current: read it again."));
+        const TProfileRead Negative = ReadProfileText("time,current\n0,20\n1,0\n", {}, TProfileBuilder::MaxSteps,
+                                                      TDischargeSign::Negative);
+        Input.Logged = &Negative;
+        // Read the other way, its 20 A charges: nothing is drawn.
+        const TDayPageResults Again = SolveDayPage(Input);
+        QVERIFY2(Again.Solved, Again.Status.c_str());
+        QCOMPARE(QString::fromStdString(Again.Results.PerSample), QStringLiteral("for ever"));
     }
 
     // A failure of the solution is the status, never an exception: watts

@@ -164,3 +164,82 @@ for efficiency in (0.9, 0.8):
 heater = audit_steps([dict(value=240, hours=24)], 24)
 show("240 W all day at 24 V: C20 for 1 day to 50 % (5 of 100 Ah in parallel, 2 of 12 V in series)",
      c20_needed(heater, 1.25, 1, 0.5))
+def c20_mean(steps, n, days, share):
+    """The law at the mean current of the steps: 20 * mean * (days * 24 h / (share * 20 h))^(1/n)."""
+    mean = sum(s * a for s, a in steps) / sum(s for s, _ in steps)
+    return 20 * mean * (days * 24 / (share * 20)) ** (1 / n)
+
+
+def c20_linear(steps, days, share):
+    """The ampere-hours drawn over the days, counted as drawn."""
+    period = sum(s for s, _ in steps)
+    return days * 86400 / period * sum(s * a for s, a in steps) / 3600 / share
+
+
+def turned(steps, offset):
+    """The steps from offset seconds on, then those before it."""
+    out, start = [], 0
+    for s, a in steps:
+        if start + s <= offset:
+            start += s
+            continue
+        cut = max(offset - start, 0)
+        out.append((s - cut, a))
+        start += s
+    head, start = [], 0
+    for s, a in steps:
+        take = min(s, offset - start)
+        if take > 0:
+            head.append((take, a))
+        start += s
+    return out + head
+
+
+H = 3600
+# A monitor's net current over a day, discharge negative: 3 A of loads, 8 A
+# from 18:00 to 22:00, the panels charging 12 A net from 08:00 to 17:00.
+# Charged 9 h * 12 A = 108 Ah, drawn 8 * 3 + 3 + 4 * 8 + 2 * 3 = 65 Ah: the
+# positive sign is charging, whichever hour the log starts at. The loads as
+# the profile counts them (charging as no load), from 00:00:
+solar = [(8 * H, 3.0), (9 * H, 0.0), (1 * H, 3.0), (4 * H, 8.0), (2 * H, 3.0)]
+show("solar day from 00:00, n 1.2, 20 h 200 Ah, to 50 %: per sample", monitor_runtime(solar, 1.2, 20, 200, 0.5))
+show("  through the mean current", mean_runtime(solar, 1.2, 20, 200, 0.5))
+show("  linear", linear_runtime(solar, 1.2, 20, 200, 0.5))
+show("  C20 for 2 days to 50 %", c20_needed(solar, 1.2, 2, 0.5))
+show("  C20 for 2 days to 50 % through the mean current", c20_mean(solar, 1.2, 2, 0.5))
+show("  C20 for 2 days to 50 % linear", c20_linear(solar, 2, 0.5))
+from10 = turned(solar, 10 * H)
+show("the same day logged from 10:00, to 50 %: per sample", monitor_runtime(from10, 1.2, 20, 200, 0.5))
+show("  linear", linear_runtime(from10, 1.2, 20, 200, 0.5))
+show("  C20 for 2 days to 50 % (whole days: the same)", c20_needed(from10, 1.2, 2, 0.5))
+# Read the other way round (--discharge positive): the 12 A of charging is
+# the load for 9 h, the rest charges.
+inverted = [(8 * H, 0.0), (9 * H, 12.0), (7 * H, 0.0)]
+show("the day read with discharge positive, to 50 %: per sample", monitor_runtime(inverted, 1.2, 20, 200, 0.5))
+show("  C20 for 2 days to 50 %", c20_needed(inverted, 1.2, 2, 0.5))
+# The same loads with the panels' 15 A logged beside the battery's current:
+# load = discharge + charger = 3 A all day, 8 A from 18:00 to 22:00 (92 Ah).
+loads = [(18 * H, 3.0), (4 * H, 8.0), (2 * H, 3.0)]
+show("loads from battery + charger columns, to 50 %: per sample", monitor_runtime(loads, 1.2, 20, 200, 0.5))
+show("  through the mean current", mean_runtime(loads, 1.2, 20, 200, 0.5))
+show("  C20 for 2 days to 50 %", c20_needed(loads, 1.2, 2, 0.5))
+show("  C20 for 2 days to 50 % linear", c20_linear(loads, 2, 0.5))
+# An audit in amperes: 2 A all day, 2.5 A from 18:00 for 5 h, 50 A from 07:00
+# for 1 h; n 1.25, 20 h 100 Ah, full at 00:00, 08:00 or 17:00.
+audit = [(7 * H, 2.0), (1 * H, 52.0), (10 * H, 2.0), (5 * H, 4.5), (1 * H, 2.0)]
+for start in (0, 8, 17):
+    show(f"audit full at {start:02d}:00: per sample", monitor_runtime(turned(audit, start * H), 1.25, 20, 100))
+    show("  linear", linear_runtime(turned(audit, start * H), 1.25, 20, 100))
+# Ten days of 2 A, three light ones and seven heavy ones (22 A from 18:00 to
+# 21:00), in either order: the worst 2 days are two heavy ones.
+heavy = [(18 * H, 2.0), (3 * H, 22.0), (3 * H, 2.0)]
+show("worst 2 heavy days, n 1.25, 20 h 100 Ah: C20 to 50 %", c20_needed(heavy, 1.25, 2, 0.5))
+show("  through the mean current (their mean, 4.5 A)", c20_mean(heavy, 1.25, 2, 0.5))
+show("  linear", c20_linear(heavy, 2, 0.5))
+light = [(24 * H, 2.0)]
+show("  the first 2 days of light-first, as the bank was sized before", c20_needed(light, 1.25, 2, 0.5))
+# A log timed from its start, 20 A and 0 A a minute each, the day started a
+# minute in: a rest comes first.
+minutes = [(60, 20.0), (60, 0.0), (60, 20.0), (60, 0.0)]
+show("minutes of 20 A, the day a minute in: per sample", monitor_runtime(turned(minutes, 60), 1.25, 20, 100))
+show("  linear", linear_runtime(turned(minutes, 60), 1.25, 20, 100))
