@@ -6,6 +6,7 @@
 #include "Main/Pages/FileLoader.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -22,6 +23,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 #include "Common/Battery/BatteryFile.h"
@@ -35,6 +37,9 @@ namespace {
 
 enum { AuditPage, LoggedPage };
 
+// The direction choices' texts as the core reads them, in the list's order.
+const char* const DischargeTexts[] = {"", "positive", "negative"};
+
 } // namespace
 
 // The page's controls, its own: the tests find them by their object names.
@@ -47,6 +52,7 @@ struct TDayPage::TWidgets {
     QPushButton* OpenButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QLabel* FileLabel = nullptr;
+    QComboBox* Discharge = nullptr; // which sign of the logged current is discharge
     QProgressBar* Progress = nullptr;
 
     QLineEdit* EditN = nullptr;
@@ -59,6 +65,7 @@ struct TDayPage::TWidgets {
     QLineEdit* EditDays = nullptr;
     QLineEdit* EditBatteryC20 = nullptr;
     QLineEdit* EditBatteryVolts = nullptr; // one battery's, for a bank of them in series
+    QLineEdit* EditStart = nullptr;        // where the day starts, the battery full
     QLineEdit* EditTemperature = nullptr;
     QLineEdit* EditCoefficient = nullptr;
     QLineEdit* EditReference = nullptr;
@@ -166,8 +173,21 @@ QLayout* TDayPage::CreateSources()
     LoggedLayout->addWidget(W->CancelButton, 0, 1);
     LoggedLayout->addWidget(W->Progress, 0, 2);
     LoggedLayout->addWidget(W->FileLabel, 1, 0, 1, 3);
+    // The current's direction: the file's own (its column names, a known
+    // monitor's sign, its balance over the whole log) unless the user knows
+    // better; the file is read again with the choice.
+    W->Discharge = new QComboBox(LoggedBox);
+    W->Discharge->setObjectName(QStringLiteral("Discharge"));
+    W->Discharge->addItems({tr("as the file says"), tr("positive"), tr("negative")});
+    W->Discharge->setAccessibleName(tr("Which sign of the logged current is discharge: as the file says, "
+                                       "positive or negative"));
+    auto* DischargeRow = new QHBoxLayout;
+    DischargeRow->addWidget(MakeCaption(LoggedBox, tr("Discharge is :"), W->Discharge));
+    DischargeRow->addWidget(W->Discharge);
+    DischargeRow->addStretch(1);
+    LoggedLayout->addLayout(DischargeRow, 2, 0, 1, 3);
     LoggedLayout->setColumnStretch(2, 1);
-    LoggedLayout->setRowStretch(2, 1);
+    LoggedLayout->setRowStretch(3, 1);
     W->Sources = new QStackedWidget(this);
     W->Sources->addWidget(W->Audit);
     W->Sources->addWidget(LoggedBox);
@@ -192,6 +212,10 @@ QLayout* TDayPage::CreateFields()
     W->EditBatteryVolts = MakeInputField(this, "EditBatteryVolts",
                                          tr("Voltage of one battery in volts, when the bank puts them in series; "
                                             "the bank's nominal voltage when empty"));
+    W->EditStart = MakeInputField(this, "EditStart",
+                                  tr("Where the day starts, the battery full, as hh:mm; when empty, midnight for "
+                                     "an audit and the first sample for a logged file"));
+    W->EditStart->setPlaceholderText(tr("hh:mm"));
     W->EditTemperature = MakeInputField(this, "EditTemperature", tr("Battery temperature in degrees Celsius"));
     W->EditCoefficient = MakeInputField(this, "EditCoefficient",
                                      tr("Temperature coefficient of the capacity in percent a degree, 0.5 when empty"));
@@ -236,6 +260,8 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(MakeCaption(this, tr("Ah C20")), 3, 5);
     // One battery's voltage under the battery's C20: the bank's count as
     // series times parallel.
+    Fields->addWidget(MakeCaption(this, tr("Day starts :"), W->EditStart), 4, 0);
+    Fields->addWidget(W->EditStart, 4, 1);
     Fields->addWidget(MakeCaption(this, tr("Battery voltage :"), W->EditBatteryVolts), 4, 3);
     Fields->addWidget(W->EditBatteryVolts, 4, 4);
     Fields->addWidget(MakeCaption(this, tr("V")), 4, 5);
@@ -325,13 +351,21 @@ void TDayPage::Connect()
     });
     connect(W->Audit, &TAuditEditor::Changed, this, &TDayPage::Recompute);
     for (QLineEdit* Edit : {W->EditN, W->EditHours, W->EditCapacity, W->EditVolts, W->EditDepth, W->EditDays, W->EditBatteryC20,
-                            W->EditBatteryVolts, W->EditTemperature, W->EditCoefficient, W->EditReference, W->EditTable, W->EditBand})
+                            W->EditBatteryVolts, W->EditStart, W->EditTemperature, W->EditCoefficient, W->EditReference, W->EditTable, W->EditBand})
         connect(Edit, &QLineEdit::textChanged, this, &TDayPage::Recompute);
     connect(W->EditN, &QLineEdit::textEdited, this, [this] {
         NTyped = !W->EditN->text().trimmed().isEmpty();
         W->NSource->setText(NTyped ? tr("typed") : QString());
     });
     connect(W->OfferedN, &QPushButton::clicked, this, &TDayPage::UseOffered);
+    connect(W->Discharge, &QComboBox::currentIndexChanged, this, [this] {
+        if (Filling)
+            return;
+        // The direction is taken as the file is read: read it again.
+        if (!LoggedPath.isEmpty() && QFileInfo(LoggedPath).isFile())
+            LoadFile(LoggedPath, false);
+        Recompute();
+    });
     connect(W->OpenButton, &QPushButton::clicked, this, &TDayPage::ChooseFile);
     connect(W->CancelButton, &QPushButton::clicked, Loader, &TFileLoader::Cancel);
     connect(Loader, &TFileLoader::Progress, W->Progress, [this](int, int Permille) { W->Progress->setValue(Permille); });
@@ -339,7 +373,7 @@ void TDayPage::Connect()
     connect(W->CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
 }
 
-std::array<std::pair<QLineEdit*, std::string*>, 12> TDayPage::FieldsOf(Voltmere::TDayPageTexts& Day) const
+std::array<std::pair<QLineEdit*, std::string*>, 13> TDayPage::FieldsOf(Voltmere::TDayPageTexts& Day) const
 {
     return {{
         {W->EditHours, &Day.Hours},
@@ -349,6 +383,7 @@ std::array<std::pair<QLineEdit*, std::string*>, 12> TDayPage::FieldsOf(Voltmere:
         {W->EditDays, &Day.Days},
         {W->EditBatteryC20, &Day.BatteryC20},
         {W->EditBatteryVolts, &Day.BatteryVolts},
+        {W->EditStart, &Day.Start},
         {W->EditTemperature, &Day.Temperature},
         {W->EditCoefficient, &Day.Coefficient},
         {W->EditReference, &Day.Reference},
@@ -361,6 +396,7 @@ Voltmere::TDayPageTexts TDayPage::Texts() const
 {
     Voltmere::TDayPageTexts Day;
     Day.Logged = W->SourceLogged->isChecked();
+    Day.Discharge = DischargeTexts[std::max(0, W->Discharge->currentIndex())];
     for (const Voltmere::TAuditRowTexts& Row : W->Audit->Rows())
         Day.Audit.push_back(Row);
     Day.File = LoggedPath.toStdString();
@@ -382,6 +418,10 @@ void TDayPage::SetTexts(const Voltmere::TDayPageTexts& Day)
     LoggedProblem.clear();
     LoggedPath = ToQString(Day.File);
     W->Audit->SetRows(Day.Audit);
+    W->Discharge->setCurrentIndex(0);
+    for (int I = 0; I < W->Discharge->count(); ++I)
+        if (Day.Discharge == DischargeTexts[I])
+            W->Discharge->setCurrentIndex(I);
     Voltmere::TDayPageTexts Fields = Day;
     for (const auto& [Edit, Text] : FieldsOf(Fields))
         Edit->setText(ToQString(*Text));
@@ -474,8 +514,11 @@ void TDayPage::LoadFile(const QString& Path, bool Show)
     W->CancelButton->setEnabled(true);
     // One file at a time: a new one stops the one being read.
     Loader->ForgetAll();
-    Loader->Read(0, Path, [Name = ShownFileName(Path)](const std::string& File, const Voltmere::TReadProgress& Progress) {
-        auto Read = std::make_shared<Voltmere::TProfileRead>(Voltmere::ReadProfileFile(File, {}, Progress));
+    Voltmere::TDischargeSign Sign = Voltmere::TDischargeSign::FromFile;
+    Voltmere::ReadDischargeSign("the direction", DischargeTexts[std::max(0, W->Discharge->currentIndex())], Sign);
+    Loader->Read(0, Path, [Name = ShownFileName(Path), Sign](const std::string& File,
+                                                            const Voltmere::TReadProgress& Progress) {
+        auto Read = std::make_shared<Voltmere::TProfileRead>(Voltmere::ReadProfileFile(File, {}, Progress, Sign));
         Read->Name = Name;
         return Read;
     });
@@ -557,6 +600,8 @@ void TDayPage::Solve()
                    TextOf(W->EditBatteryC20),  TextOf(W->EditTemperature), TextOf(W->EditCoefficient),
                    TextOf(W->EditReference),   TextOf(W->EditTable)};
     Input.Texts.BatteryVolts = TextOf(W->EditBatteryVolts);
+    Input.Texts.Discharge = DischargeTexts[std::max(0, W->Discharge->currentIndex())];
+    Input.Texts.Start = TextOf(W->EditStart);
     Input.FromAudit = W->SourceAudit->isChecked();
     Input.Audit = W->Audit->Rows();
     Input.PasteProblem = W->Audit->PasteProblem().toStdString();
@@ -588,6 +633,7 @@ void TDayPage::Solve()
     for (const auto& [Edit, Field] : Marks)
         MarkField(Edit, Field->Problem);
     MarkField(W->EditTable, Reading.Table.Problem);
+    MarkField(W->EditStart, Reading.StartProblem);
     W->Audit->Mark(Page.AuditMarks);
     W->Problems->setText(ToQString(Page.Status));
     if (Page.Solved)

@@ -441,6 +441,8 @@ private slots:
         TypeInto(Control<QLineEdit>(*Day, "EditBand"), QStringLiteral("0..25"));
         TypeInto(Control<QLineEdit>(*Day, "EditVolts"), QStringLiteral("24"));
         TypeInto(Control<QLineEdit>(*Day, "EditBatteryVolts"), QStringLiteral("12"));
+        TypeInto(Control<QLineEdit>(*Day, "EditStart"), QStringLiteral("08:00"));
+        Control<QComboBox>(*Day, "Discharge")->setCurrentIndex(1);
         const QString Coefficient
             = QStringLiteral("Monitor temperature coefficient over 0 to 25 °C = 0.6 %/°C, worst error 0 points at 0 °C");
         QCOMPARE(Control<QLabel>(*Day, "BandCoefficient")->text(), Coefficient);
@@ -451,6 +453,8 @@ private slots:
         const Voltmere::TJson Written = Voltmere::ReadJson(Contents(Path).toStdString());
         QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("coefficientBand")->Text()), QStringLiteral("0..25"));
         QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("batteryVolts")->Text()), QStringLiteral("12"));
+        QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("start")->Text()), QStringLiteral("08:00"));
+        QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("discharge")->Text()), QStringLiteral("positive"));
 
         CloseWindow(F);
         F = std::make_unique<TWindowFixture>();
@@ -460,6 +464,8 @@ private slots:
         Day = F->Workbench->Day();
         QCOMPARE(Control<QLineEdit>(*Day, "EditBand")->text(), QStringLiteral("0..25"));
         QCOMPARE(Control<QLineEdit>(*Day, "EditBatteryVolts")->text(), QStringLiteral("12"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditStart")->text(), QStringLiteral("08:00"));
+        QCOMPARE(Control<QComboBox>(*Day, "Discharge")->currentIndex(), 1);
         QCOMPARE(Control<QLabel>(*Day, "BandCoefficient")->text(), Coefficient);
         QVERIFY(!Actions()->IsModified());
     }

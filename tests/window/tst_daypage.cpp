@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -399,6 +400,52 @@ private slots:
             Said = Said || (Label->buddy() == Control<QLineEdit>(*Page, "ResultPerSample")
                             && Label->text() == QStringLiteral("Runtime to 50 % depth :"));
         QVERIFY(Said);
+    }
+
+    // The day starts where the field says, the battery full: 2 A all day,
+    // 50 A from 07:00 for an hour, 2.5 A more from 18:00 for 5 h on 100 Ah
+    // at 20 h, n 1.25 (tests/profiles/figures.py: 7.95 h full at 00:00,
+    // 23.53 h at 08:00, 14.68 h at 17:00).
+    void theDayStartsWhereTheFieldSays_data()
+    {
+        QTest::addColumn<QString>("Start");
+        QTest::addColumn<QString>("Runtime"); // empty: the field is marked
+        QTest::newRow("midnight when empty") << "" << "7.95 h";
+        QTest::newRow("full at 08:00") << "08:00" << "23.53 h";
+        QTest::newRow("full at 17:00") << "17:00" << "14.68 h";
+        QTest::newRow("no time of day") << "25:00" << "";
+    }
+    void theDayStartsWhereTheFieldSays()
+    {
+        QFETCH(QString, Start);
+        QFETCH(QString, Runtime);
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"base", "2 A", "24", "00:00"}, {"lights", "2.5 A", "5", "18:00"}, {"pump", "50 A", "1", "07:00"}});
+        TypeInto(Control<QLineEdit>(*Page, "EditStart"), Start);
+        QCOMPARE(IsMarked(Control<QLineEdit>(*Page, "EditStart")), Runtime.isEmpty());
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultPerSample")->text(), Runtime);
+        if (Runtime.isEmpty())
+            QVERIFY(Control<QLabel>(*Page, "Problems")->text().contains(
+                QStringLiteral("The start '25:00' is out of range: a day starts from 00:00 to 23:59.")));
+    }
+
+    // The current's direction chosen on the page reads the file again that
+    // way: 20 A for an hour taken as charge draws nothing, and the file's
+    // own reading is back with its choice.
+    void theDirectionChosenReadsTheFileAgain()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Page->LoadFile(WriteFile(QStringLiteral("half.csv"), "time,current\n0,20\n1,0\n"));
+        auto* Result = Control<QLineEdit>(*Page, "ResultPerSample");
+        QTRY_COMPARE(Result->text(), QStringLiteral("7.07 h = 0.29 days"));
+        auto* Discharge = Control<QComboBox>(*Page, "Discharge");
+        QVERIFY(Discharge->isVisible());
+        Discharge->setCurrentIndex(2); // negative
+        QTRY_COMPARE(Result->text(), QStringLiteral("for ever"));
+        QCOMPARE(Page->Texts().Discharge, std::string("negative"));
+        Discharge->setCurrentIndex(0); // as the file says
+        QTRY_COMPARE(Result->text(), QStringLiteral("7.07 h = 0.29 days"));
+        QCOMPARE(Page->Texts().Discharge, std::string());
     }
 
     void pastesAnAuditWithItsHeader()
