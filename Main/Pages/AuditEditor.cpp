@@ -95,6 +95,10 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     Table->setTabKeyNavigation(false);
     Table->setItemDelegate(new TLiveCells(Table));
     Table->setMinimumHeight(110);
+    // It asks for the room of its first rows, not a view's usual 192
+    // pixels, so the page's fields stand in the window's room; it grows
+    // with the window and scrolls its own rows beyond.
+    Table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
     for (int Row = 0; Row < StartRows; ++Row)
         for (int Column = 0; Column < ColumnCount; ++Column)
             SetCell(Row, Column, QString());

@@ -148,6 +148,13 @@ QLayout* TDayPage::CreateSources()
     SourceRow->addWidget(W->SourceAudit);
     SourceRow->addWidget(W->SourceLogged);
     SourceRow->addStretch(1);
+    // Where the day starts, beside the load it starts: the audit's or the log's.
+    W->EditStart = MakeInputField(this, "EditStart",
+                                  tr("Where the day starts, the battery full, as hh:mm; when empty, midnight for "
+                                     "an audit and the first sample for a logged file"));
+    W->EditStart->setPlaceholderText(tr("hh:mm"));
+    SourceRow->addWidget(MakeCaption(this, tr("Day starts :"), W->EditStart));
+    SourceRow->addWidget(W->EditStart);
 
     W->Audit = new TAuditEditor(this);
     W->Audit->setObjectName(QStringLiteral("Audit"));
@@ -212,10 +219,6 @@ QLayout* TDayPage::CreateFields()
     W->EditBatteryVolts = MakeInputField(this, "EditBatteryVolts",
                                          tr("Voltage of one battery in volts, when the bank puts them in series; "
                                             "the bank's nominal voltage when empty"));
-    W->EditStart = MakeInputField(this, "EditStart",
-                                  tr("Where the day starts, the battery full, as hh:mm; when empty, midnight for "
-                                     "an audit and the first sample for a logged file"));
-    W->EditStart->setPlaceholderText(tr("hh:mm"));
     W->EditTemperature = MakeInputField(this, "EditTemperature", tr("Battery temperature in degrees Celsius"));
     W->EditCoefficient = MakeInputField(this, "EditCoefficient",
                                      tr("Temperature coefficient of the capacity in percent a degree, 0.5 when empty"));
@@ -258,13 +261,11 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(MakeCaption(this, tr("&Battery :"), W->EditBatteryC20), 3, 3);
     Fields->addWidget(W->EditBatteryC20, 3, 4);
     Fields->addWidget(MakeCaption(this, tr("Ah C20")), 3, 5);
-    // One battery's voltage under the battery's C20: the bank's count as
-    // series times parallel.
-    Fields->addWidget(MakeCaption(this, tr("Day starts :"), W->EditStart), 4, 0);
-    Fields->addWidget(W->EditStart, 4, 1);
-    Fields->addWidget(MakeCaption(this, tr("Battery voltage :"), W->EditBatteryVolts), 4, 3);
-    Fields->addWidget(W->EditBatteryVolts, 4, 4);
-    Fields->addWidget(MakeCaption(this, tr("V")), 4, 5);
+    // One battery's voltage under the bank's, as wide a caption: the bank's
+    // count as series times parallel.
+    Fields->addWidget(MakeCaption(this, tr("Battery voltage :"), W->EditBatteryVolts), 4, 0);
+    Fields->addWidget(W->EditBatteryVolts, 4, 1);
+    Fields->addWidget(MakeCaption(this, tr("V")), 4, 2);
     // The temperature on two lines, its coefficient and reference under it,
     // so the fields stand in the width of the audit beside the results.
     Fields->addWidget(MakeCaption(this, tr("Temperature :"), W->EditTemperature), 5, 0);
