@@ -146,17 +146,9 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
     W.FileButton->setAutoRaise(true);
     W.FileButton->setPopupMode(QToolButton::InstantPopup);
     W.FileButton->setMenu(Menu);
-    // The keys are the button's: they work where it shows, on the
-    // workbench pages.
-    W.FileButton->addActions({W.NewAction, W.OpenAction, W.SaveAction, W.SaveAsAction, W.CloseAction});
-    // In the corner of the row of tabs on the workbench pages only: on the
-    // first page the row keeps its whole width for the tabs.
-    const auto ShowOnWorkbench = [this](int Index) {
-        Notebook->setCornerWidget(Index > 0 ? W.FileButton : nullptr, Qt::TopRightCorner);
-        W.FileButton->setVisible(Index > 0);
-    };
-    connect(Notebook, &QTabWidget::currentChanged, this, ShowOnWorkbench);
-    ShowOnWorkbench(Notebook->currentIndex());
+    // The keys are the window's: they work on every page, the first too.
+    // Where the button stands is the window's layout's to say.
+    Window->addActions({W.NewAction, W.OpenAction, W.SaveAction, W.SaveAsAction, W.CloseAction});
 
     connect(Workbench, &TWorkbench::TextsChanged, this, &TBatteryFileActions::Recheck);
 }

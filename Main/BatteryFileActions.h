@@ -1,8 +1,9 @@
 #pragma once
 // The workbench kept in a battery file: New, Open, Save, Save As, Close and
-// the recent files, from "&File" in the notebook's corner (Ctrl+N, Ctrl+O,
-// Ctrl+S, Ctrl+Shift+S, Ctrl+W),
-// which shows on the workbench pages only: the first page stays as it is.
+// the recent files, from "&File" (Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Shift+S,
+// Ctrl+W, the window's keys on every page). The window's layout places the
+// button: in the notebook's corner on the workbench pages, beside "&Close"
+// on the first page, whose own controls stay as they are.
 // From a file to the pages and back:
 //   the file is read (one byte past the largest battery at most) and the
 //   core reads the document, refusing a damaged one with its reason; only
@@ -59,6 +60,9 @@ public:
     // pages hold no input), or the user saved it or let it go.
     bool MayClose();
 
+    // "&File" and its menu, for the window's layout to place.
+    QToolButton* FileButton() const { return W.FileButton; }
+
     // The one local file a drop on the window carries, or empty.
     static QString DroppedFile(const QMimeData& Data);
     // The same when its content is a battery's (the core's LooksLikeBattery):
@@ -80,7 +84,7 @@ private:
     void OpenHanded();
 
     // The button, its menu's actions and the recent list, each named
-    // (objectName) as its member is; the actions are the button's.
+    // (objectName) as its member is; the actions' keys are the window's.
     struct TControls {
         QToolButton* FileButton;
         QAction* NewAction;

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,23 +67,50 @@ QFrame* MakeBevel(QWidget* Parent, const char* Name, int Top)
 
 } // namespace
 
-// The scrolled client. On the first page the notebook and "&Close" stand at
-// their design places whatever the window's size: no control follows the
-// frame. On a workbench page the notebook fills the client but for the row
-// of "&Close" beneath, which keeps to the notebook's right edge.
+// The scrolled client. On the first page the notebook and "&Close" keep
+// their design sizes and places to each other whatever the window's size:
+// in a larger client they stand together in its middle, never spread over
+// it; at the design size or smaller, at the design places. On a workbench
+// page the notebook fills the client but for the row of "&Close" beneath,
+// which keeps to the notebook's right edge. "File" stands in the row of
+// tabs' corner on a workbench page. The first page shows only the
+// calculator's own controls, so "File" is hidden there; its keys (Ctrl+O,
+// Ctrl+S ...) belong to the window and work on every page.
 class TClientArea : public QWidget {
 public:
     QTabWidget* Notebook = nullptr;
     QWidget* Close = nullptr;
+    QToolButton* File = nullptr;
 
     void Place()
     {
         if (Notebook == nullptr || Close == nullptr)
             return;
         const bool FirstPage = Notebook->currentIndex() == 0;
+        const QSize Design = TMain::DesignClientSize();
+        const QPoint At = FirstPage ? QPoint(std::max(0, (width() - Design.width()) / 2),
+                                             std::max(0, (height() - Design.height()) / 2))
+                                    : QPoint(0, 0);
         const QSize Room = FirstPage ? QSize(321, 361) : QSize(std::max(321, width() - 1), std::max(361, height() - 48));
-        Notebook->resize(Room);
-        Close->move(Room.width() - 81, Room.height() + 15);
+        Notebook->setGeometry(QRect(At, Room));
+        Close->move(At + QPoint(Room.width() - 81, Room.height() + 15));
+        PlaceFile(FirstPage);
+    }
+
+private:
+    void PlaceFile(bool FirstPage)
+    {
+        if (File == nullptr)
+            return;
+        if (FirstPage) {
+            if (Notebook->cornerWidget(Qt::TopRightCorner) == File)
+                Notebook->setCornerWidget(nullptr, Qt::TopRightCorner);
+            File->hide();
+            return;
+        }
+        if (Notebook->cornerWidget(Qt::TopRightCorner) != File)
+            Notebook->setCornerWidget(File, Qt::TopRightCorner);
+        File->show();
     }
 
 protected:
@@ -140,6 +168,8 @@ void TMain::CreateControls()
     Workbench->setObjectName(QStringLiteral("Workbench"));
     BatteryFile = new TBatteryFileActions(this, TabbedNotebook1, Workbench);
     BatteryFile->setObjectName(QStringLiteral("BatteryFile"));
+    Client->File = BatteryFile->FileButton();
+    Client->Place();
     setAcceptDrops(true);
 
     for (QLabel* Label : Page->findChildren<QLabel*>())

@@ -222,7 +222,7 @@ TLogEntry ReadLogEntry(const TJson& Entry, const std::string& Within)
 template <typename TTexts>
 auto DayFields(TTexts& T)
 {
-    return std::array<std::pair<std::string_view, decltype(&T.Hours)>, 12>{{
+    return std::array<std::pair<std::string_view, decltype(&T.Hours)>, 15>{{
         {"n", &T.TypedN},
         {"hours", &T.Hours},
         {"capacity", &T.Capacity},
@@ -235,6 +235,9 @@ auto DayFields(TTexts& T)
         {"reference", &T.Reference},
         {"temperatureTable", &T.TemperatureTable},
         {"coefficientBand", &T.CoefficientBand},
+        {"batteryVolts", &T.BatteryVolts},
+        {"start", &T.Start},
+        {"discharge", &T.Discharge},
     }};
 }
 
@@ -859,7 +862,8 @@ bool PagesHoldInput(const TBatteryPages& Pages)
     const TDayPageTexts& Day = Pages.Day;
     for (const std::string* Text : {&Day.TypedN, &Day.Hours, &Day.Capacity, &Day.Volts, &Day.Depth, &Day.Days,
                                     &Day.BatteryC20, &Day.Temperature, &Day.Coefficient, &Day.Reference,
-                                    &Day.TemperatureTable, &Day.CoefficientBand})
+                                    &Day.TemperatureTable, &Day.CoefficientBand, &Day.BatteryVolts,
+                                    &Day.Start, &Day.Discharge})
         if (Said(*Text))
             return true;
     return false;

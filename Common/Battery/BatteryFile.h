@@ -177,6 +177,9 @@ struct TDayPageTexts {
     std::string TypedN, Hours, Capacity, Volts, Depth, Days, BatteryC20, Temperature, Coefficient, Reference;
     std::string TemperatureTable; // "40:102, 25:100, 0:85": °C and % of the rated capacity
     std::string CoefficientBand;  // "0..25": °C, the band a monitor's coefficient is fitted to the table over
+    std::string BatteryVolts;     // one battery's, when the bank puts them in series
+    std::string Start;            // "08:00": where the day starts; empty for the default
+    std::string Discharge;        // "positive", "negative", or empty: as the logged file says
     friend bool operator==(const TDayPageTexts&, const TDayPageTexts&) = default;
 };
 

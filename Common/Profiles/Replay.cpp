@@ -398,8 +398,6 @@ TBankSize SizeBank(const TProfile& Profile, const TBank& Bank, long double Days,
 
 double SeriesEndHours(const TProfileRuntimes& Runtimes, std::optional<long double> Days)
 {
-    if (Days)
-        return static_cast<double>(*Days * 24);
     long double End = 0;
     for (const TRuntime* R : {&Runtimes.PerSample, &Runtimes.MeanCurrent, &Runtimes.Linear})
         if (!R->Forever)
@@ -407,7 +405,7 @@ double SeriesEndHours(const TProfileRuntimes& Runtimes, std::optional<long doubl
     if (Runtimes.Kinetic && !Runtimes.Kinetic->Forever)
         End = std::max(End, Runtimes.Kinetic->Hours);
     if (End <= 0)
-        End = std::max<long double>(Runtimes.PeriodHours, 24);
+        End = Days ? *Days * 24 : std::max<long double>(Runtimes.PeriodHours, 24);
     return static_cast<double>(End);
 }
 

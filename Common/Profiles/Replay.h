@@ -126,9 +126,10 @@ struct TSocSeries {
 };
 TSocSeries SocSeries(const TProfile& Profile, const TBank& Bank, double EndHours, std::size_t Points = 400);
 
-// Where a plot of the runtimes ends: Days when they are asked, otherwise
-// the longest finite runtime of the methods, or one period when the battery
-// lasts for ever.
+// Where a plot of the runtimes ends: the longest finite runtime of the
+// methods, so a short runtime is not lost in the days asked for; when the
+// battery lasts for ever by every method, the days asked, or one period
+// (a day at least) without them.
 double SeriesEndHours(const TProfileRuntimes& Runtimes, std::optional<long double> Days);
 
 // The replay itself, on a profile's own values: the sum of v^N * dt over

@@ -98,6 +98,10 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     Table->setTabKeyNavigation(false);
     Table->setItemDelegate(new TLiveCells(Table));
     Table->setMinimumHeight(110);
+    // It asks for the room of its first rows, not a view's usual 192
+    // pixels, so the page's fields stand in the window's room; it grows
+    // with the window and scrolls its own rows beyond.
+    Table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
     for (int Row = 0; Row < StartRows; ++Row)
         for (int Column = 0; Column < ColumnCount; ++Column)
             SetCell(Row, Column, QString());
@@ -134,18 +138,19 @@ void TAuditEditor::changeEvent(QEvent* Event)
         FitHeader();
 }
 
-// Add, remove, paste and undo, under the table.
+// Add, remove, paste and undo, under the table, with the access keys the
+// datasheet's table has for the same actions.
 QLayout* TAuditEditor::CreateButtons()
 {
-    AddButton = new QPushButton(QStringLiteral("Add ro&w"), this);
-    RemoveButton = new QPushButton(QStringLiteral("Remo&ve row"), this);
+    AddButton = new QPushButton(QStringLiteral("&Add row"), this);
+    RemoveButton = new QPushButton(QStringLiteral("&Remove row"), this);
     PasteButton = new QPushButton(QStringLiteral("&Paste loads"), this);
     AddButton->setObjectName(QStringLiteral("AddButton"));
     RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
     PasteButton->setObjectName(QStringLiteral("PasteButton"));
     RemoveButton->setAccessibleName(QStringLiteral("Remove the current load"));
     PasteButton->setAccessibleName(QStringLiteral("Paste a table of loads from the clipboard"));
-    UndoButton = new QPushButton(QStringLiteral("Undo"), this);
+    UndoButton = new QPushButton(QStringLiteral("&Undo"), this);
     UndoButton->setObjectName(QStringLiteral("UndoButton"));
     UndoButton->setAccessibleName(QStringLiteral("Undo the last change to the loads (Ctrl+Z)"));
     UndoButton->setEnabled(false);

@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QSvgGenerator>
-#include <QToolButton>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -130,10 +130,10 @@ QMenu* SetUpExportButton(QAbstractButton* Button, QWidget* Owner, QChartView* Vi
     return Menu;
 }
 
-QToolButton* MakeExportButton(QWidget* Owner, QChartView* View)
+QPushButton* MakeExportButton(QWidget* Owner, QChartView* View)
 {
-    auto* Button = new QToolButton(Owner);
-    Button->setPopupMode(QToolButton::InstantPopup);
+    auto* Button = new QPushButton(Owner);
+    Button->setAutoDefault(false);
     Button->setMenu(SetUpExportButton(Button, Owner, View));
     return Button;
 }

@@ -12,7 +12,7 @@
 class QAbstractButton;
 class QChartView;
 class QMenu;
-class QToolButton;
+class QPushButton;
 class QWidget;
 
 // The chart as a PNG at Scale times its size on screen, on Background;
@@ -31,8 +31,11 @@ void ExportChart(QWidget* Owner, QChartView* View, bool Svg);
 // Gives Button what every chart's "Export plot" has: its object name, its
 // text with the access key Alt+X, its name for screen readers; and makes the
 // menu, offering PNG and SVG of View asked for over Owner, that the caller
-// sets on it (a plot's push button, a chart's tool button).
+// sets on it.
 QMenu* SetUpExportButton(QAbstractButton* Button, QWidget* Owner, QChartView* View);
 
-// An "Export plot" tool button, set up as above.
-QToolButton* MakeExportButton(QWidget* Owner, QChartView* View);
+// An "Export plot" push button, set up as above. A push button as every
+// chart's: its access key opens the menu (a tool button's instant popup
+// opens on a press of the mouse only) and its menu's arrow stands clear of
+// the text.
+QPushButton* MakeExportButton(QWidget* Owner, QChartView* View);

@@ -10,10 +10,11 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
-#include <QToolButton>
+#include <QPushButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "Common/Plots/TimeAxis.h"
 #include "Platform/Gui/FailureReport.h"
 
 namespace {
@@ -126,11 +127,19 @@ void TDayChart::SetDescription(const QString& Description)
     }
 }
 
+// The axis's end and ticks are the core's, from the time alone: Qt's own
+// "nice numbers" depend on the tick count the chart's theme and size leave.
+void TDayChart::ShowTimeAxis(double EndHours)
+{
+    const Voltmere::TTimeAxis Axis = Voltmere::TimeAxisFor(EndHours);
+    W.HoursAxis->setTickType(QValueAxis::TicksFixed);
+    W.HoursAxis->setRange(0, Axis.Max);
+    W.HoursAxis->setTickCount(Axis.TickCount);
+}
+
 void TDayChart::Show(const Voltmere::TSocSeries& Series, const QString& Description)
 {
-    const double End = Series.EndHours > 0 ? Series.EndHours : 1;
-    W.HoursAxis->setRange(0, End);
-    W.HoursAxis->applyNiceNumbers();
+    ShowTimeAxis(Series.EndHours);
     // replace() redraws once for the whole list, where append() would per point.
     W.PerSample->replace(ToPoints(Series.PerSample));
     W.MeanCurrent->replace(ToPoints(Series.MeanCurrent));
@@ -147,7 +156,7 @@ void TDayChart::Clear()
     for (QLineSeries* Series : {W.PerSample, W.MeanCurrent, W.Linear, W.Kinetic, W.Floor})
         Series->clear();
     W.Kinetic->setVisible(false);
-    W.HoursAxis->setRange(0, 24);
+    ShowTimeAxis(24);
     W.ExportButton->setEnabled(false);
     SetDescription(tr("Empty until the page holds a result."));
 }

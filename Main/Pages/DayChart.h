@@ -15,7 +15,7 @@
 class QChart;
 class QChartView;
 class QLineSeries;
-class QToolButton;
+class QPushButton;
 class QValueAxis;
 
 class TDayChart : public TChartPanel {
@@ -30,6 +30,7 @@ public:
 
 private:
     void ApplyLook() override;
+    void ShowTimeAxis(double EndHours);
     void SetDescription(const QString& Description);
 
     // The chart's parts, each named (objectName) as its member is; the view
@@ -44,6 +45,6 @@ private:
         QValueAxis* HoursAxis;
         QValueAxis* PercentAxis;
         QChartView* View;
-        QToolButton* ExportButton;
+        QPushButton* ExportButton;
     } W{};
 };

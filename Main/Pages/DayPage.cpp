@@ -6,6 +6,7 @@
 #include "Main/Pages/FileLoader.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -22,6 +23,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 #include "Common/Battery/BatteryFile.h"
@@ -35,6 +37,9 @@ namespace {
 
 enum { AuditPage, LoggedPage };
 
+// The direction choices' texts as the core reads them, in the list's order.
+const char* const DischargeTexts[] = {"", "positive", "negative"};
+
 } // namespace
 
 // The page's controls, its own: the tests find them by their object names.
@@ -47,6 +52,7 @@ struct TDayPage::TWidgets {
     QPushButton* OpenButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QLabel* FileLabel = nullptr;
+    QComboBox* Discharge = nullptr; // which sign of the logged current is discharge
     QProgressBar* Progress = nullptr;
 
     QLineEdit* EditN = nullptr;
@@ -58,6 +64,8 @@ struct TDayPage::TWidgets {
     QLineEdit* EditDepth = nullptr;
     QLineEdit* EditDays = nullptr;
     QLineEdit* EditBatteryC20 = nullptr;
+    QLineEdit* EditBatteryVolts = nullptr; // one battery's, for a bank of them in series
+    QLineEdit* EditStart = nullptr;        // where the day starts, the battery full
     QLineEdit* EditTemperature = nullptr;
     QLineEdit* EditCoefficient = nullptr;
     QLineEdit* EditReference = nullptr;
@@ -66,6 +74,7 @@ struct TDayPage::TWidgets {
     QLabel* BandCoefficient = nullptr;
     QLabel* Problems = nullptr;
 
+    QLabel* RuntimeCaption = nullptr; // "Runtime to 50 % depth :", as the core says it
     QLineEdit* ResultPerSample = nullptr;
     QLineEdit* ResultMeanCurrent = nullptr;
     QLineEdit* ResultLinear = nullptr;
@@ -127,8 +136,8 @@ TDayPage::TDayPage(QWidget* Parent) : QWidget(Parent), W(std::make_unique<TWidge
 // and the logged file's row.
 QLayout* TDayPage::CreateSources()
 {
-    W->SourceAudit = new QRadioButton(tr("Typed &audit"), this);
-    W->SourceLogged = new QRadioButton(tr("Logged &file"), this);
+    W->SourceAudit = new QRadioButton(tr("Typ&ed audit"), this);
+    W->SourceLogged = new QRadioButton(tr("Logged f&ile"), this);
     W->SourceAudit->setObjectName(QStringLiteral("SourceAudit"));
     W->SourceLogged->setObjectName(QStringLiteral("SourceLogged"));
     W->SourceAudit->setChecked(true);
@@ -139,11 +148,18 @@ QLayout* TDayPage::CreateSources()
     SourceRow->addWidget(W->SourceAudit);
     SourceRow->addWidget(W->SourceLogged);
     SourceRow->addStretch(1);
+    // Where the day starts, beside the load it starts: the audit's or the log's.
+    W->EditStart = MakeInputField(this, "EditStart",
+                                  tr("Where the day starts, the battery full, as hh:mm; when empty, midnight for "
+                                     "an audit and the first sample for a logged file"));
+    W->EditStart->setPlaceholderText(tr("hh:mm"));
+    SourceRow->addWidget(MakeCaption(this, tr("Day starts :"), W->EditStart));
+    SourceRow->addWidget(W->EditStart);
 
     W->Audit = new TAuditEditor(this);
     W->Audit->setObjectName(QStringLiteral("Audit"));
     auto* LoggedBox = new QWidget(this);
-    W->OpenButton = new QPushButton(tr("C&hoose file…"), LoggedBox);
+    W->OpenButton = new QPushButton(tr("Choo&se file…"), LoggedBox);
     W->OpenButton->setObjectName(QStringLiteral("OpenButton"));
     W->OpenButton->setAccessibleName(tr("Choose a logged load profile: times and currents or powers"));
     W->CancelButton = new QPushButton(tr("Cancel"), LoggedBox);
@@ -164,8 +180,21 @@ QLayout* TDayPage::CreateSources()
     LoggedLayout->addWidget(W->CancelButton, 0, 1);
     LoggedLayout->addWidget(W->Progress, 0, 2);
     LoggedLayout->addWidget(W->FileLabel, 1, 0, 1, 3);
+    // The current's direction: the file's own (its column names, a known
+    // monitor's sign, its balance over the whole log) unless the user knows
+    // better; the file is read again with the choice.
+    W->Discharge = new QComboBox(LoggedBox);
+    W->Discharge->setObjectName(QStringLiteral("Discharge"));
+    W->Discharge->addItems({tr("as the file says"), tr("positive"), tr("negative")});
+    W->Discharge->setAccessibleName(tr("Which sign of the logged current is discharge: as the file says, "
+                                       "positive or negative"));
+    auto* DischargeRow = new QHBoxLayout;
+    DischargeRow->addWidget(MakeCaption(LoggedBox, tr("Discharge is :"), W->Discharge));
+    DischargeRow->addWidget(W->Discharge);
+    DischargeRow->addStretch(1);
+    LoggedLayout->addLayout(DischargeRow, 2, 0, 1, 3);
     LoggedLayout->setColumnStretch(2, 1);
-    LoggedLayout->setRowStretch(2, 1);
+    LoggedLayout->setRowStretch(3, 1);
     W->Sources = new QStackedWidget(this);
     W->Sources->addWidget(W->Audit);
     W->Sources->addWidget(LoggedBox);
@@ -187,6 +216,9 @@ QLayout* TDayPage::CreateFields()
     W->EditDepth = MakeInputField(this, "EditDepth", tr("Depth of discharge in percent, 100 when empty"));
     W->EditDays = MakeInputField(this, "EditDays", tr("Days the bank must last, for the C20 it needs"));
     W->EditBatteryC20 = MakeInputField(this, "EditBatteryC20", tr("C20 of one battery in ampere-hours, to count them"));
+    W->EditBatteryVolts = MakeInputField(this, "EditBatteryVolts",
+                                         tr("Voltage of one battery in volts, when the bank puts them in series; "
+                                            "the bank's nominal voltage when empty"));
     W->EditTemperature = MakeInputField(this, "EditTemperature", tr("Battery temperature in degrees Celsius"));
     W->EditCoefficient = MakeInputField(this, "EditCoefficient",
                                      tr("Temperature coefficient of the capacity in percent a degree, 0.5 when empty"));
@@ -212,7 +244,7 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(W->EditN, 0, 1);
     Fields->addWidget(W->NSource, 0, 2, 1, 2);
     Fields->addWidget(W->OfferedN, 0, 4, 1, 3);
-    Fields->addWidget(MakeCaption(this, tr("&Rating :"), W->EditHours), 1, 0);
+    Fields->addWidget(MakeCaption(this, tr("Rating :"), W->EditHours), 1, 0);
     Fields->addWidget(W->EditHours, 1, 1);
     Fields->addWidget(MakeCaption(this, tr("hrs give")), 1, 2);
     Fields->addWidget(W->EditCapacity, 1, 3);
@@ -220,34 +252,39 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(MakeCaption(this, tr("Nominal &voltage :"), W->EditVolts), 2, 0);
     Fields->addWidget(W->EditVolts, 2, 1);
     Fields->addWidget(MakeCaption(this, tr("V")), 2, 2);
-    Fields->addWidget(MakeCaption(this, tr("De&pth :"), W->EditDepth), 2, 3);
+    Fields->addWidget(MakeCaption(this, tr("Dept&h :"), W->EditDepth), 2, 3);
     Fields->addWidget(W->EditDepth, 2, 4);
     Fields->addWidget(MakeCaption(this, tr("%")), 2, 5);
-    Fields->addWidget(MakeCaption(this, tr("A&utonomy :"), W->EditDays), 3, 0);
+    Fields->addWidget(MakeCaption(this, tr("Autono&my :"), W->EditDays), 3, 0);
     Fields->addWidget(W->EditDays, 3, 1);
     Fields->addWidget(MakeCaption(this, tr("days")), 3, 2);
     Fields->addWidget(MakeCaption(this, tr("&Battery :"), W->EditBatteryC20), 3, 3);
     Fields->addWidget(W->EditBatteryC20, 3, 4);
     Fields->addWidget(MakeCaption(this, tr("Ah C20")), 3, 5);
+    // One battery's voltage under the bank's, as wide a caption: the bank's
+    // count as series times parallel.
+    Fields->addWidget(MakeCaption(this, tr("Battery voltage :"), W->EditBatteryVolts), 4, 0);
+    Fields->addWidget(W->EditBatteryVolts, 4, 1);
+    Fields->addWidget(MakeCaption(this, tr("V")), 4, 2);
     // The temperature on two lines, its coefficient and reference under it,
     // so the fields stand in the width of the audit beside the results.
-    Fields->addWidget(MakeCaption(this, tr("T&emperature :"), W->EditTemperature), 4, 0);
-    Fields->addWidget(W->EditTemperature, 4, 1);
-    Fields->addWidget(MakeCaption(this, tr("°C")), 4, 2);
-    Fields->addWidget(MakeCaption(this, tr("Monitor &band :"), W->EditBand), 4, 3);
-    Fields->addWidget(W->EditBand, 4, 4);
-    Fields->addWidget(MakeCaption(this, tr("°C")), 4, 5);
-    Fields->addWidget(MakeCaption(this, tr("Capacity falls :"), W->EditCoefficient), 5, 0);
-    Fields->addWidget(W->EditCoefficient, 5, 1);
-    Fields->addWidget(MakeCaption(this, tr("%/°C below")), 5, 2);
-    Fields->addWidget(W->EditReference, 5, 3);
-    Fields->addWidget(MakeCaption(this, tr("°C")), 5, 4);
-    Fields->addWidget(MakeCaption(this, tr("Or a &table :"), W->EditTable), 6, 0);
-    Fields->addWidget(W->EditTable, 6, 1, 1, 4);
-    Fields->addWidget(MakeCaption(this, tr("°C:%")), 6, 5);
+    Fields->addWidget(MakeCaption(this, tr("Temperature :"), W->EditTemperature), 5, 0);
+    Fields->addWidget(W->EditTemperature, 5, 1);
+    Fields->addWidget(MakeCaption(this, tr("°C")), 5, 2);
+    Fields->addWidget(MakeCaption(this, tr("Monitor band :"), W->EditBand), 5, 3);
+    Fields->addWidget(W->EditBand, 5, 4);
+    Fields->addWidget(MakeCaption(this, tr("°C")), 5, 5);
+    Fields->addWidget(MakeCaption(this, tr("Capacity falls :"), W->EditCoefficient), 6, 0);
+    Fields->addWidget(W->EditCoefficient, 6, 1);
+    Fields->addWidget(MakeCaption(this, tr("%/°C below")), 6, 2);
+    Fields->addWidget(W->EditReference, 6, 3);
+    Fields->addWidget(MakeCaption(this, tr("°C")), 6, 4);
+    Fields->addWidget(MakeCaption(this, tr("Or a table :"), W->EditTable), 7, 0);
+    Fields->addWidget(W->EditTable, 7, 1, 1, 4);
+    Fields->addWidget(MakeCaption(this, tr("°C:%")), 7, 5);
     // The monitor's coefficient from the table, hidden (taking no room)
     // until a band is typed.
-    Fields->addWidget(W->BandCoefficient, 7, 0, 1, 7);
+    Fields->addWidget(W->BandCoefficient, 8, 0, 1, 7);
     Fields->setColumnStretch(6, 1);
 
     return Fields;
@@ -290,7 +327,10 @@ QWidget* TDayPage::CreateResults()
     }};
     for (std::size_t I = 0; I < Rows.size(); ++I) {
         const int Row = static_cast<int>(I) + 1;
-        Grid->addWidget(MakeCaption(Results, tr(Rows[I].first), Rows[I].second[0]), Row, 0);
+        QLabel* Caption = MakeCaption(Results, tr(Rows[I].first), Rows[I].second[0]);
+        if (I == 0)
+            W->RuntimeCaption = Caption;
+        Grid->addWidget(Caption, Row, 0);
         for (std::size_t Method = 0; Method < Rows[I].second.size(); ++Method)
             Grid->addWidget(Rows[I].second[Method], Row, static_cast<int>(Method) + 1);
     }
@@ -312,13 +352,21 @@ void TDayPage::Connect()
     });
     connect(W->Audit, &TAuditEditor::Changed, this, &TDayPage::Recompute);
     for (QLineEdit* Edit : {W->EditN, W->EditHours, W->EditCapacity, W->EditVolts, W->EditDepth, W->EditDays, W->EditBatteryC20,
-                            W->EditTemperature, W->EditCoefficient, W->EditReference, W->EditTable, W->EditBand})
+                            W->EditBatteryVolts, W->EditStart, W->EditTemperature, W->EditCoefficient, W->EditReference, W->EditTable, W->EditBand})
         connect(Edit, &QLineEdit::textChanged, this, &TDayPage::Recompute);
     connect(W->EditN, &QLineEdit::textEdited, this, [this] {
         NTyped = !W->EditN->text().trimmed().isEmpty();
         W->NSource->setText(NTyped ? tr("typed") : QString());
     });
     connect(W->OfferedN, &QPushButton::clicked, this, &TDayPage::UseOffered);
+    connect(W->Discharge, &QComboBox::currentIndexChanged, this, [this] {
+        if (Filling)
+            return;
+        // The direction is taken as the file is read: read it again.
+        if (!LoggedPath.isEmpty() && QFileInfo(LoggedPath).isFile())
+            LoadFile(LoggedPath, false);
+        Recompute();
+    });
     connect(W->OpenButton, &QPushButton::clicked, this, &TDayPage::ChooseFile);
     connect(W->CancelButton, &QPushButton::clicked, Loader, &TFileLoader::Cancel);
     connect(Loader, &TFileLoader::Progress, W->Progress, [this](int, int Permille) { W->Progress->setValue(Permille); });
@@ -326,7 +374,7 @@ void TDayPage::Connect()
     connect(W->CopyButton, &QPushButton::clicked, this, [this] { CopyText(SummaryText); });
 }
 
-std::array<std::pair<QLineEdit*, std::string*>, 11> TDayPage::FieldsOf(Voltmere::TDayPageTexts& Day) const
+std::array<std::pair<QLineEdit*, std::string*>, 13> TDayPage::FieldsOf(Voltmere::TDayPageTexts& Day) const
 {
     return {{
         {W->EditHours, &Day.Hours},
@@ -335,6 +383,8 @@ std::array<std::pair<QLineEdit*, std::string*>, 11> TDayPage::FieldsOf(Voltmere:
         {W->EditDepth, &Day.Depth},
         {W->EditDays, &Day.Days},
         {W->EditBatteryC20, &Day.BatteryC20},
+        {W->EditBatteryVolts, &Day.BatteryVolts},
+        {W->EditStart, &Day.Start},
         {W->EditTemperature, &Day.Temperature},
         {W->EditCoefficient, &Day.Coefficient},
         {W->EditReference, &Day.Reference},
@@ -347,6 +397,7 @@ Voltmere::TDayPageTexts TDayPage::Texts() const
 {
     Voltmere::TDayPageTexts Day;
     Day.Logged = W->SourceLogged->isChecked();
+    Day.Discharge = DischargeTexts[std::max(0, W->Discharge->currentIndex())];
     for (const Voltmere::TAuditRowTexts& Row : W->Audit->Rows())
         Day.Audit.push_back(Row);
     Day.File = LoggedPath.toStdString();
@@ -368,6 +419,10 @@ void TDayPage::SetTexts(const Voltmere::TDayPageTexts& Day)
     LoggedProblem.clear();
     LoggedPath = ToQString(Day.File);
     W->Audit->SetRows(Day.Audit);
+    W->Discharge->setCurrentIndex(0);
+    for (int I = 0; I < W->Discharge->count(); ++I)
+        if (Day.Discharge == DischargeTexts[I])
+            W->Discharge->setCurrentIndex(I);
     Voltmere::TDayPageTexts Fields = Day;
     for (const auto& [Edit, Text] : FieldsOf(Fields))
         Edit->setText(ToQString(*Text));
@@ -460,8 +515,11 @@ void TDayPage::LoadFile(const QString& Path, bool Show)
     W->CancelButton->setEnabled(true);
     // One file at a time: a new one stops the one being read.
     Loader->ForgetAll();
-    Loader->Read(0, Path, [Name = ShownFileName(Path)](const std::string& File, const Voltmere::TReadProgress& Progress) {
-        auto Read = std::make_shared<Voltmere::TProfileRead>(Voltmere::ReadProfileFile(File, {}, Progress));
+    Voltmere::TDischargeSign Sign = Voltmere::TDischargeSign::FromFile;
+    Voltmere::ReadDischargeSign("the direction", DischargeTexts[std::max(0, W->Discharge->currentIndex())], Sign);
+    Loader->Read(0, Path, [Name = ShownFileName(Path), Sign](const std::string& File,
+                                                            const Voltmere::TReadProgress& Progress) {
+        auto Read = std::make_shared<Voltmere::TProfileRead>(Voltmere::ReadProfileFile(File, {}, Progress, Sign));
         Read->Name = Name;
         return Read;
     });
@@ -513,6 +571,7 @@ void TDayPage::ClearResults()
                             W->ResultC20Kinetic, W->ResultBatteriesKinetic})
         Edit->clear();
     W->Notes->clear();
+    W->RuntimeCaption->setText(tr("Runtime :"));
     W->Chart->Clear();
     SummaryText.clear();
     W->CopyButton->setEnabled(false);
@@ -541,6 +600,9 @@ void TDayPage::Solve()
                    TextOf(W->EditVolts),       TextOf(W->EditDepth),       TextOf(W->EditDays),
                    TextOf(W->EditBatteryC20),  TextOf(W->EditTemperature), TextOf(W->EditCoefficient),
                    TextOf(W->EditReference),   TextOf(W->EditTable)};
+    Input.Texts.BatteryVolts = TextOf(W->EditBatteryVolts);
+    Input.Texts.Discharge = DischargeTexts[std::max(0, W->Discharge->currentIndex())];
+    Input.Texts.Start = TextOf(W->EditStart);
     Input.FromAudit = W->SourceAudit->isChecked();
     Input.Audit = W->Audit->Rows();
     Input.PasteProblem = W->Audit->PasteProblem().toStdString();
@@ -556,7 +618,7 @@ void TDayPage::Solve()
     const Voltmere::TDayPageResults Page = Voltmere::SolveDayPage(Input);
 
     const Voltmere::TDayReading& Reading = Page.Reading;
-    const std::array<std::pair<QLineEdit*, const Voltmere::TFieldReading*>, 10> Marks = {{
+    const std::array<std::pair<QLineEdit*, const Voltmere::TFieldReading*>, 11> Marks = {{
         {W->EditN, &Reading.N},
         {W->EditHours, &Reading.Hours},
         {W->EditCapacity, &Reading.Capacity},
@@ -564,6 +626,7 @@ void TDayPage::Solve()
         {W->EditDepth, &Reading.Depth},
         {W->EditDays, &Reading.Days},
         {W->EditBatteryC20, &Reading.BatteryC20},
+        {W->EditBatteryVolts, &Reading.BatteryVolts},
         {W->EditTemperature, &Reading.Temperature},
         {W->EditCoefficient, &Reading.Coefficient},
         {W->EditReference, &Reading.Reference},
@@ -571,6 +634,7 @@ void TDayPage::Solve()
     for (const auto& [Edit, Field] : Marks)
         MarkField(Edit, Field->Problem);
     MarkField(W->EditTable, Reading.Table.Problem);
+    MarkField(W->EditStart, Reading.StartProblem);
     W->Audit->Mark(Page.AuditMarks);
     W->Problems->setText(ToQString(Page.Status));
     if (Page.Solved)
@@ -599,6 +663,8 @@ void TDayPage::ShowResults(const Voltmere::TDayResults& Results)
     for (const auto& [Edit, Text] : Writes)
         WriteField(Edit, *Text);
     W->Notes->setText(LinesText(Results.Notes));
+    if (!Results.RuntimeCaption.empty())
+        W->RuntimeCaption->setText(ToQString(Results.RuntimeCaption) + QStringLiteral(" :"));
     W->Chart->Show(Results.Series, ToQString(Results.PlotDescription));
     SummaryText = ToQString(Results.Summary);
     W->CopyButton->setEnabled(true);

@@ -77,7 +77,7 @@ private:
     QWidget* CreateResults();
     void Connect();
     // The fields a battery file keeps beside n, with their texts in Day.
-    std::array<std::pair<QLineEdit*, std::string*>, 11> FieldsOf(Voltmere::TDayPageTexts& Day) const;
+    std::array<std::pair<QLineEdit*, std::string*>, 13> FieldsOf(Voltmere::TDayPageTexts& Day) const;
     void Solve();
     void ShowResults(const Voltmere::TDayResults& Results);
     void ChooseFile();

@@ -15,7 +15,7 @@
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Common/Plots/PlotSeries.h"

@@ -21,7 +21,7 @@ class QChartView;
 class QLabel;
 class QLineSeries;
 class QScatterSeries;
-class QToolButton;
+class QPushButton;
 class QValueAxis;
 
 class TLogsChart : public TChartPanel {
@@ -57,7 +57,7 @@ private:
         QScatterSeries* Ends;
         QList<QLineSeries*> Curves; // one per log shown, each "Curve", in the logs' order
         QList<std::size_t> CurveColours; // each curve's index in the palette
-        QToolButton* ExportButton;
+        QPushButton* ExportButton;
         QLabel* Hint; // "Hint", in the view's place while there is no plot
     } W{};
 };

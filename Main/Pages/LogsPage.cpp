@@ -269,7 +269,9 @@ QLayout* TLogsPage::CreateSettings()
                                     tr("Columns of files without a header, in order, such as "
                                        "time=s,current=A,voltage=V,charge=Ah"));
     W->EditColumns->setPlaceholderText(tr("from each file's header"));
-    W->EditColumns->setMinimumWidth(220);
+    // Room for a map of four columns; the row keeps its captions beside
+    // their fields however wide the window, the room left at its end.
+    W->EditColumns->setFixedWidth(std::max(220, FieldWidth(W->EditColumns, 36)));
     auto* Settings = new QHBoxLayout;
     Settings->addWidget(MakeCaption(this, tr("&End voltage :"), W->EditEndVoltage));
     Settings->addWidget(W->EditEndVoltage);
@@ -277,7 +279,8 @@ QLayout* TLogsPage::CreateSettings()
     Settings->addWidget(W->AutoEndVoltage);
     Settings->addSpacing(12);
     Settings->addWidget(MakeCaption(this, tr("Colu&mns :"), W->EditColumns));
-    Settings->addWidget(W->EditColumns, 1);
+    Settings->addWidget(W->EditColumns);
+    Settings->addStretch(1);
     return Settings;
 }
 

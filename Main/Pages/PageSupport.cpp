@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "Common/Plots/Contrast.h"
 #include "Platform/Gui/FailureReport.h"
 
@@ -117,6 +119,16 @@ TResultField::TResultField(QWidget* Parent, int Wide) : QLineEdit(Parent), Chara
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFixedWidth(FieldWidth(this, Characters));
     ApplyColour();
+    connect(this, &QLineEdit::textChanged, this, &TResultField::FitWidth);
+}
+
+void TResultField::FitWidth()
+{
+    // The text, a space's room at either end, inside the frame's margins.
+    const int Text = fontMetrics().horizontalAdvance(text() + QStringLiteral("  ")) + 14;
+    const int Wide = std::max(FieldWidth(this, Characters), Text);
+    if (Wide != width() || minimumWidth() != Wide)
+        setFixedWidth(Wide);
 }
 
 void TResultField::changeEvent(QEvent* Event)
@@ -125,7 +137,7 @@ void TResultField::changeEvent(QEvent* Event)
     if (Event->type() == QEvent::PaletteChange)
         ApplyColour();
     else if (Event->type() == QEvent::FontChange)
-        setFixedWidth(FieldWidth(this, Characters));
+        FitWidth();
 }
 
 void TResultField::ApplyColour()

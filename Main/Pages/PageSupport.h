@@ -49,8 +49,9 @@ private:
 // A field the page writes its results into. It looks read-only (the face's
 // colour where a field to type into has the field colour, kept so when the
 // desktop's colours change), its number stands at the right, and it is as
-// wide as the results it holds; it takes the focus, so its text can be
-// selected and copied and a screen reader reaches it.
+// wide as the results it holds: Characters digits, wider for a text that
+// needs more, so no result is ever cut; it takes the focus, so its text can
+// be selected and copied and a screen reader reaches it.
 class TResultField : public QLineEdit {
 public:
     TResultField(QWidget* Parent, int Characters);
@@ -60,6 +61,7 @@ protected:
 
 private:
     void ApplyColour();
+    void FitWidth();
     int Characters = 10;
     bool Applying = false;
 };

@@ -38,7 +38,7 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     W.Kind->addItems({tr("Two tests"), tr("Reserve capacity and C20")});
     W.Kind->setAccessibleName(tr("What the tests are"));
     auto* KindRow = new QHBoxLayout;
-    KindRow->addWidget(MakeCaption(this, tr("&From :"), W.Kind));
+    KindRow->addWidget(MakeCaption(this, tr("Fro&m :"), W.Kind));
     KindRow->addWidget(W.Kind);
     KindRow->addStretch(1);
 

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,6 +45,7 @@ QWidget* TLazyPage::Content()
         // would jump to it past the controls before it.
         Landing = Built->focusProxy();
         Built->setFocusProxy(nullptr);
+        Built->installEventFilter(this);
         Scroll->setWidget(Built);
         layout()->addWidget(Scroll);
         // Shown now rather than when the layout gets round to it, so the
@@ -51,6 +53,13 @@ QWidget* TLazyPage::Content()
         Scroll->show();
     }
     return Built;
+}
+
+bool TLazyPage::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == Built && Event->type() == QEvent::LayoutRequest && isVisible())
+        emit LayoutChanged();
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TLazyPage::showEvent(QShowEvent* Event)
@@ -154,8 +163,21 @@ void TWorkbench::CreateTabs()
                                                         {W.LoadTab, "LoadTab"},
                                                         {W.LogsTab, "LogsTab"},
                                                         {W.DayTab, "DayTab"}};
-    for (const auto& [Tab, Name] : Named)
+    for (const auto& [Tab, Name] : Named) {
         Tab->setObjectName(QLatin1String(Name));
+        // A page grown while it shows (a paste, results, a warning) asks for
+        // its room again, once the events of the change are done.
+        connect(Tab, &TLazyPage::LayoutChanged, this, [this, Tab] {
+            if (RoomAsked)
+                return;
+            RoomAsked = true;
+            QTimer::singleShot(0, this, [this, Tab] {
+                RoomAsked = false;
+                if (Notebook->currentWidget() == Tab)
+                    PageChosen(Notebook->currentIndex());
+            });
+        });
+    }
 }
 
 QSize TWorkbench::RoomFor(int Index) const

@@ -8,7 +8,8 @@
 //
 // The window's size is the first page's; a workbench page asks for the
 // room it needs (its layout's preferred size, within the screen) when the
-// user turns to it, and the window takes its first size again when the
+// user turns to it, and again whenever its content asks for more (a paste,
+// results, a warning), and the window takes its first size again when the
 // user turns back to the first page, unless the user resized it meanwhile.
 
 #include <QPointer>
@@ -43,8 +44,14 @@ public:
     QWidget* Content();
     bool IsBuilt() const { return Built != nullptr; }
 
+signals:
+    // The content's layout changed while the page shows: it may want more
+    // room than the window gives it.
+    void LayoutChanged();
+
 protected:
     void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     std::function<QWidget*()> Build;
@@ -111,4 +118,6 @@ private:
     // The window's size before a page enlarged it, and the size it was given.
     QSize Before, Given;
     QPoint BeforeAt;
+    // A request for room already waiting for the event loop.
+    bool RoomAsked = false;
 };

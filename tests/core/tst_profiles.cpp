@@ -255,6 +255,8 @@ void TProfilesTest::StateOfChargeFallsToTheRuntimes()
     const TProfileRuntimes R = ProfileRuntimes(Profile, Bank);
     const double End = SeriesEndHours(R, std::nullopt);
     QVERIFY(Near(End, 4.9997, 0.0005)); // the longest runtime, the linear one
+    // Two days asked: the plot still ends at the runtime, not at 48 h.
+    QVERIFY(Near(SeriesEndHours(R, 2.0L), 4.9997, 0.0005));
     const TSocSeries Series = SocSeries(Profile, Bank, End, 401);
     QCOMPARE(Series.PerSample.size(), std::size_t(401));
     QCOMPARE(Series.FloorPercent, 50.0);

@@ -439,6 +439,10 @@ private slots:
         TypeInto(Control<QLineEdit>(*Day, "EditTable"), QStringLiteral("40:102, 25:100, 0:85, -15:65"));
         TypeInto(Control<QLineEdit>(*Day, "EditReference"), QStringLiteral("25"));
         TypeInto(Control<QLineEdit>(*Day, "EditBand"), QStringLiteral("0..25"));
+        TypeInto(Control<QLineEdit>(*Day, "EditVolts"), QStringLiteral("24"));
+        TypeInto(Control<QLineEdit>(*Day, "EditBatteryVolts"), QStringLiteral("12"));
+        TypeInto(Control<QLineEdit>(*Day, "EditStart"), QStringLiteral("08:00"));
+        Control<QComboBox>(*Day, "Discharge")->setCurrentIndex(1);
         const QString Coefficient
             = QStringLiteral("Monitor temperature coefficient over 0 to 25 °C = 0.6 %/°C, worst error 0 points at 0 °C");
         QCOMPARE(Control<QLabel>(*Day, "BandCoefficient")->text(), Coefficient);
@@ -448,6 +452,9 @@ private slots:
         QVERIFY(F->Reports.isEmpty());
         const Voltmere::TJson Written = Voltmere::ReadJson(Contents(Path).toStdString());
         QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("coefficientBand")->Text()), QStringLiteral("0..25"));
+        QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("batteryVolts")->Text()), QStringLiteral("12"));
+        QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("start")->Text()), QStringLiteral("08:00"));
+        QCOMPARE(QString::fromStdString(Written.Find("profile")->Find("discharge")->Text()), QStringLiteral("positive"));
 
         CloseWindow(F);
         F = std::make_unique<TWindowFixture>();
@@ -456,6 +463,9 @@ private slots:
         QVERIFY(F->Reports.isEmpty());
         Day = F->Workbench->Day();
         QCOMPARE(Control<QLineEdit>(*Day, "EditBand")->text(), QStringLiteral("0..25"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditBatteryVolts")->text(), QStringLiteral("12"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditStart")->text(), QStringLiteral("08:00"));
+        QCOMPARE(Control<QComboBox>(*Day, "Discharge")->currentIndex(), 1);
         QCOMPARE(Control<QLabel>(*Day, "BandCoefficient")->text(), Coefficient);
         QVERIFY(!Actions()->IsModified());
     }
@@ -1072,31 +1082,41 @@ private slots:
         QVERIFY(Asked.isEmpty());
     }
 
-    // The keys work on the workbench pages, where "File" shows; on the
-    // first page, which has no file actions, they do nothing.
-    void keysSaveOnTheWorkbenchOnly()
+    // The keys work on every page, the first too, where "File" shows
+    // beside "&Close".
+    void keysSaveFromEveryPage_data()
     {
+        QTest::addColumn<bool>("FirstPage");
+        QTest::newRow("first page") << true;
+        QTest::newRow("a workbench page") << false;
+    }
+    void keysSaveFromEveryPage()
+    {
+        QFETCH(bool, FirstPage);
         const QString Path = InDir(QStringLiteral("bank.voltmere"));
         OpenBankAndChangeIt(Path);
         QToolButton* File = Control<QToolButton>(*F->Main, "FileButton");
         QVERIFY(File->isVisible());
-        F->TabbedNotebook1->setCurrentIndex(0);
-        QVERIFY(!File->isVisible());
-        F->Edit1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(F->Edit1, Qt::Key_S, Qt::ControlModifier);
+        QWidget* Focus = F->Edit1;
+        if (FirstPage) {
+            F->TabbedNotebook1->setCurrentIndex(0);
+            F->Edit1->setFocus(Qt::TabFocusReason);
+        } else {
+            F->TabbedNotebook1->setCurrentIndex(TestsIndex);
+            auto* TestsTab = Control<TLazyPage>(*F->Main, "TestsTab");
+            QTRY_VERIFY(QApplication::focusWidget() && TestsTab->isAncestorOf(QApplication::focusWidget()));
+            Focus = QApplication::focusWidget();
+        }
+        QVERIFY(File->isVisible());
         QCOMPARE(Contents(Path), Bank);
         QVERIFY(Actions()->IsModified());
-
-        F->TabbedNotebook1->setCurrentIndex(TestsIndex);
-        auto* TestsTab = Control<TLazyPage>(*F->Main, "TestsTab");
-        QTRY_VERIFY(QApplication::focusWidget() && TestsTab->isAncestorOf(QApplication::focusWidget()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(Focus, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!Actions()->IsModified());
         QVERIFY(Contents(Path).contains("\"amperes\": 12"));
     }
 
     // "File" takes no room from the first page: the row of tabs is the one
-    // the notebook has without it.
+    // the notebook has without it, and the page shows only its own controls.
     void fileButtonLeavesTheFirstPageAlone()
     {
         QTabWidget* Notebook = F->TabbedNotebook1;
@@ -1105,9 +1125,9 @@ private slots:
         // On the first page the corner is empty: the row of tabs has the
         // notebook's whole width, and the page its place.
         QVERIFY(Notebook->cornerWidget(Qt::TopRightCorner) == nullptr);
-        QVERIFY(!File->isVisible());
         QCOMPARE(Tabs->geometry().left(), 0);
         QVERIFY(Tabs->geometry().right() < Notebook->width());
+        QVERIFY(!File->isVisible());
         // On a workbench page it stands in the row of tabs, clear of them.
         Notebook->setCurrentIndex(LoadIndex);
         QTRY_VERIFY(File->isVisible());

@@ -3,9 +3,11 @@
 // marked, a typed n kept while a computed one is offered, the plot's
 // series and the pasted table. Figures from tests/profiles/figures.py.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -15,7 +17,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
+#include <QAbstractButton>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "Common/Law/Kinetic.h"
@@ -307,8 +310,142 @@ private slots:
         // The plot runs to the longest runtime, the linear 4.5 h (the fifth hour's first half), where
         // that line meets the floor.
         QCOMPARE(Linear->at(Linear->count() - 1).y(), 50.0);
-        QVERIFY(Control<QToolButton>(*Chart, "ExportButton")->isEnabled());
+        QVERIFY(Control<QAbstractButton>(*Chart, "ExportButton")->isEnabled());
         QVERIFY(Control<QChartView>(*Chart, "DayPlotView")->accessibleDescription().contains(QStringLiteral("per sample the battery reaches it at")));
+    }
+
+    // The time axis fits the runtime, the longest (linear) 4.5 h: 0 to 5 h
+    // in steps of an hour (0.5 h steps would take nine), with days asked
+    // or not, in light colours and dark alike.
+    void timeAxisFitsTheRuntimeInEveryScheme_data()
+    {
+        QTest::addColumn<bool>("Dark");
+        QTest::addColumn<QString>("Days");
+        QTest::newRow("light") << false << "";
+        QTest::newRow("dark") << true << "";
+        QTest::newRow("light, two days asked") << false << "2";
+        QTest::newRow("dark, two days asked") << true << "2";
+    }
+    void timeAxisFitsTheRuntimeInEveryScheme()
+    {
+        QFETCH(bool, Dark);
+        QFETCH(QString, Days);
+        if (Dark) {
+            QPalette Colours;
+            for (const auto Group : {QPalette::Active, QPalette::Inactive}) {
+                Colours.setColor(Group, QPalette::Window, QColor(0x2A, 0x2E, 0x32));
+                Colours.setColor(Group, QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+                Colours.setColor(Group, QPalette::Base, QColor(0x1E, 0x21, 0x24));
+                Colours.setColor(Group, QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+            }
+            Page->setPalette(Colours);
+        }
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"fridge", "20 A", "", "", "30", "60"}});
+        TypeInto(Control<QLineEdit>(*Page, "EditDepth"), QStringLiteral("50"));
+        TypeInto(Control<QLineEdit>(*Page, "EditDays"), Days);
+        QApplication::processEvents();
+        const TDayChart* Chart = Control<TDayChart>(*Page, "Chart");
+        auto* Hours = ChartPart<QValueAxis>(*Chart, "HoursAxis", "DayPlotView");
+        QCOMPARE(Hours->min(), 0.0);
+        QCOMPARE(Hours->max(), 5.0);
+        QCOMPARE(Hours->tickCount(), 6);
+        auto* Linear = ChartPart<QLineSeries>(*Chart, "Linear", "DayPlotView");
+        QVERIFY(Linear->at(Linear->count() - 1).x() <= 5.0);
+        QVERIFY(Linear->at(Linear->count() - 1).x() > 4.4);
+    }
+
+    // One battery's voltage counts the batteries in series, and the runtime
+    // row says the depth it runs to. 240 W at 24 V all day is 10 A: C20 =
+    // (480 * 200^0.25)^0.8 = 402.9 Ah for a day to 50 %, 5 of 100 Ah in
+    // parallel, twice for batteries of 12 V; 20 * (100 / 200)^1.25 / 2 =
+    // 4.2 h to 50 %.
+    void batteryVoltageCountsTheSeries_data()
+    {
+        QTest::addColumn<QString>("BatteryVolts");
+        QTest::addColumn<QString>("Batteries");
+        QTest::addColumn<QString>("Problem");
+        QTest::newRow("batteries of 12 V in a 24 V bank") << "12" << "2 × 5 = 10 of 12 V 100 Ah" << "";
+        QTest::newRow("the battery at the bank's voltage") << "" << "5 of 100 Ah" << "";
+        QTest::newRow("no whole number in series")
+            << "36" << ""
+            << "the system's 24 V is not a whole multiple of the battery's 36 V: batteries of 36 V in series make "
+               "36 V, 72 V, 108 V and so on";
+    }
+    void batteryVoltageCountsTheSeries()
+    {
+        QFETCH(QString, BatteryVolts);
+        QFETCH(QString, Batteries);
+        QFETCH(QString, Problem);
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"pump", "240", "24"}});
+        const std::pair<const char*, QString> Typed[] = {{"EditVolts", QStringLiteral("24")},
+                                                         {"EditDepth", QStringLiteral("50")},
+                                                         {"EditDays", QStringLiteral("1")},
+                                                         {"EditBatteryC20", QStringLiteral("100")},
+                                                         {"EditBatteryVolts", BatteryVolts}};
+        for (const auto& [Name, Text] : Typed)
+            TypeInto(Control<QLineEdit>(*Page, Name), Text);
+        auto* Field = Control<QLineEdit>(*Page, "EditBatteryVolts");
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultBatteries")->text(), Batteries);
+        QCOMPARE(IsMarked(Field), !Problem.isEmpty());
+        if (!Problem.isEmpty()) {
+            QVERIFY2(Control<QLabel>(*Page, "Problems")->text().contains(Problem),
+                     qPrintable(Control<QLabel>(*Page, "Problems")->text()));
+            return;
+        }
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultPerSample")->text().left(5), QStringLiteral("4.2 h"));
+        bool Said = false;
+        for (QLabel* Label : Page->findChildren<QLabel*>())
+            Said = Said || (Label->buddy() == Control<QLineEdit>(*Page, "ResultPerSample")
+                            && Label->text() == QStringLiteral("Runtime to 50 % depth :"));
+        QVERIFY(Said);
+    }
+
+    // The day starts where the field says, the battery full: 2 A all day,
+    // 50 A from 07:00 for an hour, 2.5 A more from 18:00 for 5 h on 100 Ah
+    // at 20 h, n 1.25 (tests/profiles/figures.py: 7.95 h full at 00:00,
+    // 23.53 h at 08:00, 14.68 h at 17:00).
+    void theDayStartsWhereTheFieldSays_data()
+    {
+        QTest::addColumn<QString>("Start");
+        QTest::addColumn<QString>("Runtime"); // empty: the field is marked
+        QTest::newRow("midnight when empty") << "" << "7.95 h";
+        QTest::newRow("full at 08:00") << "08:00" << "23.53 h";
+        QTest::newRow("full at 17:00") << "17:00" << "14.68 h";
+        QTest::newRow("no time of day") << "25:00" << "";
+    }
+    void theDayStartsWhereTheFieldSays()
+    {
+        QFETCH(QString, Start);
+        QFETCH(QString, Runtime);
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Loads({{"base", "2 A", "24", "00:00"}, {"lights", "2.5 A", "5", "18:00"}, {"pump", "50 A", "1", "07:00"}});
+        TypeInto(Control<QLineEdit>(*Page, "EditStart"), Start);
+        QCOMPARE(IsMarked(Control<QLineEdit>(*Page, "EditStart")), Runtime.isEmpty());
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultPerSample")->text(), Runtime);
+        if (Runtime.isEmpty())
+            QVERIFY(Control<QLabel>(*Page, "Problems")->text().contains(
+                QStringLiteral("The start '25:00' is out of range: a day starts from 00:00 to 23:59.")));
+    }
+
+    // The current's direction chosen on the page reads the file again that
+    // way: 20 A for an hour taken as charge draws nothing, and the file's
+    // own reading is back with its choice.
+    void theDirectionChosenReadsTheFileAgain()
+    {
+        Law(QStringLiteral("1.25"), QStringLiteral("20"), QStringLiteral("100"));
+        Page->LoadFile(WriteFile(QStringLiteral("half.csv"), "time,current\n0,20\n1,0\n"));
+        auto* Result = Control<QLineEdit>(*Page, "ResultPerSample");
+        QTRY_COMPARE(Result->text(), QStringLiteral("7.07 h = 0.29 days"));
+        auto* Discharge = Control<QComboBox>(*Page, "Discharge");
+        QVERIFY(Discharge->isVisible());
+        Discharge->setCurrentIndex(2); // negative
+        QTRY_COMPARE(Result->text(), QStringLiteral("for ever"));
+        QCOMPARE(Page->Texts().Discharge, std::string("negative"));
+        Discharge->setCurrentIndex(0); // as the file says
+        QTRY_COMPARE(Result->text(), QStringLiteral("7.07 h = 0.29 days"));
+        QCOMPARE(Page->Texts().Discharge, std::string());
     }
 
     void pastesAnAuditWithItsHeader()

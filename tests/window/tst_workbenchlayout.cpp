@@ -13,6 +13,8 @@
 #include <QLogValueAxis>
 #include <QMenu>
 #include <QTableView>
+#include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,7 +24,10 @@
 #include <QtTest>
 
 #include "Common/Plots/Contrast.h"
+#include "Main/Pages/AuditEditor.h"
 #include "Main/Pages/DatasheetPage.h"
+#include "Main/Pages/DayPage.h"
+#include "Main/Pages/LogsPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/PageSupport.h"
 #include "Main/Pages/Plot.h"
@@ -67,6 +72,37 @@ void FillPages(TWorkbench* W)
     Control<QLineEdit>(*Load, "EditHours")->setText(QStringLiteral("20"));
     Control<QLineEdit>(*Load, "EditCapacity")->setText(QStringLiteral("100"));
     Control<QLineEdit>(*Load, "EditLoad")->setText(QStringLiteral("x"));
+}
+
+// The first control of the page at Index that a user could not reach
+// without scrolling (a button, a field, a list, a table, a plot, at any
+// depth of the page, outside the window or its page's view), with where it
+// stands; or a scroll bar that shows; empty when the page is all in view.
+QString OutOfView(TWindowFixture& F, int Index)
+{
+    auto* Tab = qobject_cast<TLazyPage*>(F.TabbedNotebook1->widget(Index));
+    auto* Scroll = Tab->findChild<QScrollArea*>();
+    if (Scroll->horizontalScrollBar()->isVisible() || Scroll->verticalScrollBar()->isVisible())
+        return QStringLiteral("a scroll bar");
+    const QRect Window = F.Main->rect();
+    const QRect Viewport(Scroll->viewport()->mapTo(F.Main.get(), QPoint(0, 0)), Scroll->viewport()->size());
+    for (QWidget* Control : Tab->Content()->findChildren<QWidget*>()) {
+        if (!Control->isVisible()
+            || !(qobject_cast<QAbstractButton*>(Control) || qobject_cast<QLineEdit*>(Control)
+                 || qobject_cast<QComboBox*>(Control) || qobject_cast<QTableView*>(Control)
+                 || qobject_cast<QChartView*>(Control)))
+            continue;
+        // A table's own parts (its headers' buttons, a cell's editor) are the table's.
+        if (qobject_cast<QAbstractItemView*>(Control->parentWidget())
+            || (Control->parentWidget() && qobject_cast<QAbstractItemView*>(Control->parentWidget()->parentWidget())))
+            continue;
+        const QRect At(Control->mapTo(F.Main.get(), QPoint(0, 0)), Control->size());
+        if (!Window.contains(At) || !Viewport.contains(At))
+            return Control->objectName() + QLatin1Char(' ') + Control->metaObject()->className() + QLatin1Char(' ')
+                   + QString::number(At.x()) + ',' + QString::number(At.y()) + ' ' + QString::number(At.width())
+                   + 'x' + QString::number(At.height());
+    }
+    return {};
 }
 
 } // namespace
@@ -154,6 +190,119 @@ private slots:
         QCOMPARE(F->Button2->pos(), QPoint(240, 376));
     }
 
+    // A fresh window, a table pasted into its datasheet page: the window
+    // grows with the page, and every button stays in view, "Copy summary"
+    // and the plot's too, with nothing to scroll.
+    void aPasteGrowsTheWindow()
+    {
+        F->TabbedNotebook1->setCurrentIndex(2);
+        QTRY_VERIFY(F->Main->width() > 322);
+        QTRY_COMPARE(OutOfView(*F, 2), QString());
+        const QSize Before = F->Main->size();
+        F->Workbench->Datasheet()->PasteText(QStringLiteral("10\t100\n20\t200"));
+        // The page's layout answers its change once the events it posted are done.
+        for (int Round = 0; Round < 3; ++Round) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+        QVERIFY(F->Main->height() > Before.height());
+        QTRY_COMPARE(OutOfView(*F, 2), QString());
+    }
+
+    // A long warning wraps: the window takes the lines it needs, never the
+    // screen's width, and the page stays in view.
+    void aLongWarningWraps()
+    {
+        F->TabbedNotebook1->setCurrentIndex(2);
+        QTRY_VERIFY(F->Main->width() > 322);
+        QTRY_COMPARE(OutOfView(*F, 2), QString());
+        const int Wide = F->Main->width();
+        auto* Warnings = Control<QLabel>(*F->Workbench->Datasheet(), "Warnings");
+        Warnings->setText(QStringLiteral("A warning long enough to fill several lines of the page. ").repeated(4));
+        for (int Round = 0; Round < 3; ++Round) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+        QCOMPARE(F->Main->width(), Wide);
+        QVERIFY(Warnings->height() >= 3 * Warnings->fontMetrics().lineSpacing());
+        QTRY_COMPARE(OutOfView(*F, 2), QString());
+    }
+
+    // Results a page writes are never cut: each field is as wide as its
+    // text, with room to spare at its ends.
+    void resultsAreNeverCut()
+    {
+        F->TabbedNotebook1->setCurrentIndex(5);
+        TDayPage* Day = F->Workbench->Day();
+        QTRY_VERIFY(Day->isVisible());
+        const std::pair<const char*, const char*> Typed[] = {
+            {"EditN", "1.3"}, {"EditHours", "20"}, {"EditCapacity", "100"}, {"EditDepth", "50"},
+            {"EditDays", "3"}, {"EditBatteryC20", "100"}};
+        for (const auto& [Name, Text] : Typed)
+            Control<QLineEdit>(*Day, Name)->setText(QLatin1String(Text));
+        auto* Audit = Control<TAuditEditor>(*Day, "Audit");
+        Audit->SetCell(0, 0, QStringLiteral("winch"));
+        Audit->SetCell(0, 1, QStringLiteral("150 A"));
+        Audit->SetCell(0, 2, QStringLiteral("0.5"));
+        Audit->SetCell(1, 0, QStringLiteral("lights"));
+        Audit->SetCell(1, 1, QStringLiteral("1 A"));
+        Audit->SetCell(1, 2, QStringLiteral("24"));
+        QLineEdit* C20 = Control<QLineEdit>(*Day, "ResultC20MeanCurrent");
+        QTRY_VERIFY2(C20->text().contains(QLatin1Char('%')),
+                     qPrintable(C20->text() + QLatin1Char('|') + Control<QLabel>(*Day, "Problems")->text()));
+        QApplication::processEvents();
+        int Checked = 0;
+        for (QLineEdit* Result : Day->findChildren<QLineEdit*>()) {
+            if (!Result->isReadOnly() || Result->text().isEmpty())
+                continue;
+            const int Needs = Result->fontMetrics().horizontalAdvance(Result->text());
+            const QRect Inside = Result->contentsRect().marginsRemoved(Result->textMargins());
+            QVERIFY2(Needs + 8 <= Inside.width(), qPrintable(Result->objectName() + QStringLiteral(": ") + Result->text()));
+            ++Checked;
+        }
+        QVERIFY(Checked >= 9);
+    }
+
+    // Maximised (here: as large as the offscreen screen allows), the
+    // first page's controls stay together at their designed size, in the
+    // middle; "File" beside "&Close".
+    void theFirstPageStaysTogetherInALargeWindow()
+    {
+        F->Main->resize(780, 580);
+        QTRY_COMPARE(F->Main->size(), QSize(780, 580));
+        const QPoint At((780 - 322) / 2, (580 - 409) / 2);
+        QTRY_COMPARE(F->TabbedNotebook1->pos(), At);
+        QCOMPARE(F->TabbedNotebook1->size(), QSize(321, 361));
+        QCOMPARE(F->Button2->pos(), At + QPoint(240, 376));
+        auto* File = Control<QToolButton>(*F->Main, "FileButton");
+        QVERIFY(File->isVisible());
+        QCOMPARE(File->y(), F->Button2->y());
+        QVERIFY(File->x() >= At.x() && File->geometry().right() < F->Button2->x());
+    }
+
+    // The logs page's row of settings keeps each caption beside its field
+    // however wide the window.
+    void captionsStayBesideTheirFields()
+    {
+        F->TabbedNotebook1->setCurrentIndex(4);
+        QTRY_VERIFY(F->Main->width() > 322);
+        F->Main->resize(F->Main->maximumSize().boundedTo(QSize(1920, 1080)));
+        QApplication::processEvents();
+        TLogsPage* Logs = F->Workbench->Logs();
+        int Checked = 0;
+        for (QLabel* Caption : Logs->findChildren<QLabel*>()) {
+            QWidget* Field = Caption->buddy();
+            if (Field == nullptr || !Caption->isVisible() || qobject_cast<QLineEdit*>(Field) == nullptr)
+                continue;
+            const int Gap = Field->mapTo(Logs, QPoint(0, 0)).x()
+                            - Caption->mapTo(Logs, QPoint(Caption->fontMetrics().horizontalAdvance(
+                                                              QString(Caption->text()).remove(QLatin1Char('&'))), 0)).x();
+            QVERIFY2(Gap >= 0 && Gap <= 24, qPrintable(Caption->text() + QStringLiteral(": ") + QString::number(Gap)));
+            ++Checked;
+        }
+        QVERIFY(Checked >= 2);
+    }
+
     // A size the user chose is the user's: turning back to the first page
     // leaves it.
     void aSizeTheUserChoseStays()
@@ -163,8 +312,12 @@ private slots:
         F->Main->resize(700, 560);
         F->TabbedNotebook1->setCurrentIndex(0);
         QCOMPARE(F->Main->size(), QSize(700, 560));
-        // The first page's controls keep their places in the larger window.
-        QCOMPARE(F->Button2->pos(), QPoint(240, 376));
+        // The first page's controls keep their places to each other in the
+        // larger window, together in its middle: (700 - 322) / 2 and
+        // (560 - 409) / 2 from its corner.
+        const QPoint At(189, 75);
+        QCOMPARE(F->TabbedNotebook1->pos(), At);
+        QCOMPARE(F->Button2->pos(), At + QPoint(240, 376));
         QCOMPARE(F->Edit6->geometry(), QRect(240, 304, 41, 21));
     }
 

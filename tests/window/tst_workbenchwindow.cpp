@@ -6,6 +6,10 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +18,10 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <tuple>
+#include <vector>
 
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
@@ -27,10 +34,103 @@
 #include "PageFixture.h"
 #include "WindowFixture.h"
 
+namespace {
+
+// The access key of a caption: the character after a single "&" ("&&" is
+// an ampersand), upper-cased; none without one.
+QChar AccessKey(const QString& Text)
+{
+    for (int I = 0; I + 1 < Text.size(); ++I) {
+        if (Text[I] != QLatin1Char('&'))
+            continue;
+        if (Text[I + 1] == QLatin1Char('&')) {
+            ++I;
+            continue;
+        }
+        return Text[I + 1].toUpper();
+    }
+    return {};
+}
+
+// A control that answers an access key, as the window shows it now: its
+// name (the object name, or its text without one) and the key.
+struct TKeyed {
+    QString Name;
+    QChar Key;
+};
+
+QString NameOf(const QObject* Control, const QString& Text)
+{
+    return Control->objectName().isEmpty() ? Text : Control->objectName();
+}
+
+// Every access key live in Window: the buttons' that show, the captions'
+// that show and move the focus to a field, the group boxes' that show, and
+// the notebook's tabs', live whatever page shows.
+QList<TKeyed> LiveKeys(const QWidget& Window)
+{
+    QList<TKeyed> Keys;
+    const auto Add = [&Keys](const QObject* Control, const QString& Text) {
+        if (const QChar Key = AccessKey(Text); !Key.isNull())
+            Keys.append({NameOf(Control, Text), Key});
+    };
+    for (const QAbstractButton* Button : Window.findChildren<QAbstractButton*>())
+        if (Button->isVisible())
+            Add(Button, Button->text());
+    for (const QLabel* Label : Window.findChildren<QLabel*>())
+        if (Label->isVisible() && Label->buddy() != nullptr)
+            Add(Label, Label->text());
+    for (const QGroupBox* Box : Window.findChildren<QGroupBox*>())
+        if (Box->isVisible())
+            Add(Box, Box->title());
+    for (const QTabBar* Tabs : Window.findChildren<QTabBar*>())
+        if (Tabs->isVisible())
+            for (int I = 0; I < Tabs->count(); ++I)
+                Keys.append({QStringLiteral("tab ") + Tabs->tabText(I), AccessKey(Tabs->tabText(I))});
+    Keys.erase(std::remove_if(Keys.begin(), Keys.end(), [](const TKeyed& K) { return K.Key.isNull(); }), Keys.end());
+    return Keys;
+}
+
+// The window's pages as a user meets them, each way a page can show
+// (the tests page's reserve capacity, the day page's logged file).
+struct TPageView {
+    const char* Name;
+    int Index;
+    std::function<void(TWorkbench&)> Set;
+};
+
+std::vector<TPageView> PageViews()
+{
+    return {
+        {"first page", 0, {}},
+        {"tests", 1, {}},
+        {"tests: reserve capacity", 1,
+         [](TWorkbench& W) { Control<QComboBox>(*W.Tests(), "Kind")->setCurrentIndex(1); }},
+        {"datasheet", 2, {}},
+        {"load", 3, {}},
+        {"logs", 4, {}},
+        {"day: typed audit", 5, {}},
+        {"day: logged file", 5,
+         [](TWorkbench& W) { Control<QRadioButton>(*W.Day(), "SourceLogged")->setChecked(true); }},
+    };
+}
+
+} // namespace
+
 class TstWorkbenchWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TWindowFixture> F;
+
+    // The window's live access keys with the page of View showing.
+    QList<TKeyed> KeysOn(const TPageView& View)
+    {
+        F->TabbedNotebook1->setCurrentIndex(View.Index);
+        if (View.Set)
+            View.Set(*F->Workbench);
+        QApplication::processEvents();
+        return LiveKeys(*F->Main);
+    }
 
 private slots:
     void init()
@@ -187,9 +287,14 @@ private slots:
         QWidget* Page = Control<TLazyPage>(*F->Main, "DatasheetTab");
         QVERIFY(Page->width() >= Notebook.width() - 8);
         F->TabbedNotebook1->setCurrentIndex(0);
-        // The first page's controls stay where they were, "&Close" too.
+        // The first page's controls stay where they were to each other,
+        // "&Close" too, together in the middle of a larger window.
+        const QSize Design = TMain::DesignClientSize();
+        const QPoint At(std::max(0, (Size.width() - Design.width()) / 2),
+                        std::max(0, (Size.height() - Design.height()) / 2));
         QCOMPARE(F->TabbedNotebook1->size(), QSize(321, 361));
-        QCOMPARE(F->Button2->pos(), QPoint(240, 376));
+        QCOMPARE(F->TabbedNotebook1->pos(), At);
+        QCOMPARE(F->Button2->pos(), At + QPoint(240, 376));
         QCOMPARE(F->Edit1->geometry(), QRect(80, 56, 41, 21));
         QCOMPARE(F->Button1->geometry(), QRect(224, 120, 75, 25));
         QCOMPARE(F->Edit6->geometry(), QRect(240, 304, 41, 21));
@@ -208,6 +313,107 @@ private slots:
             QCOMPARE(Button->text(), QStringLiteral("E&xport plot"));
             QCOMPARE(Button->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
         }
+    }
+
+    // No two controls on one page answer the same access key, whichever
+    // page shows and however it shows.
+    void accessKeysAreUniqueOnEachPage_data()
+    {
+        QTest::addColumn<int>("View");
+        const std::vector<TPageView> Views = PageViews();
+        for (std::size_t I = 0; I < Views.size(); ++I)
+            QTest::newRow(Views[I].Name) << int(I);
+    }
+    void accessKeysAreUniqueOnEachPage()
+    {
+        QFETCH(int, View);
+        const QList<TKeyed> Keys = KeysOn(PageViews()[std::size_t(View)]);
+        QVERIFY(Keys.size() >= 6); // the tabs' at least
+        QHash<QChar, QString> Owner;
+        for (const TKeyed& K : Keys) {
+            QVERIFY2(!Owner.contains(K.Key), qPrintable(QStringLiteral("Alt+") + K.Key + QStringLiteral(": ")
+                                                        + Owner.value(K.Key) + QStringLiteral(" and ") + K.Name));
+            Owner.insert(K.Key, K.Name);
+        }
+    }
+
+    // An action every page shares (add, remove, paste, undo, copy the
+    // summary, export the plot, the file menu) has one key on every page it
+    // stands on, and each has one.
+    void sharedActionsHaveOneKeyOnEveryPage()
+    {
+        const QStringList Shared = {QStringLiteral("AddButton"),    QStringLiteral("RemoveButton"),
+                                    QStringLiteral("PasteButton"),  QStringLiteral("UndoButton"),
+                                    QStringLiteral("CopyButton"),   QStringLiteral("ExportButton"),
+                                    QStringLiteral("FileButton"),   QStringLiteral("Button2")};
+        const QHash<QString, QChar> Expected = {
+            {QStringLiteral("AddButton"), 'A'},  {QStringLiteral("RemoveButton"), 'R'},
+            {QStringLiteral("PasteButton"), 'P'}, {QStringLiteral("UndoButton"), 'U'},
+            {QStringLiteral("CopyButton"), 'O'}, {QStringLiteral("ExportButton"), 'X'},
+            {QStringLiteral("FileButton"), 'F'}, {QStringLiteral("Button2"), 'C'}};
+        QHash<QString, QStringList> SeenOn;
+        for (const TPageView& View : PageViews()) {
+            const QList<TKeyed> Keys = KeysOn(View);
+            for (const TKeyed& K : Keys) {
+                if (!Shared.contains(K.Name))
+                    continue;
+                QVERIFY2(K.Key == Expected.value(K.Name),
+                         qPrintable(K.Name + QStringLiteral(" on ") + QLatin1String(View.Name) + QStringLiteral(": Alt+")
+                                    + K.Key));
+                SeenOn[K.Name] << QLatin1String(View.Name);
+            }
+            // Every button of a shared action that shows has its key.
+            for (const QAbstractButton* Button : F->Main->findChildren<QAbstractButton*>())
+                if (Button->isVisible() && Shared.contains(Button->objectName()))
+                    QVERIFY2(!AccessKey(Button->text()).isNull(),
+                             qPrintable(Button->objectName() + QStringLiteral(" on ") + QLatin1String(View.Name)));
+        }
+        // "File" and "Close" on every page, the first too.
+        QCOMPARE(SeenOn.value(QStringLiteral("FileButton")).size(), int(PageViews().size()));
+        QCOMPARE(SeenOn.value(QStringLiteral("Button2")).size(), int(PageViews().size()));
+        // Add on the datasheet, the logs and the typed audit.
+        QCOMPARE(SeenOn.value(QStringLiteral("AddButton")),
+                 QStringList({QStringLiteral("datasheet"), QStringLiteral("logs"), QStringLiteral("day: typed audit")}));
+    }
+
+    // Alt+X opens the plot's menu on the day page, as on the others, and
+    // Alt+A adds a row to its audit as it does to the datasheet.
+    void dayPageKeysWork()
+    {
+        F->TabbedNotebook1->setCurrentIndex(5);
+        TDayPage* Day = F->Workbench->Day();
+        QTRY_VERIFY(Day->isVisible());
+        TypeInto(Control<QLineEdit>(*Day, "EditN"), QStringLiteral("1.25"));
+        TypeInto(Control<QLineEdit>(*Day, "EditHours"), QStringLiteral("20"));
+        TypeInto(Control<QLineEdit>(*Day, "EditCapacity"), QStringLiteral("100"));
+        auto* Audit = Control<TAuditEditor>(*Day, "Audit");
+        Audit->SetCell(0, 0, QStringLiteral("pump"));
+        Audit->SetCell(0, 1, QStringLiteral("2 A"));
+        Audit->SetCell(0, 2, QStringLiteral("24"));
+        QTRY_VERIFY2(!Control<QLineEdit>(*Day, "ResultPerSample")->text().isEmpty(),
+                     qPrintable(Control<QLabel>(*Day, "Problems")->text()));
+        auto* Table = Control<QTableWidget>(*Day, "AuditTable");
+        const int Rows = Table->rowCount();
+        QWidget* Focus = Control<QLineEdit>(*Day, "EditCapacity");
+        Focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Focus, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(Table->rowCount(), Rows + 1);
+
+        QString Shown;
+        QTimer Poll;
+        Poll.setInterval(20);
+        connect(&Poll, &QTimer::timeout, this, [&Shown] {
+            if (QWidget* Popup = QApplication::activePopupWidget(); Popup && Shown.isEmpty()) {
+                Shown = qobject_cast<QMenu*>(Popup) ? QStringLiteral("menu") : Popup->metaObject()->className();
+                QTest::keyClick(Popup, Qt::Key_Escape);
+            }
+        });
+        Poll.start();
+        Focus = QApplication::focusWidget();
+        QVERIFY(Focus);
+        QTest::keyClick(Focus, Qt::Key_X, Qt::AltModifier);
+        QTRY_COMPARE(Shown, QStringLiteral("menu"));
+        Poll.stop();
     }
 
     void plotsDescribeThemselves()
