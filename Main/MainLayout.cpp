@@ -4,6 +4,7 @@
 
 #include "Main/Main.h"
 #include "Main/BatteryFileActions.h"
+#include "Main/Help.h"
 #include "Main/FieldText.h"
 #include "Main/PaintBox.h"
 #include "Main/Pages/Workbench.h"
@@ -140,6 +141,7 @@ void TMain::CreateControls()
     Workbench->setObjectName(QStringLiteral("Workbench"));
     BatteryFile = new TBatteryFileActions(this, TabbedNotebook1, Workbench);
     BatteryFile->setObjectName(QStringLiteral("BatteryFile"));
+    new THelp(this, TabbedNotebook1, BatteryFile);
     setAcceptDrops(true);
 
     for (QLabel* Label : Page->findChildren<QLabel*>())

@@ -1,4 +1,5 @@
 #include "Main/Pages/Workbench.h"
+#include "Main/Help.h"
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/LogsPage.h"
@@ -39,6 +40,7 @@ QWidget* TLazyPage::Content()
         Scroll->setWidgetResizable(true);
         Scroll->setFocusPolicy(Qt::NoFocus);
         Built = Build();
+        AddFieldTips(Built);
         Scroll->setWidget(Built);
         layout()->addWidget(Scroll);
         // Shown now rather than when the layout gets round to it, so the
