@@ -62,6 +62,10 @@ const TFieldHelp Fields[] = {
     {"EditRC", "Reserve capacity: the minutes a full battery delivers 25 A before 10.5 V at 25 °C.",
      &ReserveMinutesRange},
     {"EditC20", "Capacity at the 20-hour rate.", TKinds{TQuantityKind::AmpereHours}},
+    // The datasheet's columns.
+    {"DatasheetHours", "Hours of a rating: the time the battery delivered it in (20 for a C20).",
+     TKinds{TQuantityKind::Hours}},
+    {"DatasheetCapacity", "Capacity of that rating.", TKinds{TQuantityKind::AmpereHours}},
     // The load and day pages.
     {"EditN", "Peukert's exponent: from another page, or a maker's figure typed in.",
      TKinds{TQuantityKind::Exponent}},

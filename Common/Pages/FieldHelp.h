@@ -25,8 +25,9 @@ std::string FieldTip(std::string_view Purpose, const TValueRange& Range);
 std::string FieldTip(std::string_view Purpose, std::string_view Form);
 
 // The tip of a workbench page's input field by the field's name ("EditI1"),
-// the same name on every page where it means the same; empty for a name
-// this table does not know.
+// the same name on every page where it means the same, or of the
+// datasheet's columns ("DatasheetHours", "DatasheetCapacity"); empty for a
+// name this table does not know.
 std::string WorkbenchFieldTip(std::string_view Field);
 
 // The guide's file for the window's page Index (0 the first page, "With

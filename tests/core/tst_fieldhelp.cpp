@@ -37,6 +37,7 @@ private slots:
                                          << "In %/°C: a temperature coefficient is from 0 to 2 %/°C.";
         QTest::newRow("the reserve's minutes") << "EditRC"
                                                << "In minutes: a reserve capacity is from 1 to 60000 minutes.";
+        QTest::newRow("a datasheet's hours") << "DatasheetHours" << "In h: times from 0.001 to 100000 h.";
         QTest::newRow("a table's form") << "EditTable"
                                         << "In °C and % of the rated capacity, as 25:100, 0:85, -15:65.";
     }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -167,6 +168,11 @@ private slots:
             }
         }
         QVERIFY2(Seen >= 20, qPrintable(QString::number(Seen)));
+        // The datasheet's columns of hours and Ah, the same way.
+        F->TabbedNotebook1->setCurrentIndex(2);
+        auto* Table = Control<QTableView>(*F->Main, "Table");
+        QVERIFY(Table->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString().contains(" h: times"));
+        QVERIFY(Table->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString().contains(" Ah: capacities"));
         // The first page's fields keep no tooltip: nothing there changes.
         for (QLineEdit* Field : {F->Edit1, F->Edit2, F->Edit3, F->Edit4, F->Edit5, F->Edit6})
             QVERIFY2(Field->toolTip().isEmpty(), qPrintable(Field->objectName()));
