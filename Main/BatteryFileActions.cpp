@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -148,27 +147,15 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
     // workbench pages.
     W.FileButton->addActions({W.NewAction, W.OpenAction, W.SaveAction, W.SaveAsAction, W.CloseAction});
     // In the corner of the row of tabs on the workbench pages only: on the
-    // first page the row keeps its whole width for the tabs. The corner
-    // holds File and the buttons added beside it (AddToCorner).
-    W.Corner = new QWidget(Notebook);
-    W.Corner->setObjectName(QStringLiteral("Corner"));
-    auto* CornerRow = new QHBoxLayout(W.Corner);
-    CornerRow->setContentsMargins(0, 0, 0, 0);
-    CornerRow->setSpacing(0);
-    CornerRow->addWidget(W.FileButton);
+    // first page the row keeps its whole width for the tabs.
     const auto ShowOnWorkbench = [this](int Index) {
-        Notebook->setCornerWidget(Index > 0 ? W.Corner : nullptr, Qt::TopRightCorner);
-        W.Corner->setVisible(Index > 0);
+        Notebook->setCornerWidget(Index > 0 ? W.FileButton : nullptr, Qt::TopRightCorner);
+        W.FileButton->setVisible(Index > 0);
     };
     connect(Notebook, &QTabWidget::currentChanged, this, ShowOnWorkbench);
     ShowOnWorkbench(Notebook->currentIndex());
 
     connect(Workbench, &TWorkbench::TextsChanged, this, &TBatteryFileActions::Recheck);
-}
-
-void TBatteryFileActions::AddToCorner(QWidget* Button)
-{
-    W.Corner->layout()->addWidget(Button);
 }
 
 QString TBatteryFileActions::DroppedFile(const QMimeData& Data)

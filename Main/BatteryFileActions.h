@@ -59,10 +59,6 @@ public:
     // pages hold no input), or the user saved it or let it go.
     bool MayClose();
 
-    // Button beside File, in the corner of the row of tabs on the workbench
-    // pages.
-    void AddToCorner(QWidget* Button);
-
     // The one local file a drop on the window carries, or empty.
     static QString DroppedFile(const QMimeData& Data);
     // The same when its content is a battery's (the core's LooksLikeBattery):
@@ -87,7 +83,6 @@ private:
     // (objectName) as its member is; the actions are the button's.
     struct TControls {
         QToolButton* FileButton;
-        QWidget* Corner; // File and what stands beside it
         QAction* NewAction;
         QAction* CloseAction;
         QAction* OpenAction;

@@ -1,5 +1,4 @@
 #include "Main/Help.h"
-#include "Main/BatteryFileActions.h"
 #include "Main/Pages/PageSupport.h"
 
 #include "Common/Pages/FieldHelp.h"
@@ -133,7 +132,7 @@ void THelpViewer::Follow(const QUrl& Link)
     Browser->setSource(Target);
 }
 
-THelp::THelp(QWidget* TheWindow, QTabWidget* TheNotebook, TBatteryFileActions* Files)
+THelp::THelp(QWidget* TheWindow, QTabWidget* TheNotebook)
     : QObject(TheWindow), Window(TheWindow), Notebook(TheNotebook)
 {
     auto* Guide = new QAction(tr("User's &guide"), this);
@@ -151,23 +150,18 @@ THelp::THelp(QWidget* TheWindow, QTabWidget* TheNotebook, TBatteryFileActions* F
     Window->addAction(Guide);
     Window->addAction(WhatsThis);
 
-    auto* Menu = new QMenu(Window);
+    auto* Menu = new QMenu(tr("&Help"), Window);
     Menu->setObjectName(QStringLiteral("HelpMenu"));
     Menu->addAction(Guide);
     Menu->addAction(WhatsThis);
     Menu->addSeparator();
     Menu->addAction(About);
-    // No access key: every letter of "Help" is taken on some page; F1 opens
-    // the guide from anywhere, and Tab reaches the button.
-    auto* Button = new QToolButton(Window);
-    Button->setObjectName(QStringLiteral("HelpButton"));
-    Button->setText(tr("Help"));
-    Button->setAccessibleName(tr("Help: the user's guide, What's This, About"));
-    Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Button->setAutoRaise(true);
-    Button->setPopupMode(QToolButton::InstantPopup);
-    Button->setMenu(Menu);
-    Files->AddToCorner(Button);
+    // The window has no menu bar: its menu is File's, so Help ends it, and
+    // shows wherever File does. F1 opens the guide from anywhere.
+    if (auto* File = Window->findChild<QToolButton*>(QStringLiteral("FileButton")); File && File->menu()) {
+        File->menu()->addSeparator();
+        File->menu()->addMenu(Menu);
+    }
 }
 
 THelpViewer* THelp::Viewer()

@@ -2,9 +2,9 @@
 // Help in the window: F1 opens the user's guide at the page in view, in a
 // viewer of the program's own (Markdown shown by QTextBrowser, links between
 // the guide's pages followed, pictures shown, nothing fetched from a
-// network); a Help menu beside File on the workbench pages with the guide,
-// What's This and About; and each workbench field's tooltip and What's This
-// text, from the core's FieldHelp.
+// network); a Help menu, at the end of File's, with the guide, What's This
+// and About; and each workbench field's tooltip and What's This text, from
+// the core's FieldHelp.
 
 #include <QObject>
 #include <QString>
@@ -15,7 +15,6 @@ class QLabel;
 class QTabWidget;
 class QTextBrowser;
 class QToolButton;
-class TBatteryFileActions;
 
 // The folder that holds the user's guide (its index.md): installed under the
 // program's prefix (share/voltmere/docs/guide beside bin/), else, for a
@@ -53,8 +52,9 @@ class THelp : public QObject {
 
 public:
     // The keys (F1, Shift+F1) are Window's, so they work on every page,
-    // the first one too; the menu's button stands beside File.
-    THelp(QWidget* Window, QTabWidget* Notebook, TBatteryFileActions* Files);
+    // the first one too; the Help menu ends the menu of Window's File
+    // button.
+    THelp(QWidget* Window, QTabWidget* Notebook);
 
     // The guide at the section for the page in view.
     void ShowGuide();

@@ -141,7 +141,7 @@ void TMain::CreateControls()
     Workbench->setObjectName(QStringLiteral("Workbench"));
     BatteryFile = new TBatteryFileActions(this, TabbedNotebook1, Workbench);
     BatteryFile->setObjectName(QStringLiteral("BatteryFile"));
-    new THelp(this, TabbedNotebook1, BatteryFile);
+    new THelp(this, TabbedNotebook1);
     setAcceptDrops(true);
 
     for (QLabel* Label : Page->findChildren<QLabel*>())

@@ -119,25 +119,23 @@ private slots:
         QVERIFY(Control<QLabel>(*Viewer(), "HelpStatus")->text().contains(QStringLiteral("offline")));
     }
 
-    void theHelpMenuStandsBesideFileOnTheWorkbenchOnly()
+    // The window has no menu bar: Help ends File's menu, with the guide
+    // (F1), What's This and About.
+    void theHelpMenuEndsFilesMenu()
     {
-        auto* Help = Control<QToolButton>(*F->Main, "HelpButton");
         auto* File = Control<QToolButton>(*F->Main, "FileButton");
-        QVERIFY(!Help->isVisible());
-        QVERIFY(F->TabbedNotebook1->cornerWidget(Qt::TopRightCorner) == nullptr);
-        F->TabbedNotebook1->setCurrentIndex(2);
-        QTRY_VERIFY(Help->isVisible());
-        QVERIFY(File->isVisible());
-        QCOMPARE(Help->mapTo(F->Main.get(), QPoint(0, 0)).y(), File->mapTo(F->Main.get(), QPoint(0, 0)).y());
+        auto* Help = Control<QMenu>(*F->Main, "HelpMenu");
+        QCOMPARE(File->menu()->actions().back(), Help->menuAction());
         QStringList Entries;
-        for (QAction* Action : Help->menu()->actions())
+        for (QAction* Action : Help->actions())
             if (!Action->isSeparator())
                 Entries << Action->text();
         QCOMPARE(Entries.size(), 3);
         QCOMPARE(Entries[0], QStringLiteral("User's &guide"));
         QVERIFY(Entries[1].contains(QStringLiteral("What's This"), Qt::CaseInsensitive));
         QCOMPARE(Entries[2], QStringLiteral("&About Voltmere"));
-        QCOMPARE(Help->menu()->actions().front()->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(Help->actions().front()->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(F->Main->actions().contains(Help->actions().front()));
     }
 
     // Each input field of each workbench page, found by its name, says what
@@ -170,7 +168,7 @@ private slots:
         QVERIFY2(Seen >= 20, qPrintable(QString::number(Seen)));
         // The datasheet's columns of hours and Ah, the same way.
         F->TabbedNotebook1->setCurrentIndex(2);
-        auto* Table = Control<QTableView>(*F->Main, "Table");
+        auto* Table = Control<QTableView>(*F->TabbedNotebook1->currentWidget(), "Table");
         QVERIFY(Table->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString().contains(" h: times"));
         QVERIFY(Table->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString().contains(" Ah: capacities"));
         // The first page's fields keep no tooltip: nothing there changes.
