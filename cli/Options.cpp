@@ -39,9 +39,13 @@ enum : int {
     OptCoefficient,
     OptReference,
     OptBatteryC20,
+    OptBatteryVolts,
+    OptInverterEfficiency,
     OptReserve,
     OptTemperatureTable,
-    OptCoefficientBand
+    OptCoefficientBand,
+    OptDischarge,
+    OptStart
 };
 
 struct TOptionSpec {
@@ -120,14 +124,29 @@ constexpr TOptionSpec Specs[] = {
      "repeats."},
     {"audit", required_argument, OptAudit, "FILE",
      "The same for an energy audit in FILE: a first line naming the columns, as name,watts,hours or "
-     "name,amps,hours (also start hh:mm, and on,period in minutes for a cycling load), a load a line, watts "
-     "at --volts. The day repeats."},
+     "name,amps,hours (also qty, start hh:mm, on,period in minutes for a cycling load, ac yes/no or type AC/DC, "
+     "note), a load a line, watts at --volts. A load without a start starts when the day starts (00:00), all "
+     "together. Any other column is refused, named. The day repeats."},
     {"dod", required_argument, OptDepth, "P",
      "With a profile: the depth of discharge the runtime runs to, in % (default 100)."},
     {"days", required_argument, OptDays, "D",
-     "With a profile: the C20 capacity the bank needs to last D days to the depth of discharge."},
+     "With a profile: the C20 capacity the bank needs to last D days to the depth of discharge; a log longer "
+     "than D days is sized on its worst run of D days, which is named."},
     {"battery-c20", required_argument, OptBatteryC20, "C",
      "With --days: how many batteries of C ampere-hours at the 20-hour rate that makes in parallel."},
+    {"battery-voltage", required_argument, OptBatteryVolts, "V",
+     "With --battery-c20: one battery's voltage (default: --volts); the bank puts --volts / V of them in series, "
+     "a whole number."},
+    {"inverter-efficiency", required_argument, OptInverterEfficiency, "PCT",
+     "With --audit: the inverter's efficiency for the loads marked AC, 50 to 100 % (default 90)."},
+    {"discharge", required_argument, OptDischarge, "positive|negative",
+     "With --profile: which sign of the logged current (or power) is discharge, instead of what the file says "
+     "(a state column, a current named for what is drawn) or the balance of the whole log (over a day or "
+     "more the sign that carries more charge is charging)."},
+    {"start", required_argument, OptStart, "HH:MM",
+     "With a profile: where the day starts, with the battery full (default: 00:00 for an audit, the first "
+     "sample for a log). A log is replayed from the first moment it reaches that time of day (that long after "
+     "its first sample if its times are not clock times), what comes before it after the rest."},
     {"temperature", required_argument, OptTemperature, "T",
      "With a profile: the battery's temperature in degrees Celsius; below the reference the capacity falls "
      "by the coefficient for each degree."},
@@ -193,8 +212,12 @@ constexpr TValueOption ValueOptions[] = {
     {OptCoefficient, &TOptions::HasCoefficient, &TOptions::Coefficient, false},
     {OptReference, &TOptions::HasReference, &TOptions::Reference, false},
     {OptBatteryC20, &TOptions::HasBatteryC20, &TOptions::BatteryC20, false},
+    {OptBatteryVolts, &TOptions::HasBatteryVolts, &TOptions::BatteryVolts, false},
+    {OptInverterEfficiency, &TOptions::HasInverterEfficiency, &TOptions::InverterEfficiency, false},
     {OptTemperatureTable, &TOptions::HasTemperatureTable, &TOptions::TemperatureTable, true},
     {OptCoefficientBand, &TOptions::HasCoefficientBand, &TOptions::CoefficientBand, true},
+    {OptDischarge, &TOptions::HasDischarge, &TOptions::Discharge, false},
+    {OptStart, &TOptions::HasStart, &TOptions::Start, false},
 };
 
 // One option into the options; a usage error, or empty.
@@ -278,8 +301,18 @@ std::string CheckProfile(const TOptions& Options)
         return "--dod, --days, --battery-c20, --temperature, --temp-coeff and --temp-ref go with --profile or --audit";
     if ((Options.HasCoefficient || Reference) && !Options.HasTemperature)
         return "--temp-coeff and --temp-ref go with --temperature";
+    if (Options.HasDischarge && !Options.HasProfile)
+        return "--discharge goes with --profile: an audit's loads have no direction";
+    if (Options.HasStart && !Options.HasProfile && !Options.HasAudit)
+        return "--start goes with --profile or --audit";
     if (Options.HasBatteryC20 && !Options.HasDays)
         return "--battery-c20 goes with --days: the batteries are counted for the days to last";
+    if (Options.HasBatteryVolts && !Options.HasBatteryC20)
+        return "--battery-voltage goes with --battery-c20: it counts the batteries in series";
+    if (Options.HasBatteryVolts && !Options.HasVolts)
+        return "--battery-voltage goes with --volts, the bank's nominal voltage its batteries make in series";
+    if (Options.HasInverterEfficiency && !Options.HasAudit)
+        return "--inverter-efficiency goes with --audit, whose loads marked AC it draws through";
     if (Options.HasTemperatureTable && !Options.HasTemperature && !Options.HasCoefficientBand)
         return "--temperature-table goes with --temperature or --coefficient-band";
     if (Options.HasCoefficientBand && !Options.HasTemperatureTable && Options.Mode != TMode::Battery)
@@ -449,7 +482,9 @@ std::string UsageText()
            "       peukert --csv [--header | --no-header] [FILE]\n"
            "USES:  [--load AMPS | --load WATTSW --volts VOLTS] [--rate H] [--monitor]\n"
            "       [--profile FILE | --audit FILE] [--volts U] [--dod P] [--days D]\n"
-           "       [--battery-c20 C] [--temperature T [--temp-coeff K] [--temp-ref R]]\n"
+           "       [--battery-c20 C [--battery-voltage V]] [--inverter-efficiency PCT]\n"
+           "       [--temperature T [--temp-coeff K] [--temp-ref R]]\n"
+           "       [--discharge positive|negative] [--start HH:MM]\n"
            "       [--temperature-table TABLE] [--coefficient-band LOW..HIGH]\n"
            "SAVE:  --save FILE after --tests, --fit, --fit-csv, --reserve, --exponent,\n"
            "       --battery or --logs\n"

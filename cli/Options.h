@@ -62,10 +62,18 @@ struct TOptions {
     std::string Reference; // °C
     bool HasBatteryC20 = false;
     std::string BatteryC20; // Ah
+    bool HasBatteryVolts = false;
+    std::string BatteryVolts; // V, one battery's
+    bool HasInverterEfficiency = false;
+    std::string InverterEfficiency; // %
     bool HasTemperatureTable = false;
     std::string TemperatureTable; // "40:102,25:100,0:85": °C and % of the rated capacity
     bool HasCoefficientBand = false;
     std::string CoefficientBand; // "0..25", °C
+    bool HasDischarge = false;
+    std::string Discharge; // "positive" or "negative": the sign of discharge in a logged profile
+    bool HasStart = false;
+    std::string Start; // hh:mm: where the profile's day starts, the battery full
     std::vector<std::string> Values; // the arguments that are no options, in order
 };
 

@@ -30,6 +30,9 @@ struct TProfileRequest {
     long double Depth = 100;
     std::optional<TTemperature> Temperature;
     TProfileAsk Ask;
+    TAuditSettings AuditSettings;
+    TDischargeSign Sign = TDischargeSign::FromFile;
+    std::optional<double> Start; // where the day starts, seconds from midnight
 
     bool Read = false;
     TProfile Profile;
@@ -49,7 +52,7 @@ void ReadLogged(TProfileRequest& R)
     if (!In.Opened())
         throw TFailure(std::string());
     TProfileRead Read = ReadProfile([&In](char* Buffer, std::size_t Size) { return In.Read(Buffer, Size); },
-                                    R.Columns);
+                                    R.Columns, {}, R.Sign);
     if (Read.ProblemCount > 0)
         LeftRowsOut();
     for (const std::string& Problem : Read.Problems)
@@ -61,10 +64,15 @@ void ReadLogged(TProfileRequest& R)
         Refuse(In.Name(), Read.Refusal);
     if (Read.Profile.Unit == TProfileUnit::Watts && !(R.Volts > 0))
         Refuse(In.Name(), "the profile logs power without a voltage; give the bank's nominal voltage with --volts");
+    const TDayStart Day = PlanDayStart("--start", true, Read.FirstClock, Read.Profile.PeriodSeconds, R.Start);
+    if (!Day.Problem.empty())
+        Refuse(In.Name(), Day.Problem);
     R.Source.Name = In.Name();
     R.Source.Described.push_back(Read.LayoutDescription + "; the load is the " + Read.Quantity);
     R.Source.Notes = Read.Notes;
+    R.Source.Said = {Read.Direction, Day.Line};
     R.Profile = std::move(Read.Profile);
+    TurnProfile(R.Profile, Day.Offset);
 }
 
 void ReadAuditFile(TProfileRequest& R)
@@ -85,13 +93,18 @@ void ReadAuditFile(TProfileRequest& R)
         Refuse(In.Name(), "nothing is worked out while a load cannot be read");
     if (AuditNeedsVolts(Audit.Loads) && !(R.Volts > 0))
         Refuse(In.Name(), "a load in watts needs the bank's nominal voltage: give it with --volts");
-    TAuditDay Day = AuditDay(Audit.Loads, static_cast<double>(R.Volts));
+    if (R.Start)
+        R.AuditSettings.DayStartHours = *R.Start / 3600;
+    TAuditDay Day = AuditDay(Audit.Loads, static_cast<double>(R.Volts), R.AuditSettings);
     R.Source.Name = In.Name();
-    R.Source.Described = AuditLines(Audit.Loads, Day);
+    R.Source.Described = AuditLines(Audit.Loads, Day, R.AuditSettings);
     R.Source.Notes = Day.Notes;
     for (std::string& Note : ProfileNotes(Day.Profile))
         R.Source.Notes.push_back(std::move(Note));
+    const TDayStart Start = PlanDayStart("--start", false, std::nullopt, Day.Profile.PeriodSeconds, R.Start);
+    R.Source.Said = {Start.Line};
     R.Profile = std::move(Day.Profile);
+    TurnProfile(R.Profile, Start.Offset);
 }
 
 std::string Lines(TProfileRequest& R, const TLaw& Law, const TFit* Fit, bool Explain)
@@ -149,11 +162,33 @@ std::string ReadProfileUse(const TOptions& Options, TLawUses& Uses)
             return Problem;
         Request->Ask.Days = Value;
     }
+    if (Options.HasDischarge)
+        if (std::string Problem = ReadDischargeSign("--discharge", Options.Discharge, Request->Sign); !Problem.empty())
+            return Problem;
+    if (Options.HasStart)
+        if (std::string Problem = ReadDayStart("--start", Options.Start, Request->Start); !Problem.empty())
+            return Problem;
     if (Options.HasBatteryC20) {
         if (std::string Problem = ReadInRange("--battery-c20", Options.BatteryC20, BatteryC20Range, Value);
             !Problem.empty())
             return Problem;
         Request->Ask.UnitC20 = Value;
+    }
+    if (Options.HasBatteryVolts) {
+        const TQuantityReading Volts = ReadQuantity("--battery-voltage", Options.BatteryVolts, TQuantityKind::Volts);
+        if (!Volts.Value)
+            return Volts.Problem;
+        // The system's voltage made of batteries in series: said before any file is read.
+        if (const TSeries Series = SeriesOf(Request->Volts, *Volts.Value); !Series.Problem.empty())
+            return "--battery-voltage " + QuotedText(Options.BatteryVolts) + ": " + Series.Problem;
+        Request->Ask.UnitVolts = *Volts.Value;
+    }
+    if (Options.HasInverterEfficiency) {
+        if (std::string Problem = ReadInRange("--inverter-efficiency", Options.InverterEfficiency,
+                                              InverterEfficiencyRange, Value);
+            !Problem.empty())
+            return Problem;
+        Request->AuditSettings.InverterPercent = static_cast<double>(Value);
     }
     if (Options.HasTemperature) {
         TTemperature T;

@@ -79,6 +79,17 @@ inline bool IsWorkbenchFault(std::string_view Message)
         || Message == "The capacity delivered at this load is too large to show";
 }
 
+// A bank's values that do not go together, said with the reason: a system
+// voltage no whole number of batteries makes, a battery's voltage with no
+// system voltage, an inverter's efficiency beyond any.
+inline bool IsBankRefusal(std::string_view Message)
+{
+    return (Message.starts_with("the system's ")
+            && Message.find(" V is not a whole multiple of the battery's ") != std::string_view::npos)
+        || Message == "a battery's voltage needs the bank's nominal voltage, which the batteries make in series"
+        || Message.starts_with("the inverter's efficiency is out of range: ");
+}
+
 // The core's own, so that a fuzzer that sees both namespaces finds one.
 using Voltmere::IsDigit;
 

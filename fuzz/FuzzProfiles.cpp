@@ -123,6 +123,14 @@ void Logged(std::string_view Input, std::size_t Piece, double N)
         Source.Name = "fuzz";
         Check(ProfileReport(Source, P, Bank, TProfileAsk{2.0L, 100.0L}, true).starts_with("Profile: "),
               "the report prints", Input);
+        // Batteries of 5 V make no 12 V bank: refused with the reason, never counted.
+        try {
+            AnswerProfile(P, Bank, TProfileAsk{2.0L, 100.0L, 5.0L});
+            Fail("a 12 V bank of 5 V batteries is refused", Input);
+        } catch (const TFailure& Failure) {
+            Check(IsBankRefusal(Failure.what()) || IsArithmeticFault(Failure.what()), "the bank refused with why",
+                  Input, Failure.what());
+        }
     } catch (const TFailure& Failure) {
         Check(IsArithmeticFault(Failure.what()), "only arithmetic failures", Input, Failure.what());
     }
@@ -136,7 +144,13 @@ void Audit(std::string_view Input)
         Check(L.Hours >= 0 && L.Hours <= 24, "hours within a day", Input);
         Check(!L.StartHours || (*L.StartHours >= 0 && *L.StartHours < 24), "a start within the day", Input);
         Check(L.OnMinutes >= 0 && L.OnMinutes <= std::max(L.PeriodMinutes, 0.0), "on within the period", Input);
+        Check(L.Count >= 1 && L.Count <= MostAuditCount, "a quantity within range", Input);
+        Check(!L.Ac || L.Watts, "an AC load in watts", Input);
     }
+    // An audit refused names why: a column it does not read is named with the ones it reads.
+    Check(Read.Refusal.find("does not read") == std::string::npos
+              || Read.Refusal.find("; it reads name, watts or amps") != std::string::npos,
+          "an unknown column refused with the columns read", Input, Read.Refusal);
     Check(Read.Loads.size() <= MostAuditLoads, "loads within the most", Input);
     if (Read.Loads.empty())
         return;

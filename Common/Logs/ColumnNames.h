@@ -29,6 +29,8 @@ struct TColumnName {
     std::string_view Unit = {};
     // How the column's cells say a step; for step columns only.
     TStepCodes Codes = TStepCodes::Words;
+    // A current whose name says that what is drawn is positive.
+    bool DrawnPositive = false;
 };
 
 // Every name, a family of instruments or a language at a time.

@@ -106,6 +106,8 @@ std::string_view DefaultUnit(TQuantity Quantity)
     case TQuantity::Energy: return "Wh";
     case TQuantity::Temperature: return "°C";
     case TQuantity::Step: return "text";
+    case TQuantity::Charger:
+    case TQuantity::Load: return "A";
     default: return "";
     }
 }
@@ -120,6 +122,7 @@ TClaim NamedClaim(TClaim Claim, const TColumnName& Named, const TUnit* Unit)
         Unit = UnitOf(Named.Unit);
     Claim.Column.Quantity = Named.Quantity;
     Claim.Column.Codes = Named.Codes;
+    Claim.Column.DrawnPositive = Named.DrawnPositive;
     Claim.Score = Named.Score == 0 ? 1 : 2 * Named.Score;
     Claim.Column.Unit = Unit != nullptr ? std::string(Unit->Shown) : std::string(DefaultUnit(Named.Quantity));
     if (Unit != nullptr)
@@ -177,7 +180,7 @@ TClaim ClaimOf(std::string_view Raw)
         Claim.Score = 1;
         return Claim;
     }
-    if (Named != nullptr && (Unit == nullptr || Named->Quantity == Unit->Quantity))
+    if (Named != nullptr && (Unit == nullptr || UnitQuantity(Named->Quantity) == Unit->Quantity))
         return NamedClaim(std::move(Claim), *Named, Unit);
     if (Unit == nullptr)
         return Claim;
@@ -210,6 +213,17 @@ void AssignColumns(TLogLayout& Layout, const std::vector<int>& Scores)
         const auto Q = static_cast<std::size_t>(Layout.Columns[I].Quantity);
         if (Q != 0 && Layout.Where[Q] != static_cast<int>(I))
             Layout.Columns[I].Quantity = TQuantity::None;
+    }
+    // The loads' current with no battery current beside it is the current
+    // the battery gives: what is drawn, positive.
+    const auto Current = static_cast<std::size_t>(TQuantity::Current);
+    const auto Load = static_cast<std::size_t>(TQuantity::Load);
+    if (Layout.Where[Current] < 0 && Layout.Where[Load] >= 0) {
+        TColumn& Column = Layout.Columns[static_cast<std::size_t>(Layout.Where[Load])];
+        Column.Quantity = TQuantity::Current;
+        Column.DrawnPositive = true;
+        Layout.Where[Current] = Layout.Where[Load];
+        Layout.Where[Load] = -1;
     }
 }
 
@@ -649,8 +663,14 @@ std::string LackingForDischarge(const TLogLayout& Layout, const std::vector<std:
 std::string_view QuantityName(TQuantity Quantity)
 {
     static constexpr std::string_view Texts[] = {"skip",   "time",   "voltage",     "current", "power",
-                                                 "charge", "energy", "temperature", "step",    "stepnumber"};
+                                                 "charge", "energy", "temperature", "step",    "stepnumber",
+                                                 "charger", "load"};
     return Texts[static_cast<std::size_t>(Quantity)];
+}
+
+TQuantity UnitQuantity(TQuantity Quantity)
+{
+    return Quantity == TQuantity::Charger || Quantity == TQuantity::Load ? TQuantity::Current : Quantity;
 }
 
 std::string ReadColumnsMap(std::string_view Text, std::vector<TColumn>& Columns)
@@ -676,8 +696,8 @@ std::string ReadColumnsMap(std::string_view Text, std::vector<TColumn>& Columns)
                 Q = static_cast<std::size_t>(TQuantity::Temperature);
             if (Q == QuantityCount)
                 return "the columns map names " + QuotedText(Entry.substr(0, Equals))
-                     + "; the quantities are time, voltage, current, power, charge, energy, temperature, step "
-                     "and stepnumber";
+                     + "; the quantities are time, voltage, current, power, charge, energy, temperature, step, "
+                     "stepnumber, charger and load";
             Column.Quantity = static_cast<TQuantity>(Q);
             Column.Name = std::string(QuantityName(Column.Quantity));
             if (Seen[Q])
@@ -695,7 +715,7 @@ std::string ReadColumnsMap(std::string_view Text, std::vector<TColumn>& Columns)
                 return "the columns map gives " + Column.Name + " no unit; write it as " + Column.Name + "=UNIT";
             } else {
                 const TUnit* Unit = UnitOf(UnitText);
-                if (Unit == nullptr || Unit->Quantity != Column.Quantity)
+                if (Unit == nullptr || Unit->Quantity != UnitQuantity(Column.Quantity))
                     return "the columns map gives " + Column.Name + " the unit " + QuotedText(UnitText)
                          + ", which is not one of its units";
                 Column.Scale = Unit->Scale;

@@ -26,11 +26,17 @@
 namespace Voltmere {
 
 // Step is what a step column says the row is (a charge, a discharge, a
-// rest); StepNumber the cycler's count or index of its steps.
+// rest); StepNumber the cycler's count or index of its steps. Charger and
+// Load are currents beside the battery's own, as a monitor of a system logs
+// them: what a charger or the panels deliver, and what the loads draw.
 enum class TQuantity : unsigned char {
-    None, Time, Voltage, Current, Power, Charge, Energy, Temperature, Step, StepNumber
+    None, Time, Voltage, Current, Power, Charge, Energy, Temperature, Step, StepNumber, Charger, Load
 };
-inline constexpr std::size_t QuantityCount = 10;
+inline constexpr std::size_t QuantityCount = 12;
+
+// The quantity whose units a quantity's cells are in: a charger's and the
+// loads' currents are currents.
+TQuantity UnitQuantity(TQuantity Quantity);
 
 // How a step column's cells say the step: in words or letters ("CC DChg",
 // "D", "DCH", StepOf), or as an electrochemist's 1 for an oxidation (a
@@ -46,6 +52,9 @@ struct TColumn {
     std::string Unit;      // as shown: "s", "mA", "hh:mm:ss", "°C"
     std::string Name;      // as the header wrote it, or the quantity's name
     TStepCodes Codes = TStepCodes::Words; // of a step column
+    // A current column whose name says what is drawn from the battery is
+    // positive ("discharge current", or the loads' current standing for it).
+    bool DrawnPositive = false;
 };
 
 struct TLogLayout {

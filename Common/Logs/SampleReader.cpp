@@ -23,6 +23,8 @@ inline void StoreValue(TSample& S, TQuantity Q, double Value)
     case TQuantity::Charge: S.AmpHours = Value; break;
     case TQuantity::Energy: S.WattHours = Value; break;
     case TQuantity::Temperature: S.Celsius = Value; break;
+    case TQuantity::Charger: S.ChargerAmperes = Value; break;
+    case TQuantity::Load: S.LoadAmperes = Value; break;
     default: break;
     }
 }
@@ -84,9 +86,17 @@ TStep TSampleReader::StepOfCell(std::string_view Cell) const
     return StepCodes == TStepCodes::OxRed ? OxRedStepOf(Cell) : StepOf(Cell);
 }
 
-TSampleReader::TSampleReader(std::vector<TColumn> Columns, bool ForDischarge)
-    : Given(std::move(Columns)), ForDischarge(ForDischarge)
+TSampleReader::TSampleReader(std::vector<TColumn> Columns, bool ForDischarge, bool SignsAsWritten)
+    : Given(std::move(Columns)), ForDischarge(ForDischarge), AsWritten(SignsAsWritten)
 {
+}
+
+std::optional<double> TSampleReader::FirstClockSeconds() const
+{
+    if (!AnyTime || !(TimeForm == TTimeForm::Clock || TimeForm == TTimeForm::DateTime))
+        return std::nullopt;
+    const double Day = std::fmod(Origin, 86400.0);
+    return Day < 0 ? Day + 86400 : Day;
 }
 
 std::span<const TSample> TSampleReader::Feed(std::string_view Piece)
@@ -201,7 +211,8 @@ void TSampleReader::ReadHead()
     // beside a current is not its load.
     const auto Unused = [&](TQuantity Q) {
         return ForDischarge
-            && (Q == TQuantity::Energy || (Q == TQuantity::Power && Found->HasColumn(TQuantity::Current)));
+            && (Q == TQuantity::Energy || Q == TQuantity::Charger || Q == TQuantity::Load
+                || (Q == TQuantity::Power && Found->HasColumn(TQuantity::Current)));
     };
     for (std::size_t I = 0; I < Found->Columns.size(); ++I) {
         Wanted[I] = Unused(Found->Columns[I].Quantity) ? TQuantity::None : Found->Columns[I].Quantity;
@@ -237,6 +248,9 @@ void TSampleReader::ReadHead()
     PowerSign = NegativePower > PositivePower ? -1 : 1;
     if (!Found->HasColumn(TQuantity::Current) || Negative + Positive == 0)
         CurrentSign = PowerSign;
+    // A caller that decides the direction on the whole file has the signs as written.
+    if (AsWritten)
+        CurrentSign = PowerSign = 1;
     for (TSample& S : Out)
         Orient(S);
     Head.clear();

@@ -43,7 +43,9 @@
 //   state C/D/R, a status CHA/DCH/PAU, a step type "CC DChg", an ox/red
 //   of 1 and 0) is read with charges negative; without one, a file whose
 //   currents in its first lines are mostly negative writes a discharge as
-//   negative, and its currents and powers are turned.
+//   negative, and its currents and powers are turned; unless the caller
+//   decides the direction on the whole file (a load profile,
+//   LoggedProfile.h): with SignsAsWritten they stay as written.
 // - A step's number (TSample::StepNumber), a whole number, where the file
 //   has a step index or count.
 //
@@ -81,7 +83,12 @@ public:
     // name its columns; empty: the header must. ForDischarge: the samples
     // are a discharge's, which needs no energy counter, nor a power beside
     // a current: those cells are passed over, not read.
-    explicit TSampleReader(std::vector<TColumn> Columns = {}, bool ForDischarge = false);
+    explicit TSampleReader(std::vector<TColumn> Columns = {}, bool ForDischarge = false,
+                           bool SignsAsWritten = false);
+
+    // The time of day of the first sample, in seconds from midnight, when
+    // the file's times are clock times or date-times; nothing otherwise.
+    std::optional<double> FirstClockSeconds() const;
 
     // The samples of the lines Piece completes; valid until the next call.
     std::span<const TSample> Feed(std::string_view Piece);
@@ -131,6 +138,7 @@ private:
     std::vector<TColumn> Given;
     bool ByMap = false; // the layout is the user's map
     bool ForDischarge = false;
+    bool AsWritten = false;
     std::optional<TLogLayout> Found;
     std::string RefusalText;
 

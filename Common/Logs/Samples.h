@@ -25,6 +25,8 @@ struct TSample {
     double AmpHours = NoValue;  // the device's own charge counter, as it counts
     double WattHours = NoValue; // the device's own energy counter
     double Celsius = NoValue;
+    double ChargerAmperes = NoValue; // what a charger or the panels deliver, as written
+    double LoadAmperes = NoValue;    // what the loads draw, as written
     TStep Step = TStep::Unknown;
     std::int64_t StepNumber = -1; // a cycler's step index or count as written; -1 when the file has none
     std::uint64_t Line = 0;     // of the file, from 1, for messages

@@ -2,6 +2,7 @@
 
 #include "Common/Law/Fit.h"
 #include "Common/Profiles/KineticReplay.h"
+#include "Common/Text/Sentences.h"
 #include "Platform/Failure.h"
 
 namespace Voltmere {
@@ -50,13 +51,37 @@ TDayPageResults SolveDayPage(const TDayPageInput& Input)
                 Source.Notes.push_back(Kinetic.Why);
             return Source;
         };
+        // The logged profile is turned in a copy, and only where the day
+        // starts elsewhere than at its first sample.
+        TAuditProfile Day;
         if (Input.FromAudit) {
-            const TAuditProfile Day = AuditProfile(Table.Loads, static_cast<double>(Bank.Volts), "the audit");
-            Page.Results = SolveDay(Day.Profile, WithWhy(Day.Source), Bank, Page.Reading.Ask);
-        } else {
-            Page.Results = SolveDay(Input.Logged->Profile, WithWhy(LoggedSource(*Input.Logged)), Bank,
-                                    Page.Reading.Ask);
+            TAuditSettings Settings = Page.Reading.AuditSettings;
+            if (Page.Reading.Start)
+                Settings.DayStartHours = *Page.Reading.Start / 3600;
+            Day = AuditProfile(Table.Loads, static_cast<double>(Bank.Volts), "the audit", Settings);
         }
+        else
+            Day.Source = LoggedSource(*Input.Logged);
+        const TProfile& Read = Input.FromAudit ? Day.Profile : Input.Logged->Profile;
+        const TDayStart Start = PlanDayStart("the start", !Input.FromAudit,
+                                             Input.FromAudit ? std::nullopt : Input.Logged->FirstClock,
+                                             Read.PeriodSeconds, Page.Reading.Start);
+        if (!Start.Problem.empty()) {
+            Page.Status = CapitalSentence(Start.Problem);
+            return Page;
+        }
+        if (!Input.FromAudit && Input.Logged->Sign != Page.Reading.Discharge) {
+            Page.Status = "The file was read with another direction of the current: read it again.";
+            return Page;
+        }
+        Day.Source.Said.push_back(Start.Line);
+        if (Start.Offset > 0) {
+            if (!Input.FromAudit)
+                Day.Profile = Read;
+            TurnProfile(Day.Profile, Start.Offset);
+        }
+        Page.Results = SolveDay(Start.Offset > 0 || Input.FromAudit ? Day.Profile : Read, WithWhy(Day.Source), Bank,
+                                Page.Reading.Ask);
         Page.Solved = true;
     } catch (const TFailure& Failure) {
         Page.Status = Failure.what();

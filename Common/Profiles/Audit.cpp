@@ -55,12 +55,51 @@ bool Blank(std::string_view Text)
     return IsBlank(Text, CellSpaces);
 }
 
+// How many alike: a whole number in its range, 1 when empty.
+std::string ReadCountCell(std::string_view Text, unsigned& Count)
+{
+    if (Blank(Text))
+        return {};
+    long double Read = 0;
+    if (std::string Problem = ReadInRange("the quantity", Text, AuditCountRange, Read); !Problem.empty())
+        return Problem;
+    if (Read != std::floor(Read))
+        return "the quantity " + QuotedText(Trimmed(Text, CellSpaces))
+             + " is not a whole number: " + RangeText(AuditCountRange);
+    Count = static_cast<unsigned>(Read);
+    return {};
+}
+
+// AC or DC: "AC", "DC", or yes and no from a column named "ac"; empty is DC.
+std::string ReadKindCell(std::string_view Text, bool& Ac)
+{
+    const std::string Kind = AsciiLowered(Trimmed(Text, CellSpaces));
+    for (const char* Yes : {"ac", "yes", "y", "true", "1"})
+        if (Kind == Yes) {
+            Ac = true;
+            return {};
+        }
+    for (const char* No : {"", "dc", "no", "n", "false", "0"})
+        if (Kind == No) {
+            Ac = false;
+            return {};
+        }
+    return "the type " + QuotedText(Trimmed(Text, CellSpaces)) + " is neither AC nor DC (AC: yes or no)";
+}
+
 } // namespace
+
+bool IsAcText(std::string_view Text)
+{
+    bool Ac = false;
+    return ReadKindCell(Text, Ac).empty() && Ac;
+}
 
 std::vector<std::string> TAuditRowReading::Problems() const
 {
     std::vector<std::string> All;
-    for (const std::string* P : {&RowProblem, &LoadProblem, &HoursProblem, &StartProblem, &OnProblem, &PeriodProblem})
+    for (const std::string* P : {&RowProblem, &LoadProblem, &CountProblem, &HoursProblem, &StartProblem, &OnProblem,
+                                 &PeriodProblem, &KindProblem})
         if (!P->empty())
             All.push_back(*P);
     return All;
@@ -70,7 +109,7 @@ TAuditRowReading ReadAuditRow(const TAuditRowTexts& Row)
 {
     TAuditRowReading R;
     if (Row.Problem.empty() && Blank(Row.Name) && Blank(Row.Load) && Blank(Row.Hours) && Blank(Row.Start)
-        && Blank(Row.On) && Blank(Row.Period)) {
+        && Blank(Row.On) && Blank(Row.Period) && Blank(Row.Count) && Blank(Row.Kind)) {
         R.Empty = true;
         return R;
     }
@@ -78,6 +117,12 @@ TAuditRowReading ReadAuditRow(const TAuditRowTexts& Row)
     Load.Name = std::string(Trimmed(Row.Name, CellSpaces));
     R.RowProblem = Row.Problem;
     R.LoadProblem = ReadLoadCell(Row.Load, Row.Unit, Load.Value, Load.Watts);
+    R.CountProblem = ReadCountCell(Row.Count, Load.Count);
+    R.KindProblem = ReadKindCell(Row.Kind, Load.Ac);
+    // An AC load's amperes are the inverter's output, at the mains' voltage,
+    // not what the battery gives: such a load is said in watts.
+    if (R.LoadProblem.empty() && R.KindProblem.empty() && Load.Ac && !Load.Watts)
+        R.KindProblem = "an AC load is given in W: its amperes on the mains side are not the battery's";
 
     const bool Cycling = !Blank(Row.On) || !Blank(Row.Period);
     if (Cycling) {
@@ -115,12 +160,24 @@ TAuditRowReading ReadAuditRow(const TAuditRowTexts& Row)
 
 namespace {
 
-enum class TAuditColumn : unsigned char { None, Name, Watts, Amps, Load, Hours, Start, On, Period };
+// None: a name the audit does not know; Unnamed: an empty header cell (a
+// spreadsheet's trailing separator), whose cells must stay empty; Note: a
+// column for people, left alone.
+enum class TAuditColumn : unsigned char {
+    None, Unnamed, Note, Name, Watts, Amps, Load, Count, Hours, Start, On, Period, Kind, Last
+};
+
+// What the refusal of an unknown column lists as read.
+constexpr const char* KnownColumnsText
+    = "name, watts or amps (or load, with the unit in each cell), qty, hours, start, on, period, and ac or type; "
+      "note and comment are left alone";
 
 // A header cell: its words without a unit in parentheses, lower case.
 TAuditColumn ColumnOf(std::string_view Cell)
 {
     std::string Name = AsciiLowered(Trimmed(Cell, CellSpaces));
+    if (Name.empty())
+        return TAuditColumn::Unnamed;
     if (const std::size_t Open = Name.find('('); Open != std::string::npos) {
         const std::string Unit = Name.substr(Open);
         Name = std::string(Trimmed(Name.substr(0, Open), CellSpaces));
@@ -144,6 +201,11 @@ TAuditColumn ColumnOf(std::string_view Cell)
         {"minutes on", TAuditColumn::On},   {"min on", TAuditColumn::On},        {"on minutes", TAuditColumn::On},
         {"period", TAuditColumn::Period},   {"cycle", TAuditColumn::Period},     {"every", TAuditColumn::Period},
         {"period minutes", TAuditColumn::Period},
+        {"qty", TAuditColumn::Count},       {"quantity", TAuditColumn::Count},   {"count", TAuditColumn::Count},
+        {"number", TAuditColumn::Count},    {"no.", TAuditColumn::Count},        {"pcs", TAuditColumn::Count},
+        {"ac", TAuditColumn::Kind},         {"type", TAuditColumn::Kind},        {"ac/dc", TAuditColumn::Kind},
+        {"note", TAuditColumn::Note},       {"notes", TAuditColumn::Note},       {"comment", TAuditColumn::Note},
+        {"comments", TAuditColumn::Note},   {"remarks", TAuditColumn::Note},
     };
     for (const auto& [Text, Column] : Names)
         if (Name == Text)
@@ -155,20 +217,41 @@ TAuditColumn ColumnOf(std::string_view Cell)
 
 namespace {
 
-// The first line's cells as columns; false when none holds a load.
-bool ReadColumns(const std::vector<std::string_view>& Fields, std::vector<TAuditColumn>& Columns)
+// The first line's cells as columns; the refusal when none holds a load, or
+// when one is not a column the audit reads (or is named twice): every cell of
+// the file is read or left alone by name, never dropped unsaid.
+std::string ReadColumns(const std::vector<std::string_view>& Fields, std::vector<TAuditColumn>& Columns,
+                        std::uint64_t Line)
 {
     bool Loads = false;
-    std::array<int, 9> Seen{};
+    std::array<int, static_cast<std::size_t>(TAuditColumn::Last)> Seen{};
+    std::vector<std::string> Unknown, Twice;
     for (const std::string_view Cell : Fields) {
-        TAuditColumn Column = ColumnOf(Cell);
-        // A name the second time is a column to leave alone.
-        if (Column != TAuditColumn::None && Seen[static_cast<std::size_t>(Column)]++ > 0)
-            Column = TAuditColumn::None;
+        const TAuditColumn Column = ColumnOf(Cell);
+        const std::string Shown = QuotedText(Trimmed(Cell, CellSpaces));
+        if (Column == TAuditColumn::None)
+            Unknown.push_back(Shown);
+        else if (Column > TAuditColumn::Note && Seen[static_cast<std::size_t>(Column)]++ > 0)
+            Twice.push_back(Shown);
         Columns.push_back(Column);
         Loads = Loads || Column == TAuditColumn::Watts || Column == TAuditColumn::Amps || Column == TAuditColumn::Load;
     }
-    return Loads;
+    const std::string Where = "line " + std::to_string(Line);
+    if (!Loads)
+        return Where + " names no column of watts or amps: an audit's first line names its columns, "
+                       "as name,watts,hours or name,amps,hours";
+    const auto List = [](const std::vector<std::string>& Names) {
+        std::string Text;
+        for (std::size_t I = 0; I < Names.size(); ++I)
+            Text += (I == 0 ? "" : I + 1 == Names.size() ? " and " : ", ") + Names[I];
+        return Text;
+    };
+    if (!Unknown.empty())
+        return Where + " names " + (Unknown.size() == 1 ? "a column" : "columns") + " the audit does not read: "
+             + List(Unknown) + "; it reads " + KnownColumnsText;
+    if (!Twice.empty())
+        return Where + " names the same column twice: " + List(Twice) + "; give each once";
+    return {};
 }
 
 // A line's cells put in their columns.
@@ -189,6 +272,12 @@ TAuditRowTexts RowTexts(const std::vector<std::string_view>& Fields, const std::
         case TAuditColumn::Start: Texts.Start = Cell; break;
         case TAuditColumn::On: Texts.On = Cell; break;
         case TAuditColumn::Period: Texts.Period = Cell; break;
+        case TAuditColumn::Count: Texts.Count = Cell; break;
+        case TAuditColumn::Kind: Texts.Kind = Cell; break;
+        case TAuditColumn::Unnamed:
+            if (!Cell.empty() && Texts.Problem.empty())
+                Texts.Problem = "the cell " + QuotedText(Cell) + " stands under no column's name";
+            break;
         default: break;
         }
     }
@@ -235,10 +324,8 @@ TAuditTable ReadAuditText(std::string_view Text)
         if (Columns.empty()) {
             Separator = SeparatorOf(Row);
             SplitFields(Row, Separator, Fields, Store);
-            if (!ReadColumns(Fields, Columns)) {
-                Table.Refusal = "line " + std::to_string(Line)
-                              + " names no column of watts or amps: an audit's first line names its columns, "
-                                "as name,watts,hours or name,amps,hours";
+            if (std::string Refusal = ReadColumns(Fields, Columns, Line); !Refusal.empty()) {
+                Table.Refusal = std::move(Refusal);
                 return Table;
             }
             continue;
@@ -336,23 +423,41 @@ long long Rounded(double Seconds)
 
 } // namespace
 
-TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts)
+namespace {
+
+// The battery's current for all of a load alike: watts at the nominal
+// voltage, through the inverter's efficiency when the load is AC.
+double LoadAmperes(const TAuditLoad& Load, double Volts, const TAuditSettings& Settings)
+{
+    double Amperes = Load.Watts ? Load.Value / Volts : Load.Value;
+    if (Load.Watts && Load.Ac)
+        Amperes /= Settings.InverterPercent / 100;
+    return Amperes * Load.Count;
+}
+
+// Where a load starts: its own time, or the day's start.
+double StartOf(const TAuditLoad& Load, const TAuditSettings& Settings)
+{
+    return Load.StartHours ? *Load.StartHours : Settings.DayStartHours;
+}
+
+} // namespace
+
+TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts, const TAuditSettings& Settings)
 {
     if (AuditNeedsVolts(Loads) && !(Volts > 0))
         throw TFailure(std::string("a load in watts needs the bank's nominal voltage"));
+    if (!InRange(InverterEfficiencyRange, Settings.InverterPercent))
+        throw TFailure("the inverter's efficiency is out of range: " + RangeText(InverterEfficiencyRange));
     TAuditDay Day;
     TDayGrid Grid;
-    long long Cursor = 0;
-    double InOrder = 0;
     for (const TAuditLoad& Load : Loads) {
-        const double Amperes = Load.Watts ? Load.Value / Volts : Load.Value;
-        const long long Start = Load.StartHours ? Rounded(*Load.StartHours * 3600) : Cursor;
+        const double Amperes = LoadAmperes(Load, Volts, Settings);
+        const double StartHours = StartOf(Load, Settings);
+        const long long Start = Rounded(StartHours * 3600);
         const long long Length = Rounded(Load.Hours * 3600);
-        const bool Cycling = Load.PeriodMinutes > 0;
-        if (!Load.StartHours && !Cycling)
-            InOrder += Load.Hours;
         long long On = 0;
-        if (Cycling) {
+        if (Load.PeriodMinutes > 0) {
             const long long Period = std::max<long long>(1, Rounded(Load.PeriodMinutes * 60));
             const long long OnEach = Rounded(Load.OnMinutes * 60);
             for (long long At = 0; At < Length; At += Period)
@@ -360,17 +465,18 @@ TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts)
         } else {
             On = Grid.Add(Start, Length, Amperes);
         }
-        // A cycling load runs beside the others, as a fridge does, and keeps no place in the order.
-        if (!Cycling)
-            Cursor = (Start + Length) % DaySeconds;
         Day.Amperes.push_back(Amperes);
+        Day.StartHours.push_back(StartHours);
         Day.OnHours.push_back(static_cast<double>(On) / 3600);
     }
     Day.Profile = Grid.Profile();
-    if (InOrder > 24)
-        Day.Notes.push_back("the loads placed one after another take " + QuantityText(InOrder, 2)
-                            + " h, more than a day: those after midnight run on over the first ones");
     return Day;
+}
+
+std::string AuditPlacingRule(const TAuditSettings& Settings)
+{
+    return "A load without a start time starts when the day starts, at " + ClockText(Settings.DayStartHours)
+         + " with the battery full, all such loads together, whatever the rows' order";
 }
 
 std::string ClockText(double Hours)
@@ -382,24 +488,39 @@ std::string ClockText(double Hours)
     return (H < 10 ? "0" : "") + std::to_string(H) + ":" + (M < 10 ? "0" : "") + std::to_string(M);
 }
 
-std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAuditDay& Day)
+std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAuditDay& Day,
+                                    const TAuditSettings& Settings)
 {
     std::vector<std::string> Lines;
-    double Start = 0;
+    bool Unplaced = false;
+    for (const TAuditLoad& L : Loads)
+        Unplaced = Unplaced || !L.StartHours;
+    if (Unplaced)
+        Lines.push_back(AuditPlacingRule(Settings));
+    bool Ac = false;
+    for (const TAuditLoad& L : Loads)
+        Ac = Ac || (L.Ac && L.Watts);
+    if (Ac)
+        Lines.push_back("An AC load is drawn through the inverter: I = P / (U * efficiency), the efficiency "
+                        + QuantityText(Settings.InverterPercent, 2) + " %");
     for (std::size_t I = 0; I < Loads.size() && I < Day.Amperes.size(); ++I) {
         const TAuditLoad& L = Loads[I];
         const double Amperes = Day.Amperes[I];
         std::string Line = (L.Name.empty() ? "load " + std::to_string(I + 1) : EchoText(L.Name)) + ": ";
         Line += AmperesText(Amperes);
-        if (L.Watts)
-            Line += " (" + QuantityText(L.Value, 2) + " W)";
+        const std::string Count = L.Count != 1 ? std::to_string(L.Count) + " × " : std::string();
+        if (L.Watts) {
+            Line += " (" + Count + QuantityText(L.Value, 2) + " W";
+            if (L.Ac)
+                Line += " AC at " + QuantityText(Settings.InverterPercent, 2) + " %";
+            Line += ")";
+        } else if (!Count.empty()) {
+            Line += " (" + Count + AmperesText(L.Value) + ")";
+        }
         if (L.PeriodMinutes > 0)
             Line += ", on " + QuantityText(L.OnMinutes, 2) + " min in " + QuantityText(L.PeriodMinutes, 2);
-        const double From = L.StartHours ? *L.StartHours : Start;
-        Line += ", " + QuantityText(L.Hours, 2) + " h from " + ClockText(From) + ": " + QuantityText(Day.OnHours[I], 2)
-              + " h on, " + QuantityText(Amperes * Day.OnHours[I], 2) + " Ah a day";
-        if (L.PeriodMinutes <= 0)
-            Start = std::fmod(From + L.Hours, 24.0);
+        Line += ", " + QuantityText(L.Hours, 2) + " h from " + ClockText(Day.StartHours[I]) + ": "
+              + QuantityText(Day.OnHours[I], 2) + " h on, " + QuantityText(Amperes * Day.OnHours[I], 2) + " Ah a day";
         Lines.push_back(std::move(Line));
     }
     return Lines;

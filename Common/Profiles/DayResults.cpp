@@ -33,13 +33,28 @@ TDayReading ReadDayTexts(const TDayTexts& T)
     R.Temperature = ReadRanged("the temperature", T.Temperature, TemperatureRange);
     R.Coefficient = ReadRanged("the coefficient", T.Coefficient, CoefficientRange);
     R.Reference = ReadRanged("the reference", T.Reference, ReferenceRange);
+    R.BatteryVolts = ReadField("the battery's voltage", T.BatteryVolts, TQuantityKind::Volts);
+    R.InverterEfficiency = ReadRanged("the inverter's efficiency", T.InverterEfficiency, InverterEfficiencyRange);
+    if (R.BatteryVolts.Value && R.BatteryVolts.Problem.empty()) {
+        if (!R.Volts.Value)
+            R.BatteryVolts.Problem = "a battery's voltage needs the bank's nominal voltage, which the batteries make "
+                                     "in series";
+        else
+            R.BatteryVolts.Problem = SeriesOf(*R.Volts.Value, *R.BatteryVolts.Value).Problem;
+    }
     for (const TFieldReading* F : {&R.N, &R.Hours, &R.Capacity, &R.Volts, &R.Depth, &R.Days, &R.BatteryC20,
-                                   &R.Temperature, &R.Coefficient, &R.Reference})
+                                   &R.Temperature, &R.Coefficient, &R.Reference, &R.BatteryVolts,
+                                   &R.InverterEfficiency})
         if (R.Status.empty() && !F->Problem.empty())
             R.Status = F->Problem;
     R.Table = ReadTemperatureTable("the temperature table", T.TemperatureTable);
     if (R.Status.empty())
         R.Status = R.Table.Problem;
+    R.DischargeProblem = ReadDischargeSign("the direction", T.Discharge, R.Discharge);
+    R.StartProblem = ReadDayStart("the start", T.Start, R.Start);
+    for (const std::string* Problem : {&R.DischargeProblem, &R.StartProblem})
+        if (R.Status.empty() && !Problem->empty())
+            R.Status = CapitalSentence(*Problem);
     if (!R.Status.empty())
         return R;
     if (!R.N.Value || !R.Hours.Value || !R.Capacity.Value) {
@@ -64,8 +79,11 @@ TDayReading ReadDayTexts(const TDayTexts& T)
         Bank.Temperature = Temperature;
     }
     R.Ask.Days = R.Days.Value;
-    if (R.Days.Value)
+    if (R.Days.Value) {
         R.Ask.UnitC20 = R.BatteryC20.Value;
+        R.Ask.UnitVolts = R.BatteryVolts.Value;
+    }
+    R.AuditSettings.InverterPercent = static_cast<double>(R.InverterEfficiency.Value.value_or(DefaultInverterPercent));
     R.Bank = Bank;
     return R;
 }
@@ -90,6 +108,19 @@ TAuditTableReading ReadAuditTable(std::span<const TAuditRowTexts> Rows)
 TAuditTable ReadPastedAudit(std::string_view Text)
 {
     TAuditTable Named = ReadAuditText(Text);
+    // The window's table shows six cells a load: a quantity or an AC load
+    // pasted into it would be lost from sight, and from the day.
+    if (Named.Refusal.empty())
+        for (const TAuditRowTexts& Row : Named.Rows) {
+            const bool Many = !IsBlank(Row.Count, CellSpaces) && Trimmed(Row.Count, CellSpaces) != "1";
+            if (Many || IsAcText(Row.Kind)) {
+                Named.Refusal = "line " + std::to_string(Row.Line) + " gives " + (Many ? "a quantity" : "an AC load")
+                              + ", which this table has no column for: give each load's whole power (an AC load's "
+                                "divided by the inverter's efficiency), or read the file with peukert --audit";
+                Named.Rows.clear();
+                return Named;
+            }
+        }
     if (Named.Refusal.empty() || Named.Refusal.find("names no column") == std::string::npos) {
         // A bare number from an amps column keeps its unit in the table,
         // where a bare number is watts.
@@ -125,12 +156,13 @@ TAuditTable ReadPastedAudit(std::string_view Text)
     return Table;
 }
 
-TAuditProfile AuditProfile(std::span<const TAuditLoad> Loads, double Volts, const std::string& Name)
+TAuditProfile AuditProfile(std::span<const TAuditLoad> Loads, double Volts, const std::string& Name,
+                           const TAuditSettings& Settings)
 {
-    TAuditDay Day = AuditDay(Loads, Volts);
+    TAuditDay Day = AuditDay(Loads, Volts, Settings);
     TAuditProfile A;
     A.Source.Name = Name;
-    A.Source.Described = AuditLines(Loads, Day);
+    A.Source.Described = AuditLines(Loads, Day, Settings);
     A.Source.Notes = Day.Notes;
     A.Profile = std::move(Day.Profile);
     return A;
@@ -142,6 +174,8 @@ TProfileSource LoggedSource(const TProfileRead& Read)
     Source.Name = Read.Name;
     Source.Described.push_back(Read.LayoutDescription + "; the load is the " + Read.Quantity);
     Source.Notes = Read.Notes;
+    if (!Read.Direction.empty())
+        Source.Said.push_back(Read.Direction);
     if (Read.ProblemCount > 0)
         Source.Notes.push_back(std::to_string(Read.ProblemCount) + (Read.ProblemCount == 1 ? " row" : " rows")
                                + " could not be read and were left out, the first: " + Read.Problems.front());
@@ -154,6 +188,7 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
     const TProfileAnswers Answers = AnswerProfile(Profile, Bank, Ask);
     const TProfileRuntimes& R = Answers.Runtimes;
     const bool Days = !R.PerSample.Forever && R.PerSample.Hours > R.PeriodHours;
+    D.RuntimeCaption = RuntimeCaption(Bank);
     D.PerSample = RuntimeText(R.PerSample, Days);
     const auto Other = [&](const TRuntime& Method) {
         std::string Text = RuntimeText(Method);
@@ -168,6 +203,8 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
     D.MeanAmperes = FigureText(R.MeanAmperes) + " A";
     if (Answers.Size) {
         const TBankSize& S = *Answers.Size;
+        if (S.Worst)
+            D.WorstDays = WorstDaysText(*S.Worst, S.Days) + ".";
         D.C20PerSample = FigureText(S.PerSample) + " Ah";
         D.C20MeanCurrent = FigureText(S.MeanCurrent) + " Ah";
         D.C20Linear = FigureText(S.Linear) + " Ah";
@@ -181,9 +218,7 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
                 D.C20Kinetic += ", " + DistanceText(*S.Kinetic, S.PerSample);
         }
         if (S.UnitC20) {
-            const auto Count = [&](std::uint64_t Batteries) {
-                return std::to_string(Batteries) + " of " + QuantityText(*S.UnitC20, 2) + " Ah";
-            };
+            const auto Count = [&](std::uint64_t Batteries) { return BankCountText(Answers, Batteries, false); };
             D.BatteriesPerSample = Count(S.Batteries);
             D.BatteriesMeanCurrent = Count(S.BatteriesMean);
             D.BatteriesLinear = Count(S.BatteriesLinear);
@@ -193,6 +228,11 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
     }
     if (R.PerSample.Forever)
         D.Notes.push_back("The profile draws no current: the battery lasts for ever.");
+    for (const std::string& Line : Source.Said)
+        if (!Line.empty())
+            D.Notes.push_back(Line);
+    if (!D.WorstDays.empty())
+        D.Notes.push_back(D.WorstDays);
     for (const std::string& Note : Source.Notes)
         D.Notes.push_back(CapitalSentence(Note));
     D.Notes.push_back(LawAssumptionNote(R).substr(6)); // without its "Note: "

@@ -30,13 +30,28 @@ struct TDayTexts {
     std::string Depth, Days, BatteryC20;
     std::string Temperature, Coefficient, Reference;
     std::string TemperatureTable; // "40:102, 25:100, 0:85": read instead of the coefficient
+    std::string BatteryVolts;       // one battery's, when the bank puts them in series
+    std::string InverterEfficiency; // in %, for the audit's loads marked AC
+    // Which sign of a logged current is discharge: "positive", "negative",
+    // or empty for what the file says (its reading takes it, ReadProfileFile).
+    std::string Discharge;
+    // Where the day starts, the battery full: "08:00"; empty for 00:00 on an
+    // audit and the first sample on a log.
+    std::string Start;
 };
 
 // Each field as read. An empty field takes its default (100 %, no days, no
-// temperature, 0.5 %/°C, 20 °C); an empty n, H or C leaves no results yet.
+// temperature, 0.5 %/°C, 20 °C, the battery at the bank's voltage, an
+// inverter of 90 %); an empty n, H or C leaves no results yet.
 struct TDayReading {
     TFieldReading N, Hours, Capacity, Volts, Depth, Days, BatteryC20, Temperature, Coefficient, Reference;
+    TFieldReading BatteryVolts, InverterEfficiency;
+    TAuditSettings AuditSettings; // how an audit's day is laid out and drawn
     TTemperatureTableReading Table; // blank: no table
+    TDischargeSign Discharge = TDischargeSign::FromFile;
+    std::string DischargeProblem;
+    std::optional<double> Start; // seconds from midnight
+    std::string StartProblem;
     std::optional<TBank> Bank; // when every field reads and the law is there
     TProfileAsk Ask;
     std::string Status;        // the first problem, or what is missing
@@ -61,15 +76,20 @@ TAuditTableReading ReadAuditTable(std::span<const TAuditRowTexts> Rows);
 TAuditTable ReadPastedAudit(std::string_view Text);
 
 struct TDayResults {
+    std::string RuntimeCaption; // "Runtime", "Runtime to 50 % depth": what PerSample is
     std::string PerSample;     // "7.07 h = 0.29 days"
     std::string MeanCurrent;   // "8.41 h, +18.9 %"
     std::string Linear;        // "10 h, +41.4 %"
     std::string MeanAmperes;   // "10 A"
     std::string C20PerSample, C20MeanCurrent, C20Linear; // empty without days
-    // "12 of 100 Ah" by each method; empty without days or one battery's C20.
+    // "12 of 100 Ah" by each method, "2 × 6 = 12 of 12 V 100 Ah" with a
+    // battery's voltage; empty without days or one battery's C20.
     std::string BatteriesPerSample, BatteriesMeanCurrent, BatteriesLinear;
     // By the kinetic model, when the bank has one; all empty otherwise.
     std::string Kinetic, C20Kinetic, BatteriesKinetic;
+    // "Worst 2 days of 10: day 4 to day 5 (...)": the days a long log's
+    // bank is sized on; empty otherwise.
+    std::string WorstDays;
     std::vector<std::string> Notes;
     TSocSeries Series;
     std::string PlotDescription;
@@ -83,7 +103,8 @@ struct TAuditProfile {
     TProfile Profile;
     TProfileSource Source;
 };
-TAuditProfile AuditProfile(std::span<const TAuditLoad> Loads, double Volts, const std::string& Name);
+TAuditProfile AuditProfile(std::span<const TAuditLoad> Loads, double Volts, const std::string& Name,
+                           const TAuditSettings& Settings = {});
 
 // How the report describes a logged profile read from a file.
 TProfileSource LoggedSource(const TProfileRead& Read);

@@ -1,6 +1,9 @@
 #include "Common/Profiles/Profile.h"
 
+#include "Common/Text/CellNumbers.h"
 #include "Common/Text/Quantity.h"
+#include "Common/Text/Sentences.h"
+#include "Platform/Characters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,15 +91,140 @@ TProfile TProfileBuilder::Finish()
     return Done;
 }
 
+void TurnProfile(TProfile& Profile, double Offset)
+{
+    if (!(Offset > 0) || !(Offset < Profile.PeriodSeconds) || Profile.Empty())
+        return;
+    std::vector<float>& S = Profile.Seconds;
+    std::vector<float>& V = Profile.Values;
+    double Start = 0;
+    std::size_t I = 0;
+    while (I < S.size() && Start + S[I] <= Offset)
+        Start += S[I++];
+    if (I == S.size())
+        return;
+    const double Into = Offset - Start;
+    if (Into > 0) {
+        const float Rest = static_cast<float>(double(S[I]) - Into);
+        S[I] = static_cast<float>(Into);
+        S.insert(S.begin() + static_cast<std::ptrdiff_t>(I) + 1, Rest);
+        V.insert(V.begin() + static_cast<std::ptrdiff_t>(I) + 1, V[I]);
+        ++I;
+    }
+    std::rotate(S.begin(), S.begin() + static_cast<std::ptrdiff_t>(I), S.end());
+    std::rotate(V.begin(), V.begin() + static_cast<std::ptrdiff_t>(I), V.end());
+}
+
+TProfile ProfileSpan(const TProfile& Profile, double From, double To)
+{
+    TProfile Span;
+    Span.Unit = Profile.Unit;
+    double Start = 0;
+    for (std::size_t I = 0; I < Profile.Steps() && Start < To; ++I) {
+        const double End = Start + Profile.Seconds[I];
+        const double Part = std::min(End, To) - std::max(Start, From);
+        if (Part > 0) {
+            const double Value = Profile.Values[I];
+            Span.Seconds.push_back(static_cast<float>(Part));
+            Span.Values.push_back(static_cast<float>(Value));
+            Span.PeriodSeconds += Part;
+            Span.ValueSeconds += Value * Part;
+            Span.Peak = std::max(Span.Peak, Value);
+        }
+        Start = End;
+    }
+    Span.Samples = Span.Steps();
+    return Span;
+}
+
+std::string TimeOfDayText(double Seconds)
+{
+    long long Whole = std::llround(Seconds) % 86400;
+    if (Whole < 0)
+        Whole += 86400;
+    const auto Two = [](long long N) { return (N < 10 ? "0" : "") + std::to_string(N); };
+    std::string Text = Two(Whole / 3600) + ":" + Two(Whole / 60 % 60);
+    if (Whole % 60 != 0)
+        Text += ":" + Two(Whole % 60);
+    return Text;
+}
+
+std::string ReadDayStart(std::string_view Name, std::string_view Text, std::optional<double>& Seconds)
+{
+    Seconds.reset();
+    const std::string_view Trim = Trimmed(Text, CellSpaces);
+    if (Trim.empty())
+        return {};
+    TTimeText Time;
+    if (!ReadTimeText(Trim, '.', 3600, false, Time) || !(Time.Form == TTimeForm::Number || Time.Form == TTimeForm::Clock))
+        return std::string(Name) + " " + QuotedText(Trim) + " is not a time of day (hh:mm, or hours)";
+    if (!(Time.Seconds >= 0 && Time.Seconds < 86400))
+        return std::string(Name) + " " + QuotedText(Trim) + " is out of range: a day starts from 00:00 to 23:59";
+    Seconds = Time.Seconds;
+    return {};
+}
+
+TDayStart PlanDayStart(std::string_view Name, bool Logged, std::optional<double> FirstClock, double Period,
+                       std::optional<double> Start)
+{
+    constexpr std::string_view Full = " with the battery full";
+    TDayStart Day;
+    if (!Logged) {
+        Day.Offset = Start ? *Start : 0;
+        Day.Line = "The day starts at " + TimeOfDayText(Day.Offset) + std::string(Full);
+        if (Day.Offset > 0)
+            Day.Line += ", as given: the loads before " + TimeOfDayText(Day.Offset) + " come at the end of the day";
+        Day.Line += ".";
+        return Day;
+    }
+    if (!Start) {
+        Day.Line = "The day starts at the log's first sample"
+                 + (FirstClock ? ", " + TimeOfDayText(*FirstClock) + "," : std::string()) + std::string(Full) + ".";
+        return Day;
+    }
+    if (FirstClock) {
+        Day.Offset = std::fmod(*Start - *FirstClock + 86400, 86400.0);
+        if (Day.Offset >= 86400 - 0.5)
+            Day.Offset = 0;
+    } else {
+        Day.Offset = *Start;
+    }
+    // Within a second of the log's end is its end.
+    if (Day.Offset > 0 && Day.Offset >= Period - 0.5) {
+        Day.Problem = std::string(Name) + " " + TimeOfDayText(*Start) + ": the log runs " + DurationText(Period)
+                    + (FirstClock ? " from " + TimeOfDayText(*FirstClock) + " and never reaches " + TimeOfDayText(*Start)
+                                  : ", not " + DurationText(*Start) + " (its times are not clock times: the start "
+                                    "counts from its first sample)");
+        Day.Offset = 0;
+        return Day;
+    }
+    if (Day.Offset < 0.5) {
+        Day.Offset = 0;
+        Day.Line = "The day starts at the log's first sample"
+                 + (FirstClock ? ", " + TimeOfDayText(*FirstClock) + "," : std::string()) + std::string(Full)
+                 + ", as given.";
+        return Day;
+    }
+    const std::string Into = DurationText(Day.Offset);
+    Day.Line = FirstClock ? "The day starts at " + TimeOfDayText(*Start) + std::string(Full) + ", as given, " + Into
+                                + " into the log"
+                          : "The day starts " + Into + " into the log" + std::string(Full)
+                                + ", as given (its times are not clock times)";
+    Day.Line += ": what the log holds before it (" + Into + ") is replayed after the rest.";
+    return Day;
+}
+
 std::vector<std::string> ProfileNotes(const TProfile& Profile)
 {
     std::vector<std::string> Notes;
     const char* Unit = Profile.Unit == TProfileUnit::Watts ? " Wh" : " Ah";
     if (Profile.ChargingSteps > 0)
-        Notes.push_back("the profile charges the battery for " + DurationText(Profile.ChargingSeconds) + " ("
+        Notes.push_back("the log holds the battery's net " + std::string(Profile.Unit == TProfileUnit::Watts ? "power" : "current")
+                        + ", which charges it for " + DurationText(Profile.ChargingSeconds) + " ("
                         + QuantityText(Profile.ChargingValueSeconds / 3600, 2) + Unit
-                        + "); charging counts as no load, so the runtimes are the loads' alone, as if "
-                          "nothing charged the battery");
+                        + "); charging counts as no load, and the loads that ran while it charged are netted "
+                          "away: the runtimes are the net current's, not the loads' alone (a log with the loads' "
+                          "current, or the charger's beside the battery's, gives the loads')");
     if (Profile.Halvings > 0)
         Notes.push_back("the profile's " + std::to_string(Profile.Samples) + " samples were merged "
                         + std::to_string(std::uint64_t(1) << Profile.Halvings)

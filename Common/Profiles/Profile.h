@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,38 @@ private:
     std::uint64_t GroupCount = 0;
     double GroupSeconds = 0, GroupValueSeconds = 0, GroupValue = 0;
 };
+
+// The profile turned to begin Offset seconds into it (0 < Offset < its
+// period; otherwise left as it is): the steps from there on first, those
+// before it after them, the step Offset falls in cut in two. The period,
+// the ampere-hours and the peak stay; memory grows by one step.
+void TurnProfile(TProfile& Profile, double Offset);
+
+// The part of a profile from From to To seconds into it, steps cut at both
+// ends: a run of days of a longer log.
+TProfile ProfileSpan(const TProfile& Profile, double From, double To);
+
+// Where the day starts, with the battery full. A typed audit's day starts
+// at 00:00, a log at its first sample, unless a start is given: then the
+// replay begins at the first moment the log reaches that time of day (for
+// a log whose times are not clock times, that long after its first
+// sample), and what comes before it is replayed after the rest, never
+// dropped. Line says it in a sentence; Problem, when the log never reaches
+// the start, says why (Name is what it calls the start: "--start").
+struct TDayStart {
+    double Offset = 0; // seconds into the profile as read
+    std::string Line;
+    std::string Problem;
+};
+TDayStart PlanDayStart(std::string_view Name, bool Logged, std::optional<double> FirstClock, double PeriodSeconds,
+                       std::optional<double> Start);
+
+// A time of day typed for the start: "08:00", "8:30:15", or hours ("17");
+// in seconds from midnight. A problem, or empty; an empty text gives none.
+std::string ReadDayStart(std::string_view Name, std::string_view Text, std::optional<double>& Seconds);
+
+// "08:00", or "10:00:07" with seconds.
+std::string TimeOfDayText(double Seconds);
 
 // The notes a profile carries from its making: charging taken as no load,
 // steps merged; each a sentence without its full stop.

@@ -1,6 +1,9 @@
 #include "Common/Profiles/ProfileReport.h"
 
+#include "Common/Profiles/BankValues.h"
 #include "Common/Text/Quantity.h"
+
+#include "Platform/Failure.h"
 
 #include <cmath>
 
@@ -13,9 +16,13 @@ bool RunsPastPeriod(const TProfileRuntimes& R)
     return !R.PerSample.Forever && R.PerSample.Hours > R.PeriodHours;
 }
 
-std::string BatteriesText(std::uint64_t Count)
+// A count in the bank line's brackets: "4", or "2 × 4 = 8" in series.
+std::string BatteriesText(const TProfileAnswers& Answers, std::uint64_t Parallel)
 {
-    return std::to_string(Count);
+    if (!Answers.UnitVoltsGiven)
+        return std::to_string(Parallel);
+    return std::to_string(Answers.Series) + " × " + std::to_string(Parallel) + " = "
+         + std::to_string(Answers.Series * Parallel);
 }
 
 // A share of the ampere-hours as a percent, never "0 %" for a share there is.
@@ -39,6 +46,12 @@ bool Below(long double Amperes, const TCurrentRange& Range)
 bool Above(long double Amperes, const TCurrentRange& Range)
 {
     return Amperes > Range.Highest * (1 + 1e-6L);
+}
+
+// "37.89 Ah at 5 h (15.16 A)": a capacity with the rate it holds at.
+std::string CapacityAtRate(long double AmpereHours, long double Hours, long double Amperes)
+{
+    return FigureText(AmpereHours) + " Ah at " + GivenText(Hours) + " h (" + FigureText(Amperes) + " A)";
 }
 
 // The steps --explain shows before the runtimes: the profile read, its
@@ -70,12 +83,27 @@ std::string ProfileSteps(const TProfileSource& Source, const TProfile& Profile, 
             Lines += "1 at or above the reference " + GivenText(T.ReferenceCelsius) + " °C = ";
         Lines += ShareText(R.Factor) + "\n";
     }
-    Lines += "Capacity to use = C * depth * temperature = " + FigureText(Law.Capacity) + " * " + ShareText(Depth)
-           + " * " + ShareText(R.Factor) + " = " + FigureText(R.UsableAh) + " Ah\n";
+    // A capacity belongs to a rate: the law's rating's, and beside it the
+    // 20-hour rate's and the profile's mean current's, so that none is
+    // taken for another.
+    Lines += "Capacity to use";
+    if (Bank.DepthPercent != 100)
+        Lines += " at " + GivenText(Bank.DepthPercent) + " % depth";
+    Lines += " = C * depth * temperature = " + FigureText(Law.Capacity) + " * " + ShareText(Depth) + " * "
+           + ShareText(R.Factor) + " = " + CapacityAtRate(R.UsableAh, Law.Hours, R.RatingAmperes);
+    if (Law.Hours != 20)
+        Lines += "; " + FigureText(R.C20 * Depth * R.Factor) + " Ah at 20 h";
+    if (R.MeanAmperes > 0) {
+        const long double Hours = Runtime(Law, R.MeanAmperes);
+        if (std::isfinite(static_cast<double>(Hours)))
+            Lines += "; " + FigureText(R.MeanAmperes * Hours * Depth * R.Factor) + " Ah at the profile's mean current of "
+                   + FigureText(R.MeanAmperes) + " A";
+    }
+    Lines += "\n";
     Lines += "Rating current I_H = C / H = " + FigureText(Law.Capacity) + " / " + GivenText(Law.Hours) + " = "
            + FigureText(R.RatingAmperes) + " A\n";
     Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + FigureText(R.CountedAh)
-           + " Ah a period, counted until " + FigureText(R.UsableAh) + " Ah\n";
+           + " Ah a period, counted until " + FigureText(R.UsableAh) + " Ah at " + GivenText(Law.Hours) + " h\n";
     return Lines;
 }
 
@@ -132,6 +160,28 @@ std::string KineticMethodText(const TKinetic& Model)
          + ", k = " + QuantityText(Model.K, 4) + " /h";
 }
 
+std::string RuntimeCaption(const TBank& Bank)
+{
+    if (Bank.DepthPercent == 100)
+        return "Runtime";
+    return "Runtime to " + GivenText(Bank.DepthPercent) + " % depth";
+}
+
+std::string BankCountText(const TProfileAnswers& Answers, std::uint64_t Parallel, bool Long)
+{
+    const std::uint64_t Series = Answers.Series;
+    const std::string Total = std::to_string(Series * Parallel);
+    const std::string Volts = Answers.UnitVolts ? GivenText(*Answers.UnitVolts) + " V " : std::string();
+    const std::string Ah = Answers.Size && Answers.Size->UnitC20 ? GivenText(*Answers.Size->UnitC20) + " Ah"
+                                                                 : std::string("Ah");
+    if (Long)
+        return std::to_string(Series) + " in series × " + std::to_string(Parallel) + " in parallel = " + Total
+             + (Series * Parallel == 1 ? " battery of " : " batteries of ") + Volts + Ah;
+    if (!Answers.UnitVoltsGiven)
+        return std::to_string(Parallel) + " of " + Ah;
+    return std::to_string(Series) + " × " + std::to_string(Parallel) + " = " + Total + " of " + Volts + Ah;
+}
+
 std::string RuntimeText(const TRuntime& Runtime, bool Days)
 {
     if (Runtime.Forever)
@@ -149,12 +199,33 @@ std::string DistanceText(long double Value, long double PerSample)
     return SignedPercentText((Value / PerSample - 1) * 100, 1);
 }
 
+std::string WorstDaysText(const TWorstDays& W, long double Days)
+{
+    std::string Text = Days == 1 ? std::string("Worst day") : "Worst " + GivenText(Days) + " days";
+    Text += " of " + FigureText(W.LogDays) + ": day " + std::to_string(W.FirstDay);
+    if (W.LastDay > static_cast<long double>(W.FirstDay))
+        Text += " to day " + FigureText(W.LastDay);
+    return Text + " (mean current " + FigureText(W.MeanAmperes) + " A, against " + FigureText(W.LogMeanAmperes)
+         + " A over the whole log)";
+}
+
 TProfileAnswers AnswerProfile(const TProfile& Profile, const TBank& Bank, const TProfileAsk& Ask)
 {
     TProfileAnswers Answers;
     Answers.Runtimes = ProfileRuntimes(Profile, Bank);
     if (Ask.Days)
         Answers.Size = SizeBank(Profile, Bank, *Ask.Days, Ask.UnitC20);
+    Answers.UnitVoltsGiven = Ask.UnitVolts.has_value();
+    Answers.UnitVolts = Ask.UnitVolts ? Ask.UnitVolts : Bank.Volts > 0 ? std::optional(Bank.Volts) : std::nullopt;
+    if (Ask.UnitVolts) {
+        if (!(Bank.Volts > 0))
+            throw TFailure(std::string("a battery's voltage needs the bank's nominal voltage, which the batteries "
+                                       "make in series"));
+        const TSeries Series = SeriesOf(Bank.Volts, *Ask.UnitVolts);
+        if (!Series.Problem.empty())
+            throw TFailure(Series.Problem);
+        Answers.Series = Series.Count;
+    }
     return Answers;
 }
 
@@ -175,7 +246,7 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
     if (Explain)
         Lines += ProfileSteps(Source, Profile, Bank, R);
     const bool Days = RunsPastPeriod(R);
-    Lines += "Runtime = " + RuntimeText(R.PerSample, Days);
+    Lines += RuntimeCaption(Bank) + " = " + RuntimeText(R.PerSample, Days);
     Lines += R.PerSample.Forever ? " (the profile draws no current)\n" : "\n";
     const auto Distance = [&](const TRuntime& Method) {
         if (Method.Forever || R.PerSample.Forever)
@@ -209,6 +280,8 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
         const TBankSize& S = *Answers.Size;
         const std::string For = " for " + GivenText(S.Days) + (S.Days == 1 ? " day" : " days") + " to "
                               + GivenText(Bank.DepthPercent) + " %";
+        if (S.Worst)
+            Lines += WorstDaysText(*S.Worst, S.Days) + "\n";
         if (Explain)
             Lines += "C20 needed: per sample, C20 = 20 * (sum of I^n * dt over the days / (depth * temperature "
                      "* 20 h))^(1/n)\n";
@@ -230,14 +303,17 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
             Lines += "\n";
         }
         if (S.UnitC20) {
-            Lines += "Batteries of " + GivenText(*S.UnitC20) + " Ah in parallel = " + BatteriesText(S.Batteries);
-            Lines += " (" + BatteriesText(S.BatteriesMean) + " through the mean current, "
-                   + BatteriesText(S.BatteriesLinear) + " linear";
+            Lines += "Bank: " + BankCountText(Answers, S.Batteries, true);
+            Lines += " (" + BatteriesText(Answers, S.BatteriesMean) + " through the mean current, "
+                   + BatteriesText(Answers, S.BatteriesLinear) + " linear";
             if (S.Kinetic)
-                Lines += ", " + BatteriesText(S.BatteriesKinetic) + " by the kinetic model";
+                Lines += ", " + BatteriesText(Answers, S.BatteriesKinetic) + " by the kinetic model";
             Lines += ")\n";
         }
     }
+    for (const std::string& Line : Source.Said)
+        if (!Line.empty())
+            Lines += Line + "\n";
     if (Bank.Temperature && !Explain)
         Lines += "Capacity at " + GivenText(Bank.Temperature->Celsius) + " °C = " + ShareText(R.Factor) + " of the rated\n";
     if (Bank.Temperature)

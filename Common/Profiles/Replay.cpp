@@ -283,12 +283,71 @@ TProfileRuntimes ProfileRuntimes(const TProfile& Profile, const TBank& Bank)
     return R;
 }
 
+namespace {
+
+// Where the run of Days days that counts most per sample starts, in whole
+// days into the profile; nothing when the profile holds one run at most.
+std::optional<std::size_t> WorstRun(const TProfile& Profile, double N, double Period, long double Days)
+{
+    const double Span = static_cast<double>(Days * SecondsPerDay);
+    // A second's slack: a log of whole days read from whole-second samples.
+    if (!(Period > Span + 1))
+        return std::nullopt;
+    std::vector<double> Phases;
+    std::size_t Runs = 0;
+    for (double From = 0; From + Span <= Period + 1; From += static_cast<double>(SecondsPerDay), ++Runs) {
+        Phases.push_back(From);
+        Phases.push_back(std::min(From + Span, Period));
+    }
+    // One run is the profile's start, as a shorter log's days are.
+    if (Runs <= 1)
+        return std::nullopt;
+    std::vector<double> Sorted = Phases;
+    std::sort(Sorted.begin(), Sorted.end());
+    std::vector<double> Powers(Sorted.size()), Plain(Sorted.size());
+    SumsAt(Profile, N, Sorted, Powers, Plain);
+    const auto At = [&](double Phase) {
+        return Powers[static_cast<std::size_t>(std::lower_bound(Sorted.begin(), Sorted.end(), Phase) - Sorted.begin())];
+    };
+    std::size_t Worst = 0;
+    double Most = -1;
+    for (std::size_t K = 0; K < Runs; ++K) {
+        const double Count = At(Phases[2 * K + 1]) - At(Phases[2 * K]);
+        // A hair more is rounding: the earlier run stands.
+        if (Count > Most * (1 + 1e-9)) {
+            Most = Count;
+            Worst = K;
+        }
+    }
+    return Worst;
+}
+
+} // namespace
+
 TBankSize SizeBank(const TProfile& Profile, const TBank& Bank, long double Days, std::optional<long double> UnitC20)
 {
     const TLaw& Law = Bank.Law;
     CheckLaw(Law);
     if (Profile.Empty())
         throw TFailure(std::string("the profile holds no samples"));
+    {
+        const TSums Whole = SumsOf(Profile, static_cast<double>(Law.N));
+        if (const std::optional<std::size_t> Run = WorstRun(Profile, static_cast<double>(Law.N), Whole.Period, Days)) {
+            const double From = static_cast<double>(*Run * SecondsPerDay);
+            const double To = std::min(Whole.Period, static_cast<double>(From + Days * SecondsPerDay));
+            const TProfile Part = ProfileSpan(Profile, From, To);
+            TBankSize Size = SizeBank(Part, Bank, Days, UnitC20);
+            const long double Scale = ScaleOf(Profile, Bank);
+            TWorstDays Worst;
+            Worst.FirstDay = *Run + 1;
+            Worst.LastDay = std::ceil(static_cast<long double>(*Run) + Days - 1e-9L);
+            Worst.LogDays = Whole.Period / SecondsPerDay;
+            Worst.MeanAmperes = Part.PeriodSeconds > 0 ? Scale * Part.ValueSeconds / Part.PeriodSeconds : 0;
+            Worst.LogMeanAmperes = Scale * Whole.Plain / Whole.Period;
+            Size.Worst = Worst;
+            return Size;
+        }
+    }
     TBankSize Size;
     Size.Days = Days;
     Size.UnitC20 = UnitC20;

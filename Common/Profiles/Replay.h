@@ -84,8 +84,21 @@ TProfileRuntimes ProfileRuntimes(const TProfile& Profile, const TBank& Bank);
 // in parallel. The per-sample count over Days grows as C20^(1 - n) while the
 // capacity grows as C20, so the capacity needed is the one root of an
 // equation in one power of C20, found at once.
+// A log longer than the days asked sizes the bank on its worst run of that
+// many days, each run starting where a day of the log starts (with the
+// battery full): the run whose per-sample count is largest. Every method,
+// the mean current's too, is worked on that run alone.
+struct TWorstDays {
+    std::size_t FirstDay = 1;      // the run's first day, from 1
+    long double LastDay = 1;       // its last, whole or in part
+    long double LogDays = 0;       // the log's length in days
+    long double MeanAmperes = 0;   // over the run
+    long double LogMeanAmperes = 0; // over the whole log
+};
+
 struct TBankSize {
     long double Days = 0;
+    std::optional<TWorstDays> Worst; // when the log is longer than the days
     long double PerSample = 0, MeanCurrent = 0, Linear = 0; // C20, Ah
     std::optional<long double> UnitC20;
     std::uint64_t Batteries = 0, BatteriesMean = 0, BatteriesLinear = 0;

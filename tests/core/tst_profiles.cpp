@@ -102,6 +102,12 @@ private slots:
     void ReportOpensWithTheRuntime();
     void DayPageWritesTheMeanCurrentAsItsSummary_data();
     void DayPageWritesTheMeanCurrentAsItsSummary();
+    void DecidesTheDirectionOnTheWholeLog_data();
+    void DecidesTheDirectionOnTheWholeLog();
+    void StartsTheDayWhereTold_data();
+    void StartsTheDayWhereTold();
+    void SizesTheBankOnTheWorstDays_data();
+    void SizesTheBankOnTheWorstDays();
 };
 
 void TProfilesTest::Runtimes_data()
@@ -143,8 +149,9 @@ void TProfilesTest::Runtimes_data()
     QTest::newRow("a profile of zeros lasts for ever")
         << QByteArray("time,current\n0,0\n60,0\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN) << Forever
         << Forever << Forever;
+    // 20 A for 2 s of 4, and a logger's -0.05 A, charging, for one: no load.
     QTest::newRow("charging counts as no load")
-        << QByteArray("time,current\n0,20\n1,-20\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN) << 7.0708
+        << QByteArray("time,current\n0,20\n1,0\n2,20\n3,-0.05\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN) << 7.0708
         << 8.4090 << 9.9997;
     QTest::newRow("a file that writes a discharge as negative is turned")
         << QByteArray("time,current\n0,-20\n1,0\n2,-20\n3,0\n") << 1.25 << 20.0 << 100.0 << 100.0 << double(NAN)
@@ -515,10 +522,13 @@ void TProfilesTest::ReadsHostileProfiles_data()
     QTest::newRow("a long gap is said")
         << QByteArray("time,current\n0,5\n1,5\n2,5\n3,5\n3603,5\n3604,5\n") << "" << ""
         << "the longest gap between samples is 1 h, after line 5; the load before it is taken to hold through it";
+    // A day: 60 Ah drawn, 120 Ah charged from noon.
     QTest::newRow("charging is said")
-        << QByteArray("time,current\n0,5\n1800,-10\n3600,5\n") << "" << ""
-        << "the profile charges the battery for 30 min (5 Ah); charging counts as no load, so the runtimes are "
-           "the loads' alone, as if nothing charged the battery";
+        << QByteArray("time,current\n0,5\n43200,-10\n86399,5\n") << "" << ""
+        << "the log holds the battery's net current, which charges it for 12 h (120 Ah); charging counts as no "
+           "load, and the loads that ran while it charged are netted away: the runtimes are the net current's, "
+           "not the loads' alone (a log with the loads' current, or the charger's beside the battery's, gives "
+           "the loads')";
     QTest::newRow("more than a year")
         << QByteArray("time,current\n0,5\n31708800,5\n") << "the profile spans 367 days; a profile spans 366 days at most"
         << "" << "";
@@ -545,8 +555,8 @@ void TProfilesTest::ReadsHostileProfiles()
 
 void TProfilesTest::ReadsAuditRows_data()
 {
-    QTest::addColumn<QStringList>("Cells"); // name, load, hours, start, on, period
-    QTest::addColumn<QString>("Read");      // "A|W value hours start on/period", or the problems
+    QTest::addColumn<QStringList>("Cells"); // name, load, hours, start, on, period[, quantity, type]
+    QTest::addColumn<QString>("Read");      // "A|W value hours start on/period[ ×count][ AC]", or the problems
     QTest::newRow("watts for hours") << QStringList{"fridge", "60", "8", "", "", ""} << "W 60 8 - 0/0";
     QTest::newRow("the unit in the cell") << QStringList{"pump", "5 A", "2", "", "", ""} << "A 5 2 - 0/0";
     QTest::newRow("milliamperes and kilowatts")
@@ -590,6 +600,26 @@ void TProfilesTest::ReadsAuditRows_data()
         << QStringList{"x", "", "30", "25:00", "", ""}
         << "the load is empty\nhours '30' is out of range: a load runs from 0 to 24 hours a day\nthe start '25:00' is "
            "out of range: a load starts from 00:00 to 24:00";
+    QTest::newRow("four alike") << QStringList{"lamp", "10", "5", "", "", "", "4", ""} << "W 10 5 - 0/0 ×4";
+    QTest::newRow("the most alike") << QStringList{"led", "1", "5", "", "", "", "1000", ""} << "W 1 5 - 0/0 ×1000";
+    QTest::newRow("none alike")
+        << QStringList{"lamp", "10", "5", "", "", "", "0", ""}
+        << "the quantity '0' is out of range: a quantity is from 1 to 1000 loads alike (a whole number)";
+    QTest::newRow("more alike than an audit holds")
+        << QStringList{"lamp", "10", "5", "", "", "", "1001", ""}
+        << "the quantity '1001' is out of range: a quantity is from 1 to 1000 loads alike (a whole number)";
+    QTest::newRow("half a lamp")
+        << QStringList{"lamp", "10", "5", "", "", "", "2,5", ""}
+        << "the quantity '2,5' is not a whole number: a quantity is from 1 to 1000 loads alike (a whole number)";
+    QTest::newRow("an AC load") << QStringList{"tv", "90 W", "4", "", "", "", "", "AC"} << "W 90 4 - 0/0 AC";
+    QTest::newRow("an ac column's yes") << QStringList{"tv", "90", "4", "", "", "", "", "Yes"} << "W 90 4 - 0/0 AC";
+    QTest::newRow("an ac column's no") << QStringList{"pump", "90", "4", "", "", "", "", "no"} << "W 90 4 - 0/0";
+    QTest::newRow("a DC load") << QStringList{"pump", "90", "4", "", "", "", "", "DC"} << "W 90 4 - 0/0";
+    QTest::newRow("an AC load in amperes")
+        << QStringList{"tv", "2 A", "4", "", "", "", "", "AC"}
+        << "an AC load is given in W: its amperes on the mains side are not the battery's";
+    QTest::newRow("a type that is neither")
+        << QStringList{"tv", "90", "4", "", "", "", "", "mains"} << "the type 'mains' is neither AC nor DC (AC: yes or no)";
 }
 
 void TProfilesTest::ReadsAuditRows()
@@ -603,6 +633,10 @@ void TProfilesTest::ReadsAuditRows()
     Row.Start = Cells[3].toStdString();
     Row.On = Cells[4].toStdString();
     Row.Period = Cells[5].toStdString();
+    if (Cells.size() > 6) {
+        Row.Count = Cells[6].toStdString();
+        Row.Kind = Cells[7].toStdString();
+    }
     const TAuditRowReading R = ReadAuditRow(Row);
     QString Got;
     if (R.Empty)
@@ -614,7 +648,9 @@ void TProfilesTest::ReadsAuditRows()
                   .arg(R.Load->Hours)
                   .arg(R.Load->StartHours ? QString::number(*R.Load->StartHours) : QStringLiteral("-"))
                   .arg(R.Load->OnMinutes)
-                  .arg(R.Load->PeriodMinutes);
+                  .arg(R.Load->PeriodMinutes)
+            + (R.Load->Count != 1 ? QStringLiteral(" ×%1").arg(R.Load->Count) : QString())
+            + (R.Load->Ac ? QStringLiteral(" AC") : QString());
     else
         Got = Texts(R.Problems());
     QCOMPARE(Got, Read);
@@ -623,7 +659,7 @@ void TProfilesTest::ReadsAuditRows()
 void TProfilesTest::ReadsAuditFiles_data()
 {
     QTest::addColumn<QByteArray>("Text");
-    QTest::addColumn<QString>("Outcome"); // each load "name unit value hours", or the problems, or the refusal
+    QTest::addColumn<QString>("Outcome"); // each load "name unit value hours[ ×count][ AC]", or the problems, or the refusal
     QTest::newRow("name,watts,hours") << QByteArray("name,watts,hours\nfridge,60,24\nlights,30,5\n")
                                       << "fridge W 60 24\nlights W 30 5";
     QTest::newRow("amps, semicolons and decimal commas, CRLF")
@@ -639,6 +675,26 @@ void TProfilesTest::ReadsAuditFiles_data()
     QTest::newRow("a header alone") << QByteArray("name,watts,hours\n") << "refused: the audit names no load";
     QTest::newRow("too many cells") << QByteArray("name,watts,hours\na,60,1,9\n")
                                     << "line 2: 4 cells, but the first line names 3";
+    QTest::newRow("a quantity column") << QByteArray("name,qty,watts,hours\nlamp,4,10,5\npump,,60,1\n")
+                                       << "lamp W 10 5 ×4\npump W 60 1";
+    QTest::newRow("a quantity named as spreadsheets do")
+        << QByteArray("Item;No.;Watts;Hours\nlamp;3;10;5\n") << "lamp W 10 5 ×3";
+    QTest::newRow("an ac column and a type column's AC")
+        << QByteArray("name,watts,hours,ac\ntv,90,4,yes\nfan,20,4,no\n") << "tv W 90 4 AC\nfan W 20 4";
+    QTest::newRow("a note is left alone")
+        << QByteArray("name,watts,hours,note\nfridge,60,24,in the galley\n") << "fridge W 60 24";
+    QTest::newRow("columns the audit does not read are named")
+        << QByteArray("name,watts,hours,colour,Price (EUR)\nfridge,60,24,white,300\n")
+        << "refused: line 1 names columns the audit does not read: 'colour' and 'Price (EUR)'; it reads name, watts "
+           "or amps (or load, with the unit in each cell), qty, hours, start, on, period, and ac or type; note and "
+           "comment are left alone";
+    QTest::newRow("a column named twice")
+        << QByteArray("name,watts,hours,Watts\nfridge,60,24,70\n")
+        << "refused: line 1 names the same column twice: 'Watts'; give each once";
+    QTest::newRow("a trailing separator reads")
+        << QByteArray("name,watts,hours,\nfridge,60,24,\n") << "fridge W 60 24";
+    QTest::newRow("a cell under an unnamed column")
+        << QByteArray("name,watts,hours,\nfridge,60,24,x\n") << "line 2: the cell 'x' stands under no column's name";
 }
 
 void TProfilesTest::ReadsAuditFiles()
@@ -656,53 +712,73 @@ void TProfilesTest::ReadsAuditFiles()
             Got << QStringLiteral("%1 %2 %3 %4")
                        .arg(QString::fromStdString(L.Name), L.Watts ? "W" : "A")
                        .arg(L.Value)
-                       .arg(L.Hours);
+                       .arg(L.Hours)
+                   + (L.Count != 1 ? QStringLiteral(" ×%1").arg(L.Count) : QString())
+                   + (L.Ac ? QStringLiteral(" AC") : QString());
     QCOMPARE(Got.join(QLatin1Char('\n')), Outcome);
 }
 
 void TProfilesTest::SpreadsTheAuditOverTheDay_data()
 {
     QTest::addColumn<QByteArray>("Audit");
+    QTest::addColumn<double>("DayStart"); // hours: where the loads without a start time start
     QTest::addColumn<QString>("Hours");  // the current at each whole hour of the day, at 12 V
     QTest::addColumn<QString>("OnHours"); // each load's hours on
     QTest::addColumn<QString>("Notes");
-    QTest::newRow("blocks one after another from midnight")
-        << QByteArray("name,amps,hours\na,1,2\nb,2,3\n") << "1 1 2 2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+    QTest::newRow("loads without a start all start at midnight")
+        << QByteArray("name,amps,hours\na,1,2\nb,2,3\n") << 0.0 << "3 3 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
         << "2 3" << "";
-    QTest::newRow("a start of its own, and the next after it")
-        << QByteArray("name,amps,hours,start\na,1,2,18:00\nb,2,1,\n")
-        << "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 2 0 0 0" << "2 1" << "";
+    QTest::newRow("whatever their order")
+        << QByteArray("name,amps,hours\nb,2,3\na,1,2\n") << 0.0 << "3 3 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+        << "3 2" << "";
+    QTest::newRow("a start of its own moves no other load")
+        << QByteArray("name,amps,hours,start\na,1,2,18:00\nb,2,1,\n") << 0.0
+        << "2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0" << "2 1" << "";
+    QTest::newRow("the loads without a start start when the day does")
+        << QByteArray("name,amps,hours,start\na,1,2,\nb,2,1,3\n") << 18.0
+        << "0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0" << "2 1" << "";
     QTest::newRow("a block past midnight runs on into the morning")
-        << QByteArray("name,amps,hours,start\na,1,4,22:00\n") << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1"
-        << "4" << "";
+        << QByteArray("name,amps,hours,start\na,1,4,22:00\n") << 0.0
+        << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1" << "4" << "";
     QTest::newRow("watts at the nominal voltage, loads side by side")
-        << QByteArray("name,watts,hours,start\na,24,2,0\nb,12,1,1\n") << "2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
-        << "2 1" << "";
+        << QByteArray("name,watts,hours,start\na,24,2,0\nb,12,1,1\n") << 0.0
+        << "2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2 1" << "";
     // On 20 min of each hour: on at the whole hours, 8 h in the day.
-    QTest::newRow("a cycling load is on at the start of each period, and keeps no place in the order")
-        << QByteArray("name,amps,hours,on,period\nfridge,5,,20,60\na,1,1,,\n")
+    QTest::newRow("a cycling load is on at the start of each period")
+        << QByteArray("name,amps,hours,on,period\nfridge,5,,20,60\na,1,1,,\n") << 0.0
         << "6 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5" << "8 1" << "";
     // 0.1 + 0.2 - 0.1 - 0.2 leaves 5.6e-17 in doubles: no current.
     QTest::newRow("what two loads leave when both are off is no current")
-        << QByteArray("name,amps,hours,start\na,0.1,1,0\nb,0.2,2,0\n")
+        << QByteArray("name,amps,hours,start\na,0.1,1,0\nb,0.2,2,0\n") << 0.0
         << "0.3 0.2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "1 2" << "";
     QTest::newRow("a load of a picoampere is a current")
-        << QByteArray("name,amps,hours\na,0.000000000001,2\n")
+        << QByteArray("name,amps,hours\na,0.000000000001,2\n") << 0.0
         << "1e-12 1e-12 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2" << "";
-    QTest::newRow("a day of blocks over 24 h is said")
-        << QByteArray("name,amps,hours\na,1,20\nb,2,6\n") << "3 3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2"
-        << "20 6" << "the loads placed one after another take 26 h, more than a day: those after midnight run on over the first ones";
+    // 20 h and 6 h together, never pushed past midnight, and nothing to say.
+    QTest::newRow("loads of more than a day in all run together")
+        << QByteArray("name,amps,hours\na,1,20\nb,2,6\n") << 0.0
+        << "3 3 3 3 3 3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0" << "20 6" << "";
+    QTest::newRow("four alike draw four times one")
+        << QByteArray("name,qty,amps,hours\nlamp,4,0.5,2\n") << 0.0
+        << "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2" << "";
+    // 108 W / 12 V = 9 A on the mains side of the inverter, 9 / 0.9 = 10 A from the battery.
+    QTest::newRow("an AC load through the inverter's 90 %")
+        << QByteArray("name,watts,hours,type,start\ntv,108,1,AC,1\nlamp,12,1,DC,1\n") << 0.0
+        << "0 11 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "1 1" << "";
 }
 
 void TProfilesTest::SpreadsTheAuditOverTheDay()
 {
     QFETCH(QByteArray, Audit);
+    QFETCH(double, DayStart);
     QFETCH(QString, Hours);
     QFETCH(QString, OnHours);
     QFETCH(QString, Notes);
     const TAudit Read = ReadAudit(std::string_view(Audit.constData(), static_cast<std::size_t>(Audit.size())));
     QVERIFY(Read.Refusal.empty() && Read.Problems.empty());
-    const TAuditDay Day = AuditDay(Read.Loads, 12);
+    TAuditSettings Settings;
+    Settings.DayStartHours = DayStart;
+    const TAuditDay Day = AuditDay(Read.Loads, 12, Settings);
     QCOMPARE(Day.Profile.PeriodSeconds, 86400.0);
     // The current at the start of each hour, walked through the steps.
     QStringList At;
@@ -783,6 +859,186 @@ void TProfilesTest::DayPageWritesTheMeanCurrentAsItsSummary()
     const TDayResults D = SolveDay(ProfileOf(Log), Source, BankOf(1.25, 20, 100), TProfileAsk{});
     QCOMPARE(QString::fromStdString(D.MeanAmperes), MeanAmperes);
     QVERIFY2(QString::fromStdString(D.Summary).contains("Mean current = " + MeanAmperes + ","), D.Summary.c_str());
+}
+
+namespace {
+
+// A monitor's net current by the hour, discharge negative: loads of 3 A, 8 A
+// from 18:00 to 22:00, the panels charging 12 A net from 08:00 to 17:00:
+// 108 Ah charged, 65 Ah drawn. From the hour First, to the next day's.
+QByteArray SolarDay(int First, const char* Header = "time,current", bool Panels = false)
+{
+    QByteArray Text = QByteArray(Header) + "\n";
+    for (int K = 0; K <= 24; ++K) {
+        const int Hour = (First + K) % 24;
+        const int Pv = Hour >= 8 && Hour < 17 ? 15 : 0, Loads = Hour >= 18 && Hour < 22 ? 8 : 3;
+        const int Net = Panels ? Pv - Loads : (Pv > 0 ? 12 : -Loads);
+        Text += QByteArray::number((K == 24 ? 24 * 3600 - 1 : K * 3600)) + "," + QByteArray::number(Net);
+        if (Panels)
+            Text += "," + QByteArray::number(Pv);
+        Text += "\n";
+    }
+    return Text;
+}
+
+} // namespace
+
+void TProfilesTest::DecidesTheDirectionOnTheWholeLog_data()
+{
+    QTest::addColumn<QByteArray>("Log");
+    QTest::addColumn<int>("Sign"); // 0 from the file, 1 positive, -1 negative
+    QTest::addColumn<QString>("Said"); // the direction, or the refusal
+    QTest::addColumn<double>("DrawnAh");
+    QTest::newRow("one sign") << Half << 0 << "Discharge is positive current (the only sign in the log)." << 0.0056;
+    QTest::newRow("one sign, negative") << QByteArray("time,current\n0,-20\n1,0\n") << 0
+                                        << "Discharge is negative current (the only sign in the log)." << 0.0056;
+    // 40 A s drawn, 0.05 A s the other way: 0.125 %.
+    QTest::newRow("a logger's noise the other way")
+        << QByteArray("time,current\n0,20\n1,0\n2,20\n3,-0.05\n") << 0
+        << "Discharge is positive current (the log's current is positive but for 0.13 % of its charge)." << 0.0111;
+    QTest::newRow("a day from midnight: the balance")
+        << SolarDay(0) << 0 << "Discharge is negative current (the balance over the whole log: 108 Ah charged, 65 Ah "
+                               "drawn)." << 65.0;
+    QTest::newRow("the same day from 10:00, while the panels charge")
+        << SolarDay(10) << 0 << "Discharge is negative current (the balance over the whole log: 108 Ah charged, 65 "
+                                "Ah drawn)." << 65.0;
+    QTest::newRow("told the other way")
+        << SolarDay(10) << 1 << "Discharge is positive current (as given)." << 108.0;
+    QTest::newRow("six hours both ways")
+        << QByteArray("time,current\n0,10\n10800,-8\n") << 0
+        << "the direction of the current cannot be told from the file: the current runs both ways, 30 Ah positive "
+           "and 24 Ah negative over 6 h, and a log shorter than a day need not balance what charges and what draws; "
+           "say which sign is discharge with --discharge positive or --discharge negative" << 0.0;
+    QTest::newRow("two days that balance")
+        << QByteArray("time,current\n0,10\n43200,-10\n86400,10\n129600,-10\n172799,-10\n") << 0
+        << "the direction of the current cannot be told from the file: the current runs both ways, 240 Ah positive "
+           "and 240 Ah negative over 2 days, within 1 % of each other; say which sign is discharge with "
+           "--discharge positive or --discharge negative" << 0.0;
+    QTest::newRow("a current named for what is drawn")
+        << QByteArray("time,discharge current\n0,-10\n43200,5\n86399,5\n") << 0
+        << "Discharge is positive current (the column 'discharge current' is named for what is drawn)." << 60.0;
+    QTest::newRow("the loads' current alone stands for the battery's")
+        << QByteArray("time,load current\n0,-1\n43200,5\n86399,5\n") << 0
+        << "Discharge is positive current (the column 'load current' is named for what is drawn)." << 60.0;
+    QTest::newRow("a state column")
+        << QByteArray("time,current,state\n0,10,charge\n43200,5,discharge\n86399,5,discharge\n") << 0
+        << "Charge and discharge are as the state column 'state' gives each row." << 60.0;
+    // 3 A all day and 8 A from 18:00 to 22:00: 92 Ah, charging or not.
+    QTest::newRow("the battery's current and the panels'")
+        << SolarDay(0, "time,battery current,pv current", true) << 0
+        << "Discharge is negative current (the balance over the whole log: 108 Ah charged, 65 Ah drawn)." << 92.0;
+    QTest::newRow("the loads' current beside the battery's")
+        << QByteArray("time,battery current,load current\n0,12,3\n43200,-3,3\n86399,-3,3\n") << 0
+        << "The load is the loads' own current, the column 'load current'." << 72.0;
+}
+
+void TProfilesTest::DecidesTheDirectionOnTheWholeLog()
+{
+    QFETCH(QByteArray, Log);
+    QFETCH(int, Sign);
+    QFETCH(QString, Said);
+    QFETCH(double, DrawnAh);
+    const TDischargeSign Given = Sign == 0 ? TDischargeSign::FromFile
+                               : Sign > 0 ? TDischargeSign::Positive
+                                          : TDischargeSign::Negative;
+    const std::string_view Text(Log.constData(), static_cast<std::size_t>(Log.size()));
+    const TProfileRead Read = ReadProfileText(Text, {}, TProfileBuilder::MaxSteps, Given);
+    QCOMPARE(QString::fromStdString(Read.Refusal.empty() ? Read.Direction : Read.Refusal), Said);
+    QVERIFY2(Near(Read.Profile.ValueSeconds / 3600, DrawnAh, 0.0001),
+             qPrintable(QString::number(Read.Profile.ValueSeconds / 3600)));
+    // Read in pieces, the head's rows and the rest are the same samples.
+    std::size_t At = 0;
+    const TProfileRead Pieces = ReadProfile(
+        [&](char* Buffer, std::size_t Size) -> long {
+            const std::size_t Take = std::min<std::size_t>({Size, 7, Text.size() - At});
+            Text.copy(Buffer, Take, At);
+            At += Take;
+            return static_cast<long>(Take);
+        },
+        {}, {}, Given);
+    QCOMPARE(Pieces.Direction, Read.Direction);
+    QCOMPARE(Pieces.Profile.ValueSeconds, Read.Profile.ValueSeconds);
+}
+
+void TProfilesTest::StartsTheDayWhereTold_data()
+{
+    QTest::addColumn<bool>("Logged");
+    QTest::addColumn<double>("FirstClock"); // NAN: no clock
+    QTest::addColumn<double>("Period");
+    QTest::addColumn<double>("Start");      // NAN: none given
+    QTest::addColumn<double>("Offset");
+    QTest::addColumn<QString>("Said");      // the line, or the problem
+    QTest::newRow("an audit: midnight") << false << double(NAN) << 86400.0 << double(NAN) << 0.0
+                                        << "The day starts at 00:00 with the battery full.";
+    QTest::newRow("an audit full at 08:00")
+        << false << double(NAN) << 86400.0 << 28800.0 << 28800.0
+        << "The day starts at 08:00 with the battery full, as given: the loads before 08:00 come at the end of the day.";
+    QTest::newRow("a log: its first sample") << true << 36000.0 << 86400.0 << double(NAN) << 0.0
+                                             << "The day starts at the log's first sample, 10:00, with the battery full.";
+    QTest::newRow("a log from 10:00 started at 00:00: 14 h in")
+        << true << 36000.0 << 86400.0 << 0.0 << 50400.0
+        << "The day starts at 00:00 with the battery full, as given, 14 h into the log: what the log holds before "
+           "it (14 h) is replayed after the rest.";
+    QTest::newRow("a log of two days from 23:30, started at 06:15")
+        << true << 84600.0 << 172800.0 << 22500.0 << 24300.0
+        << "The day starts at 06:15 with the battery full, as given, 6.75 h into the log: what the log holds before "
+           "it (6.75 h) is replayed after the rest.";
+    QTest::newRow("a log timed from its start")
+        << true << double(NAN) << 7200.0 << 1800.0 << 1800.0
+        << "The day starts 30 min into the log with the battery full, as given (its times are not clock times): "
+           "what the log holds before it (30 min) is replayed after the rest.";
+    QTest::newRow("a start the log never reaches")
+        << true << 36000.0 << 21600.0 << 28800.0 << 0.0
+        << "--start 08:00: the log runs 6 h from 10:00 and never reaches 08:00";
+}
+
+void TProfilesTest::StartsTheDayWhereTold()
+{
+    QFETCH(bool, Logged);
+    QFETCH(double, FirstClock);
+    QFETCH(double, Period);
+    QFETCH(double, Start);
+    QFETCH(double, Offset);
+    QFETCH(QString, Said);
+    const auto Given = [](double Value) { return std::isnan(Value) ? std::nullopt : std::optional<double>(Value); };
+    const TDayStart Day = PlanDayStart("--start", Logged, Given(FirstClock), Period, Given(Start));
+    QCOMPARE(QString::fromStdString(Day.Problem.empty() ? Day.Line : Day.Problem), Said);
+    QCOMPARE(Day.Offset, Offset);
+}
+
+void TProfilesTest::SizesTheBankOnTheWorstDays_data()
+{
+    QTest::addColumn<bool>("LightFirst");
+    QTest::addColumn<int>("FirstDay");
+    // Three days of 2 A and seven with 22 A from 18:00 to 21:00, either way
+    // round: the worst 2 days are two heavy ones (figures.py: 371.615 Ah per
+    // sample, 315.672 Ah through their mean of 4.5 A, 432 Ah linear; the
+    // first two light days alone would give 140.30 Ah).
+    QTest::newRow("light days first") << true << 4;
+    QTest::newRow("heavy days first") << false << 1;
+}
+
+void TProfilesTest::SizesTheBankOnTheWorstDays()
+{
+    QFETCH(bool, LightFirst);
+    QFETCH(int, FirstDay);
+    QByteArray Text = "time,current\n";
+    for (int Day = 0; Day < 10; ++Day)
+        for (int Hour = 0; Hour < 24; ++Hour) {
+            const bool Heavy = LightFirst ? Day >= 3 : Day < 7;
+            Text += QByteArray::number((Day * 24 + Hour) * 3600) + (Heavy && Hour >= 18 && Hour < 21 ? ",22\n" : ",2\n");
+        }
+    const TBankSize Size = SizeBank(ProfileOf(Text), BankOf(1.25, 20, 100, 50), 2, 100.0L);
+    QVERIFY(Size.Worst.has_value());
+    QCOMPARE(Size.Worst->FirstDay, std::size_t(FirstDay));
+    QVERIFY2(Near(double(Size.PerSample), 371.615, 0.01), qPrintable(QString::number(double(Size.PerSample))));
+    QVERIFY2(Near(double(Size.MeanCurrent), 315.672, 0.01), qPrintable(QString::number(double(Size.MeanCurrent))));
+    QVERIFY(Near(double(Size.Linear), 432, 0.01));
+    QVERIFY(Near(double(Size.Worst->MeanAmperes), 4.5, 1e-6));
+    QVERIFY(Near(double(Size.Worst->LogMeanAmperes), 3.75, 1e-6));
+    QCOMPARE(QString::fromStdString(WorstDaysText(*Size.Worst, 2)),
+             QStringLiteral("Worst 2 days of 10: day %1 to day %2 (mean current 4.5 A, against 3.75 A over the whole log)")
+                 .arg(FirstDay).arg(FirstDay + 1));
 }
 
 QTEST_GUILESS_MAIN(TProfilesTest)

@@ -214,6 +214,14 @@ void TSampleReaderTest::FindsTheLayout_data()
         << QByteArray("Nb header lines : 4\ntime/s\tEwe/V\nsettings as run\ntime/s\tEcell/V\tI/mA\n0\t4,1\t0\n")
         << "the header on line 4, separated by tab with decimal commas: time 'time/s' (s), voltage 'Ecell/V' (V), "
            "current 'I/mA' (mA)";
+    QTest::newRow("a system monitor: the battery's current, the panels' and the loads'")
+        << QByteArray("Time,Battery Voltage (V),Battery Current (A),PV Current (A),Load Current (A)\n0,12.8,2,5,3\n")
+        << "the header on line 1, separated by ',': time 'Time' (s), voltage 'Battery Voltage (V)' (V), current "
+           "'Battery Current (A)' (A), charger 'PV Current (A)' (A), load 'Load Current (A)' (A)";
+    QTest::newRow("the loads' current alone is the current")
+        << QByteArray("Time,Voltage (V),Load Current (mA)\n0,12.8,3000\n")
+        << "the header on line 1, separated by ',': time 'Time' (s), voltage 'Voltage (V)' (V), current "
+           "'Load Current (mA)' (mA)";
     QTest::newRow("slashed dates shown day first")
         << QByteArray("timestamp,voltage,current\n12/03/2024 23:59:59,12.6,5\n13/03/2024 00:00:09,12.5,5\n")
         << "the header on line 1, separated by ',', dates read day first: time 'timestamp' (date-time), voltage "
@@ -245,9 +253,12 @@ void TSampleReaderTest::ReadsColumnsMaps_data()
     QTest::addColumn<QString>("Problem");
     QTest::newRow("units of every quantity") << "time=hh:mm:ss,skip,voltage=mV,current=mA,power=kW,charge=mAh,"
                                                 "energy=Wh,temperature=C,step" << "";
+    QTest::newRow("a charger's and the loads' currents") << "time=s,current=A,charger=mA,load=A" << "";
+    QTest::newRow("a charger's current is a current") << "time=s,charger=W"
+        << "the columns map gives charger the unit 'W', which is not one of its units";
     QTest::newRow("an unknown quantity") << "time=s,volts=V"
         << "the columns map names 'volts'; the quantities are time, voltage, current, power, charge, energy, "
-           "temperature, step and stepnumber";
+           "temperature, step, stepnumber, charger and load";
     QTest::newRow("a unit of another quantity") << "time=s,current=V"
         << "the columns map gives current the unit 'V', which is not one of its units";
     QTest::newRow("no unit") << "time=s,current" << "the columns map gives current no unit; write it as current=UNIT";
