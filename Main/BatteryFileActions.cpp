@@ -1,4 +1,5 @@
 #include "Main/BatteryFileActions.h"
+#include "Main/ColourChoice.h"
 #include "Common/Battery/BatteryLaw.h"
 #include "Main/FieldText.h"
 #include "Main/Pages/PageSupport.h"
@@ -129,6 +130,8 @@ TBatteryFileActions::TBatteryFileActions(QWidget* TheWindow, QTabWidget* TheNote
     Menu->addSeparator();
     Menu->addAction(W.SaveAction);
     Menu->addAction(W.SaveAsAction);
+    Menu->addSeparator();
+    Menu->addMenu(MakeViewMenu(Window));
     Menu->addSeparator();
     Menu->addAction(W.CloseAction);
     connect(Menu, &QMenu::aboutToShow, this, &TBatteryFileActions::FillRecentMenu);

@@ -1,6 +1,7 @@
 #include "Main/Main.h"
 #include "Main/Accessibility.h"
 #include "Main/BatteryFileActions.h"
+#include "Main/ColourChoice.h"
 #include "Main/EquationDrawing.h"
 #include "Main/FieldText.h"
 #include "Main/PaintBox.h"
@@ -36,6 +37,9 @@ using Voltmere::Guarded;
 
 TMain::TMain(QWidget* Parent) : QWidget(Parent)
 {
+    // The colours chosen under View (the desktop's unless another was
+    // chosen), before any control is made.
+    ApplyColourChoice(KeptColourChoice());
     CreateControls();
     BoundToScreen();
     WireEvents();

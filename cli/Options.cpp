@@ -125,8 +125,8 @@ constexpr TOptionSpec Specs[] = {
     {"audit", required_argument, OptAudit, "FILE",
      "The same for an energy audit in FILE: a first line naming the columns, as name,watts,hours or "
      "name,amps,hours (also qty, start hh:mm, on,period in minutes for a cycling load, ac yes/no or type AC/DC, "
-     "note), a load a line, watts at --volts. A load without a start starts when the day starts (00:00), all "
-     "together. Any other column is refused, named. The day repeats."},
+     "note), a load a line, watts at --volts. A load without a start is spread over the day, a 24th of its time "
+     "on at the start of each hour. Any other column is refused, named. The day repeats."},
     {"dod", required_argument, OptDepth, "P",
      "With a profile: the depth of discharge the runtime runs to, in % (default 100)."},
     {"days", required_argument, OptDays, "D",

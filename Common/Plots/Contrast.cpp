@@ -39,14 +39,31 @@ bool IsDark(TColour Background)
 
 TColour Readable(TColour Foreground, TColour Background)
 {
+    return ReadableAt(Foreground, Background, ReadableContrast);
+}
+
+TColour ReadableAt(TColour Foreground, TColour Background, double Ratio)
+{
     const TColour End = IsDark(Background) ? TColour{255, 255, 255} : TColour{0, 0, 0};
     // Twentieths of the way, so the colour keeps as much of its hue as it can.
     for (int Step = 0; Step <= 20; ++Step) {
         const TColour Tried = Towards(Foreground, End, Step / 20.0);
-        if (ContrastRatio(Tried, Background) >= ReadableContrast)
+        if (ContrastRatio(Tried, Background) >= Ratio)
             return Tried;
     }
     return End;
+}
+
+TColour PlaceholderColour(TColour Text, TColour Base)
+{
+    const TColour Halfway = Towards(Text, Base, 0.5);
+    for (int Step = 0; Step <= 20; ++Step) {
+        const TColour Tried = Towards(Halfway, Text, Step / 20.0);
+        if (ContrastRatio(Tried, Base) >= ReadableContrast)
+            return Tried;
+    }
+    // A text colour that does not read on its own base: the readable one.
+    return Readable(Text, Base);
 }
 
 TColour ReadableRed(TColour Background)

@@ -12,6 +12,8 @@ struct TColour {
 
 // The least ratio a text needs against its background.
 inline constexpr double ReadableContrast = 4.5;
+// The least ratio a drawn line or mark needs against its background.
+inline constexpr double GraphicContrast = 3.0;
 
 // Relative luminance, 0 for black to 1 for white.
 double Luminance(TColour Colour);
@@ -25,5 +27,11 @@ bool IsDark(TColour Background);
 TColour ReadableRed(TColour Background);
 // Foreground moved the same way until it reads on Background.
 TColour Readable(TColour Foreground, TColour Background);
+// The same, until it reaches Ratio against Background.
+TColour ReadableAt(TColour Foreground, TColour Background, double Ratio);
+// The colour a greyed example value in a field is drawn in: halfway from
+// Text to Base, then back towards Text until it reads on Base, so it looks
+// fainter than what is typed and still reads as well as any text must.
+TColour PlaceholderColour(TColour Text, TColour Base);
 
 } // namespace Voltmere

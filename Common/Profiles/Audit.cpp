@@ -441,6 +441,26 @@ double StartOf(const TAuditLoad& Load, const TAuditSettings& Settings)
     return Load.StartHours ? *Load.StartHours : Settings.DayStartHours;
 }
 
+// A load without a start time is spread over the day: its seconds on in a
+// day (its hours, times its share of each period when it cycles) are shared
+// out over the 24 hours from the day's start, each hour's share at the
+// hour's beginning, so that no row's place in the table moves it and none
+// runs past the day. Hour K gets floor((K + 1) S / 24) - floor(K S / 24) of
+// the S seconds, which add up to S exactly. The seconds added.
+long long SpreadOverTheDay(TDayGrid& Grid, const TAuditLoad& Load, long long Start, double Amperes)
+{
+    double Share = std::min(Load.Hours, 24.0) / 24;
+    if (Load.PeriodMinutes > 0)
+        Share *= std::min(1.0, Load.OnMinutes / Load.PeriodMinutes);
+    const long long Seconds = Rounded(Share * DaySeconds);
+    long long On = 0;
+    for (long long Hour = 0; Hour < 24; ++Hour) {
+        const long long Length = (Hour + 1) * Seconds / 24 - Hour * Seconds / 24;
+        On += Grid.Add(Start + Hour * 3600, Length, Amperes);
+    }
+    return On;
+}
+
 } // namespace
 
 TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts, const TAuditSettings& Settings)
@@ -457,7 +477,9 @@ TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts, const TAudit
         const long long Start = Rounded(StartHours * 3600);
         const long long Length = Rounded(Load.Hours * 3600);
         long long On = 0;
-        if (Load.PeriodMinutes > 0) {
+        if (!Load.StartHours) {
+            On = SpreadOverTheDay(Grid, Load, Start, Amperes);
+        } else if (Load.PeriodMinutes > 0) {
             const long long Period = std::max<long long>(1, Rounded(Load.PeriodMinutes * 60));
             const long long OnEach = Rounded(Load.OnMinutes * 60);
             for (long long At = 0; At < Length; At += Period)
@@ -475,8 +497,9 @@ TAuditDay AuditDay(std::span<const TAuditLoad> Loads, double Volts, const TAudit
 
 std::string AuditPlacingRule(const TAuditSettings& Settings)
 {
-    return "A load without a start time starts when the day starts, at " + ClockText(Settings.DayStartHours)
-         + " with the battery full, all such loads together, whatever the rows' order";
+    return "A load without a start time is spread over the day: its time on is shared out evenly over the 24 "
+           "hours from the day's start (" + ClockText(Settings.DayStartHours)
+         + "), each hour's share at the hour's beginning, whatever the rows' order";
 }
 
 std::string ClockText(double Hours)
@@ -519,7 +542,8 @@ std::vector<std::string> AuditLines(std::span<const TAuditLoad> Loads, const TAu
         }
         if (L.PeriodMinutes > 0)
             Line += ", on " + QuantityText(L.OnMinutes, 2) + " min in " + QuantityText(L.PeriodMinutes, 2);
-        Line += ", " + QuantityText(L.Hours, 2) + " h from " + ClockText(Day.StartHours[I]) + ": "
+        Line += ", " + QuantityText(L.Hours, 2) + " h "
+              + (L.StartHours ? "from " + ClockText(Day.StartHours[I]) : std::string("spread over the day")) + ": "
               + QuantityText(Day.OnHours[I], 2) + " h on, " + QuantityText(Amperes * Day.OnHours[I], 2) + " Ah a day";
         Lines.push_back(std::move(Line));
     }

@@ -3,11 +3,12 @@
 // power in W or its current in A, how many of it there are, and the hours a
 // day it runs; a cycling load (a fridge) is on so many minutes in each period
 // of so many minutes. A load with a start time of its own runs from it; every
-// load without one starts when the day starts (the moment the battery is
-// full, 00:00 unless the day is said to start elsewhere), all of them
-// together, whatever their order: the placing never depends on the rows'
-// order, never pushes a load past the day, and puts the highest current
-// first, which is the cautious choice under Peukert's law. A block that runs
+// load without one is spread over the day: its time on is shared out evenly
+// over the 24 hours from where the day starts (the moment the battery is
+// full, 00:00 unless the day is said to start elsewhere), each hour's share
+// at the hour's beginning: the placing never depends on the rows' order,
+// never pushes a load past the day, and keeps each load's own current, so
+// the law still weighs a heavy load as heavy. A block that runs
 // past midnight goes on into the morning, since the day repeats. A cycling
 // load is on at the start of each of its periods. Watts become amperes at the
 // bank's nominal voltage; a load marked AC is drawn through an inverter, so

@@ -42,9 +42,10 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
         D.Hours.push_back(std::move(Hours));
         D.Capacity.push_back(std::move(Capacity));
     }
-    if (!FirstProblem.empty())
+    if (!FirstProblem.empty()) {
         D.Status = FirstProblem;
-    else if (D.Ratings.size() < 2)
+        D.StatusIsProblem = true;
+    } else if (D.Ratings.size() < 2)
         D.Status = "Type two ratings at least: the hours and the Ah of each.";
     else
         D.Complete = true;

@@ -25,7 +25,8 @@ struct TDatasheetReading {
     std::vector<TRating> Ratings;               // the rows that read, in table order
     std::vector<std::size_t> RowOfRating;       // the table row of each rating
     bool Complete = false;                      // no problem, and two ratings at least
-    std::string Status;                         // what is missing, when nothing is wrong
+    std::string Status;                         // the first problem, or what is missing
+    bool StatusIsProblem = false;               // Status names a problem, not only what to type
 };
 TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows);
 

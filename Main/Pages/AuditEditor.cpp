@@ -1,8 +1,10 @@
 #include "Main/Pages/AuditEditor.h"
 #include "Main/Pages/PageSupport.h"
+#include "Main/Pages/QuietTable.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -74,7 +76,7 @@ private:
 
 TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
 {
-    Table = new QTableWidget(StartRows, ColumnCount, this);
+    Table = new TQuietTable<QTableWidget>(StartRows, ColumnCount, this);
     Table->setObjectName(QStringLiteral("AuditTable"));
     Table->setHorizontalHeaderLabels({QStringLiteral("Load"), QStringLiteral("W or A"), QStringLiteral("Hours a day"),
                                       QStringLiteral("Start"), QStringLiteral("Min on"), QStringLiteral("Period min")});
@@ -91,6 +93,7 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     Table->setAccessibleName(QStringLiteral("Energy audit: each load's name, power in watts or current in amperes, "
                                             "hours a day, start, and for a cycling load its minutes on and period"));
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    FitHeader();
     Table->verticalHeader()->setDefaultSectionSize(22);
     Table->setTabKeyNavigation(false);
     Table->setItemDelegate(new TLiveCells(Table));
@@ -109,6 +112,26 @@ TAuditEditor::TAuditEditor(QWidget* Parent) : QWidget(Parent)
     Connect();
     setFocusProxy(Table);
     Kept = AllCells();
+}
+
+// The columns share the table's width, none narrower than the widest
+// caption, so that no caption ("Hours a day") is cut in any style or font.
+void TAuditEditor::FitHeader()
+{
+    QHeaderView* Header = Table->horizontalHeader();
+    int Widest = 0;
+    for (int Column = 0; Column < ColumnCount; ++Column)
+        Widest = std::max(Widest, Header->sectionSizeHint(Column));
+    Header->setMinimumSectionSize(Widest);
+    Table->setMinimumWidth(Widest * ColumnCount + Table->verticalHeader()->sizeHint().width()
+                           + 2 * Table->frameWidth() + 2);
+}
+
+void TAuditEditor::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange)
+        FitHeader();
 }
 
 // Add, remove, paste and undo, under the table.

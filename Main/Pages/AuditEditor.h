@@ -51,7 +51,11 @@ signals:
     // A cell the user changed, a row added, removed or pasted.
     void Changed();
 
+protected:
+    void changeEvent(QEvent* Event) override;
+
 private:
+    void FitHeader();
     QLayout* CreateButtons();
     void Connect();
     void AddRow();

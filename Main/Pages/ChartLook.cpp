@@ -6,12 +6,40 @@
 #include <QEvent>
 #include <QLegend>
 #include <QPen>
+#include <QScatterSeries>
 #include <QWidget>
+#include <QXYSeries>
+
+#include "Main/Colours.h"
 
 QColor Blend(const QColor& A, const QColor& B, qreal Share)
 {
     return QColor::fromRgbF(A.redF() + (B.redF() - A.redF()) * Share, A.greenF() + (B.greenF() - A.greenF()) * Share,
                             A.blueF() + (B.blueF() - A.blueF()) * Share);
+}
+
+QColor ChartColour(Voltmere::THue Hue, const QWidget* From)
+{
+    return ToQColor(Voltmere::SeriesColour(Hue, ToColour(From->palette().color(QPalette::Base))));
+}
+
+void DrawLine(QXYSeries* Series, const QColor& Colour, qreal Width, Qt::PenStyle Style)
+{
+    QPen Pen(Colour);
+    Pen.setWidthF(Width);
+    Pen.setStyle(Style);
+    Series->setPen(Pen);
+}
+
+void DrawMarks(QScatterSeries* Series, const QColor& Colour, std::size_t Count)
+{
+    Series->setColor(Colour);
+    Series->setBorderColor(Colour);
+    QPen Border = Series->pen();
+    Border.setColor(Colour);
+    Border.setWidthF(1);
+    Series->setPen(Border);
+    Series->setMarkerSize(Voltmere::MarkerDiameter(Count));
 }
 
 void ApplyChartLook(QChart* Chart, QChartView* View, const QWidget* From, const QList<QAbstractAxis*>& Axes)
@@ -26,6 +54,8 @@ void ApplyChartLook(QChart* Chart, QChartView* View, const QWidget* From, const 
     Chart->setTitleFont(From->font());
     Chart->legend()->setLabelColor(Ink);
     Chart->legend()->setFont(From->font());
+    // A name the legend has to shorten is shown whole under the pointer.
+    Chart->legend()->setShowToolTips(true);
     for (QAbstractAxis* Axis : Axes) {
         Axis->setLabelsBrush(Ink);
         Axis->setLabelsFont(From->font());
@@ -36,6 +66,9 @@ void ApplyChartLook(QChart* Chart, QChartView* View, const QWidget* From, const 
         Axis->setMinorGridLineColor(Blend(Face, Ink, 0.12));
     }
     View->setBackgroundBrush(Colours.color(QPalette::Window));
+    // The view's inner area is what a screen reader finds inside it: it
+    // carries the chart's name too.
+    View->viewport()->setAccessibleName(View->accessibleName());
 }
 
 void TChartPanel::changeEvent(QEvent* Event)

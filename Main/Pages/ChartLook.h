@@ -12,8 +12,24 @@ class QAbstractAxis;
 class QChart;
 class QChartView;
 
+#include "Common/Plots/Schemes.h"
+
+class QScatterSeries;
+class QXYSeries;
+
 // A + (B - A) * Share, channel by channel.
 QColor Blend(const QColor& A, const QColor& B, qreal Share);
+
+// Hue in the shade that stands out on the chart's face (From's field
+// colour): the same hue on a light face and a dark one.
+QColor ChartColour(Voltmere::THue Hue, const QWidget* From);
+
+// A line series drawn in Colour, Width pixels wide, in Style.
+void DrawLine(QXYSeries* Series, const QColor& Colour, qreal Width, Qt::PenStyle Style);
+
+// Scatter marks filled with Colour and bordered with it (no white ring
+// that would erase the data where they crowd), sized for Count of them.
+void DrawMarks(QScatterSeries* Series, const QColor& Colour, std::size_t Count);
 
 // Gives Chart (shown in View) From's palette and font, on Axes. Call again
 // on a palette or font change.

@@ -1,6 +1,7 @@
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/BatteryFileActions.h"
 #include "Main/Pages/PageSupport.h"
+#include "Main/Pages/QuietTable.h"
 #include "Main/Pages/Plot.h"
 #include "Main/Pages/RatingsModel.h"
 
@@ -146,7 +147,7 @@ QLayout* TDatasheetPage::CreateTable()
         W.Undo->push(new TCellEdit(W.Model, Row, Column, W.Model->Cell(Row, Column), Text));
     };
 
-    W.Table = new QTableView(this);
+    W.Table = new TQuietTable<QTableView>(this);
     W.Table->setObjectName(QStringLiteral("Table"));
     W.Table->setModel(W.Model);
     W.Table->setAccessibleName(tr("Ratings: hours and capacity in Ah, with each rating's residual"));
@@ -198,7 +199,7 @@ QLayout* TDatasheetPage::CreateResults()
     W.CopyButton = MakeCopyButton(this, tr("Copy a summary of the ratings and the fit"));
 
     // Three rows, one a law; read only, sized to its rows.
-    W.ModelsTable = new QTableWidget(3, 3, this);
+    W.ModelsTable = new TQuietTable<QTableWidget>(3, 3, this);
     W.ModelsTable->setObjectName(QStringLiteral("ModelsTable"));
     W.ModelsTable->setAccessibleName(tr("Peukert's law, the kinetic model and the ceiling model fitted to the ratings"));
     W.ModelsTable->setHorizontalHeaderLabels({tr("Law"), tr("Fitted"), tr("Worst rating")});
@@ -512,6 +513,7 @@ void TDatasheetPage::Recompute()
     W.Model->SetProblems(std::move(Marks));
 
     QString Status = ToQString(Reading.Status);
+    bool Problem = Reading.StatusIsProblem;
     Voltmere::TDatasheetResults Results;
     bool Solved = false;
     if (Reading.Complete) {
@@ -520,9 +522,13 @@ void TDatasheetPage::Recompute()
         const QString Failure =
             Voltmere::Quietly([&] { Results = Voltmere::SolveDatasheet(Reading.Ratings, View, false); });
         Solved = Failure.isEmpty();
-        if (!Solved)
+        if (!Solved) {
             Status = Failure;
+            Problem = true;
+        }
     }
+    // What to type is a hint in the text's own colour; a problem is red.
+    static_cast<TNoteLine*>(W.Problems)->SetProblem(Problem);
     W.Problems->setText(Status);
     if (!Solved) {
         ClearResults();

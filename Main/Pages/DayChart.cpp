@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -37,8 +38,6 @@ QLineSeries* MakeLine(const QString& Name, Qt::PenStyle Style, const QColor& Col
     return Line;
 }
 
-const QColor KineticViolet(0x90, 0x40, 0xb0);
-
 } // namespace
 
 TDayChart::TDayChart(QWidget* Parent) : TChartPanel(Parent)
@@ -48,11 +47,12 @@ TDayChart::TDayChart(QWidget* Parent) : TChartPanel(Parent)
     W.Chart->legend()->setAlignment(Qt::AlignBottom);
     W.Chart->setMargins(QMargins(2, 2, 2, 2));
 
-    W.PerSample = MakeLine(tr("per sample"), Qt::SolidLine, QColor(0x20, 0x60, 0xc0));
-    W.MeanCurrent = MakeLine(tr("mean current"), Qt::DashLine, QColor(0x30, 0x90, 0x30));
-    W.Linear = MakeLine(tr("linear"), Qt::DotLine, QColor(0x80, 0x80, 0x80));
-    W.Kinetic = MakeLine(tr("kinetic model"), Qt::DashDotLine, KineticViolet);
-    W.Floor = MakeLine(tr("depth of discharge"), Qt::SolidLine, QColor(0xd0, 0x20, 0x20));
+    // Coloured by ApplyLook.
+    W.PerSample = MakeLine(tr("per sample"), Qt::SolidLine, QColor());
+    W.MeanCurrent = MakeLine(tr("mean current"), Qt::DashLine, QColor());
+    W.Linear = MakeLine(tr("linear"), Qt::DotLine, QColor());
+    W.Kinetic = MakeLine(tr("kinetic model"), Qt::DashDotLine, QColor());
+    W.Floor = MakeLine(tr("depth of discharge"), Qt::SolidLine, QColor());
     W.HoursAxis = new QValueAxis;
     W.HoursAxis->setTitleText(tr("Time (h)"));
     W.HoursAxis->setLabelFormat(QStringLiteral("%g"));
@@ -102,21 +102,20 @@ QSize TDayChart::sizeHint() const
     return QSize(fontMetrics().averageCharWidth() * 62, 320);
 }
 
-// The window's colours; the depth of discharge in the red problem texts
-// take on this face.
+// The window's colours: each method in a hue of its own and a line of its
+// own (solid, dashed, dotted, dash-dotted), in the shade that stands out on
+// this face; the depth of discharge in the red problem texts take on it.
 void TDayChart::ApplyLook()
 {
     if (W.View == nullptr)
         return; // not built yet
     ApplyChartLook(W.Chart, W.View, this, {W.HoursAxis, W.PercentAxis});
-    QPen Pen = W.Floor->pen();
-    Pen.setColor(ProblemRed(palette()));
-    W.Floor->setPen(Pen);
-    // The kinetic line a third of the way to the text's colour, so it reads
-    // on a dark face as on a light one.
-    Pen = W.Kinetic->pen();
-    Pen.setColor(Blend(KineticViolet, palette().color(QPalette::Text), 0.3));
-    W.Kinetic->setPen(Pen);
+    W.Chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    DrawLine(W.PerSample, ChartColour(Voltmere::THue::Blue, this), 2, Qt::SolidLine);
+    DrawLine(W.MeanCurrent, ChartColour(Voltmere::THue::BluishGreen, this), 2, Qt::DashLine);
+    DrawLine(W.Linear, ChartColour(Voltmere::THue::Grey, this), 2, Qt::DotLine);
+    DrawLine(W.Kinetic, ChartColour(Voltmere::THue::ReddishPurple, this), 2, Qt::DashDotLine);
+    DrawLine(W.Floor, ProblemRed(palette()), 2, Qt::SolidLine);
 }
 
 void TDayChart::SetDescription(const QString& Description)

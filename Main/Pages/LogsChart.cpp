@@ -1,12 +1,14 @@
 #include "Main/Pages/LogsChart.h"
 #include "Main/Pages/ChartExport.h"
 #include "Main/Pages/ChartLook.h"
+#include "Main/Colours.h"
 #include "Main/Pages/PageSupport.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "Common/Plots/PlotSeries.h"
+#include "Common/Plots/Schemes.h"
 
 TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
 {
@@ -41,15 +44,11 @@ TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
     W.EndLine = new QLineSeries;
     W.EndLine->setObjectName(QStringLiteral("EndLine"));
     W.EndLine->setName(tr("end voltage"));
-    QPen Dashed(QColor(0xd0, 0x20, 0x20));
-    Dashed.setStyle(Qt::DashLine);
-    Dashed.setWidthF(1.5);
-    W.EndLine->setPen(Dashed);
     W.Ends = new QScatterSeries;
     W.Ends->setObjectName(QStringLiteral("Ends"));
     W.Ends->setName(tr("reached"));
     W.Ends->setMarkerSize(10);
-    W.Ends->setColor(QColor(0xd0, 0x20, 0x20));
+    W.Ends->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle);
     for (QAbstractSeries* Series : std::initializer_list<QAbstractSeries*>{W.EndLine, W.Ends}) {
         W.Chart->addSeries(Series);
         Series->attachAxis(W.XAxis);
@@ -85,29 +84,28 @@ TLogsChart::TLogsChart(QWidget* Parent) : TChartPanel(Parent)
     Clear(QString());
 }
 
-QColor TLogsChart::LogColour(std::size_t Index)
+QColor TLogsChart::LogColour(std::size_t Index) const
 {
     // Told apart by most readers, colour-blind ones too, and none the end
-    // voltage's red; past the eighth log they come round again.
-    static const QColor Palette[] = {QColor(0x00, 0x72, 0xb2), QColor(0xe6, 0x9f, 0x00), QColor(0x00, 0x9e, 0x73),
-                                     QColor(0xcc, 0x79, 0xa7), QColor(0x56, 0xb4, 0xe9), QColor(0x8c, 0x56, 0x4b),
-                                     QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22)};
-    return Palette[Index % std::size(Palette)];
+    // voltage's red; past the sixth log they come round again.
+    return ToQColor(Voltmere::LogColour(Index, ToColour(palette().color(QPalette::Base))));
 }
 
-// The window's colours; the end voltage in the red problem texts take on
-// this face.
+// The window's colours: the end voltage a dashed line in the red problem
+// texts take on this face, where each log's curve ends a diamond in the
+// text's colour, the logs in their hues' shades for this face.
 void TLogsChart::ApplyLook()
 {
     if (W.View == nullptr)
         return; // not built yet
     ApplyChartLook(W.Chart, W.View, this, {W.XAxis, W.VoltsAxis});
-    const QColor Red = ProblemRed(palette());
-    QPen Pen = W.EndLine->pen();
-    Pen.setColor(Red);
-    W.EndLine->setPen(Pen);
-    W.Ends->setColor(Red);
-    W.Ends->setBorderColor(Red);
+    W.Chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    DrawLine(W.EndLine, ProblemRed(palette()), 1.5, Qt::DashLine);
+    const QColor Ink = palette().color(QPalette::Text);
+    W.Ends->setColor(Ink);
+    W.Ends->setBorderColor(Ink);
+    for (qsizetype I = 0; I < W.Curves.size() && I < W.CurveColours.size(); ++I)
+        DrawLine(W.Curves[I], LogColour(W.CurveColours[I]), 2, Qt::SolidLine);
 }
 
 namespace {
@@ -155,6 +153,7 @@ void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names,
         W.Curves.append(Curve);
     }
     QList<QPointF> EndPoints;
+    W.CurveColours.clear();
     for (std::size_t I = 0; I < Plot.Curves.size(); ++I) {
         const Voltmere::TLogCurve& Shown = Plot.Curves[I];
         QList<QPointF> Points;
@@ -168,10 +167,8 @@ void TLogsChart::Show(const Voltmere::TLogsPlot& Plot, const QStringList& Names,
         // Each log in the colour it took when it was added.
         const std::size_t Colour = Shown.Log < static_cast<std::size_t>(Colours.size())
                                        ? Colours[static_cast<qsizetype>(Shown.Log)] : I;
-        QPen Pen = W.Curves[static_cast<qsizetype>(I)]->pen();
-        Pen.setColor(LogColour(Colour));
-        Pen.setWidthF(2);
-        W.Curves[static_cast<qsizetype>(I)]->setPen(Pen);
+        W.CurveColours.append(Colour);
+        DrawLine(W.Curves[static_cast<qsizetype>(I)], LogColour(Colour), 2, Qt::SolidLine);
         if (Shown.Cut)
             EndPoints.append(QPointF(Shown.End.X, Shown.End.Volts));
     }
@@ -192,6 +189,7 @@ void TLogsChart::Clear(const QString& Hint)
         delete Curve;
     }
     W.Curves.clear();
+    W.CurveColours.clear();
     W.EndLine->clear();
     W.Ends->clear();
     W.XAxis->setTitleText(tr("Charge delivered (Ah)"));

@@ -37,8 +37,9 @@ public:
     // No plot: Hint stands in the chart's place, saying what to do or why,
     // rather than an empty frame.
     void Clear(const QString& Hint);
-    // The colour a log of Index in the palette is drawn in.
-    static QColor LogColour(std::size_t Index);
+    // The colour a log of Index in the palette is drawn in, on this chart's
+    // face.
+    QColor LogColour(std::size_t Index) const;
     // The pixel columns the plot area spans: how finely the core reduces.
     int Columns() const;
 
@@ -55,6 +56,7 @@ private:
         QLineSeries* EndLine;
         QScatterSeries* Ends;
         QList<QLineSeries*> Curves; // one per log shown, each "Curve", in the logs' order
+        QList<std::size_t> CurveColours; // each curve's index in the palette
         QToolButton* ExportButton;
         QLabel* Hint; // "Hint", in the view's place while there is no plot
     } W{};

@@ -3,6 +3,7 @@
 #include "Main/Pages/FileLoader.h"
 #include "Main/Pages/LogsChart.h"
 #include "Main/Pages/PageSupport.h"
+#include "Main/Pages/QuietTable.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,9 +47,9 @@ constexpr int RedrawMilliseconds = 50;
 // The warnings, the last column, ask only for their title's width: they
 // take the room that is left, each whole in its tooltip and wrapped in the
 // page's warnings below, so a long one never widens the window.
-class TLogsTable : public QTableWidget {
+class TLogsTable : public TQuietTable<QTableWidget> {
 public:
-    using QTableWidget::QTableWidget;
+    using TQuietTable::TQuietTable;
 
     void FitToContents()
     {

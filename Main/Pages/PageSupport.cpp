@@ -2,6 +2,8 @@
 
 #include "Common/Text/Quantity.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -31,8 +33,50 @@ QString LinesText(const std::vector<std::string>& Lines)
     return Shown.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// A note line as a screen reader meets it: named by its text (or the name
+// it was given), and while it says nothing, not shown at all, rather than
+// a nameless line among the page's controls.
+class TNoteAccessible : public QAccessibleWidget {
+public:
+    explicit TNoteAccessible(QLabel* Label) : QAccessibleWidget(Label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text Kind) const override
+    {
+        const auto* Label = static_cast<const QLabel*>(widget());
+        if (Kind == QAccessible::Name)
+            return Label->accessibleName().isEmpty() ? Label->text() : Label->accessibleName();
+        if (Kind == QAccessible::Description && !Label->accessibleName().isEmpty()
+            && Label->accessibleDescription().isEmpty())
+            return Label->text();
+        return QAccessibleWidget::text(Kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = QAccessibleWidget::state();
+        if (static_cast<const QLabel*>(widget())->text().isEmpty())
+            State.invisible = true;
+        return State;
+    }
+};
+
+QAccessibleInterface* NoteAccessible(const QString& ClassName, QObject* Object)
+{
+    if (ClassName == QLatin1String("QLabel"))
+        if (auto* Note = dynamic_cast<TNoteLine*>(Object))
+            return new TNoteAccessible(Note);
+    return nullptr;
+}
+
+} // namespace
+
 TNoteLine::TNoteLine(QWidget* Parent, bool IsProblem) : QLabel(Parent), Problem(IsProblem)
 {
+    static const bool Installed = [] {
+        QAccessible::installFactory(NoteAccessible);
+        return true;
+    }();
+    Q_UNUSED(Installed);
     ApplyColour();
 }
 
@@ -185,11 +229,16 @@ void MarkField(QLineEdit* Edit, const std::string& Problem)
     Edit->setProperty(MarkedProperty, Marked);
     Edit->setToolTip(Tip);
     Edit->setAccessibleDescription(ToQString(Problem));
-    QPalette Colours = QApplication::palette(Edit);
+    // Only the colours a mark changes are the field's own; the rest follow
+    // the window's, whichever colours are chosen later.
+    QPalette Colours;
     if (Marked) {
-        // Dark text on a pale red, whatever the theme's own colours.
+        // Dark text on a pale red, whatever the theme's own colours, and
+        // the greyed example value readable on it.
         Colours.setColor(QPalette::Base, ProblemTint());
         Colours.setColor(QPalette::Text, Qt::black);
+        Colours.setColor(QPalette::PlaceholderText,
+                         ToQColor(Voltmere::PlaceholderColour(ToColour(Qt::black), ToColour(ProblemTint()))));
     }
     Edit->setPalette(Colours);
 }

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QEvent>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
@@ -60,7 +61,6 @@ TPlot::TPlot(const QString& Name, const QString& PointsName, const QString& Line
     W.Points = new QScatterSeries;
     W.Points->setObjectName(QStringLiteral("Points"));
     W.Points->setName(PointsName);
-    W.Points->setMarkerSize(8);
     W.Marked = new QScatterSeries;
     W.Marked->setObjectName(QStringLiteral("Marked"));
     W.Marked->setName(MarkedName);
@@ -134,27 +134,25 @@ void TPlot::resizeEvent(QResizeEvent* Event)
 
 // The chart in the window's colours and font: a dark chart on a dark
 // desktop, its texts in the palette's own text colour on the palette's own
-// field colour, so they read as well as any field's text does.
+// field colour, so they read as well as any field's text does. Each series
+// keeps its hue in either (the law blue, the points orange, the marked one
+// the problem red, the other laws green and purple), in the shade that
+// stands out on the face, and its own shape in the legend: a line, a
+// dashed or dotted line, a dot, a square.
 void TPlot::ApplyLook()
 {
     if (ApplyingLook || W.View == nullptr)
         return;
     ApplyingLook = true;
-    // The theme brings its own series colours; the line and the points keep
-    // them, which read on the theme's face.
-    const bool Dark = Voltmere::IsDark(ToColour(palette().color(QPalette::Base)));
-    W.Chart->setTheme(Dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
     ApplyChartLook(W.Chart, W.View, this, {W.XAxis, W.YAxis});
+    W.Chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    DrawLine(W.Line, ChartColour(Voltmere::THue::Blue, this), 2, Qt::SolidLine);
+    DrawMarks(W.Points, ChartColour(Voltmere::THue::Orange, this), static_cast<std::size_t>(W.Points->count()));
     const QColor Red = ProblemRed(palette());
     W.Marked->setColor(Red);
     W.Marked->setBorderColor(Red);
-    // The curves of other laws keep their theme colours, dashed so that
-    // they read apart from the fitted law's line.
-    for (QLineSeries* Curve : W.Curves) {
-        QPen Pen = Curve->pen();
-        Pen.setStyle(Qt::DashLine);
-        Curve->setPen(Pen);
-    }
+    DrawLine(W.Curves[0], ChartColour(Voltmere::THue::BluishGreen, this), 2, Qt::DashLine);
+    DrawLine(W.Curves[1], ChartColour(Voltmere::THue::ReddishPurple, this), 2, Qt::DotLine);
     ShowLegendMarkers();
     ApplyingLook = false;
 }
@@ -165,8 +163,8 @@ QList<QAbstractSeries*> TPlot::AllSeries() const
 }
 
 // A series without a name (no points on the load page, no marked one on
-// the tests page, a curve not drawn) keeps no legend entry; setTheme brings
-// them back.
+// the tests page, a curve not drawn) keeps no legend entry; a new look may
+// bring them back.
 void TPlot::ShowLegendMarkers()
 {
     for (QAbstractSeries* Series : AllSeries())
@@ -201,6 +199,8 @@ void TPlot::Show(const Voltmere::TPlotData& Data, const QString& Description)
     W.YAxis->setRange(Data.Y.Low, Data.Y.High);
     // replace() redraws once for the whole list, where append() would per point.
     W.Points->replace(ToPoints(Data.Points));
+    // Smaller marks as they crowd.
+    W.Points->setMarkerSize(Voltmere::MarkerDiameter(Data.Points.size()));
     W.Line->replace(ToPoints(Data.Line));
     QList<QPointF> MarkedList;
     if (Data.Marked)

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPoint>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -41,6 +40,12 @@ QWidget* TLazyPage::Content()
         Scroll->setFocusPolicy(Qt::NoFocus);
         Built = Build();
         AddFieldTips(Built);
+        // The page's focus proxy is where the focus lands when it is shown,
+        // and no more: as a proxy it would stand for the whole page in the
+        // ring of the Tab key, and the Tab coming round from the row of tabs
+        // would jump to it past the controls before it.
+        Landing = Built->focusProxy();
+        Built->setFocusProxy(nullptr);
         Scroll->setWidget(Built);
         layout()->addWidget(Scroll);
         // Shown now rather than when the layout gets round to it, so the
@@ -61,7 +66,7 @@ void TLazyPage::showEvent(QShowEvent* Event)
     if (Focus == nullptr || !isAncestorOf(Focus)) {
         if (auto* Tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
             Tabs == nullptr || Focus != Tabs->tabBar())
-            Built->setFocus(Qt::TabFocusReason);
+            (Landing ? Landing : Built)->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -69,29 +74,15 @@ namespace {
 
 using Voltmere::TExponentSource;
 
-// The row of tabs with less room on either side of each title, so that the
-// first page's caption and the five workbench pages' stand whole within the
-// first page's width; everything else is drawn by the window's own style.
-class TCompactTabsStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
-    {
-        const int Base = QProxyStyle::pixelMetric(Metric, Option, Widget);
-        return Metric == PM_TabBarTabHSpace ? std::max(Base / 2, 8) : Base;
-    }
-};
-
 } // namespace
 
 TWorkbench::TWorkbench(QTabWidget* Tabs) : QObject(Tabs), Notebook(Tabs)
 {
     CreateTabs();
-    // Short titles and compact tabs, so all the tabs stand within the first
-    // page's width.
-    auto* TabsStyle = new TCompactTabsStyle(QApplication::style()->name());
-    TabsStyle->setParent(Notebook->tabBar());
-    Notebook->tabBar()->setStyle(TabsStyle);
+    // Short titles, and tabs made compact by the window's style
+    // (ColourChoice.h), so the tabs stand within the first page's width;
+    // each title whole, whatever the style.
+    Notebook->tabBar()->setElideMode(Qt::ElideNone);
     Notebook->addTab(W.TestsTab, tr("&Tests"));
     Notebook->addTab(W.DatasheetTab, tr("&Datasheet"));
     Notebook->addTab(W.LoadTab, tr("&Load"));

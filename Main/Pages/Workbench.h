@@ -49,6 +49,9 @@ protected:
 private:
     std::function<QWidget*()> Build;
     QWidget* Built = nullptr;
+    // Where the focus lands when the page is shown: the field its content
+    // names as its focus proxy.
+    QWidget* Landing = nullptr;
 };
 
 class TWorkbench : public QObject {

@@ -168,6 +168,29 @@ private slots:
         QCOMPARE(Read.Ratings.size(), Read.RowOfRating.size());
     }
 
+    // What is still to type is a hint; a cell that does not read is a
+    // problem.
+    void HintOrProblem_data()
+    {
+        QTest::addColumn<QString>("Table");
+        QTest::addColumn<bool>("Problem");
+        QTest::newRow("nothing typed yet") << "" << false;
+        QTest::newRow("empty rows") << ";|;|;" << false;
+        QTest::newRow("one rating so far") << "5;85|;" << false;
+        QTest::newRow("two ratings") << "5;85|20;100" << false;
+        QTest::newRow("a cell that is no number") << "5;85|20;1OO" << true;
+        QTest::newRow("Ah missing beside hours") << "5;85|20;" << true;
+        QTest::newRow("one rating that does not read") << "5;x" << true;
+    }
+    void HintOrProblem()
+    {
+        QFETCH(QString, Table);
+        QFETCH(bool, Problem);
+        const TDatasheetReading Read = ReadDatasheet(Rows(Table));
+        QCOMPARE(Read.StatusIsProblem, Problem);
+        QCOMPARE(Read.Status.empty(), Read.Complete);
+    }
+
     // The plot is the fit: each rating at its current and hours, the line on
     // the fitted law clipped to the frame, the worst rating marked, every
     // point inside the frame and clear of its limits. The fits were worked

@@ -721,22 +721,24 @@ void TProfilesTest::ReadsAuditFiles()
 void TProfilesTest::SpreadsTheAuditOverTheDay_data()
 {
     QTest::addColumn<QByteArray>("Audit");
-    QTest::addColumn<double>("DayStart"); // hours: where the loads without a start time start
+    QTest::addColumn<double>("DayStart"); // hours: where the day starts, for the loads without a start time
     QTest::addColumn<QString>("Hours");  // the current at each whole hour of the day, at 12 V
     QTest::addColumn<QString>("OnHours"); // each load's hours on
     QTest::addColumn<QString>("Notes");
-    QTest::newRow("loads without a start all start at midnight")
-        << QByteArray("name,amps,hours\na,1,2\nb,2,3\n") << 0.0 << "3 3 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+    // A load without a start time is on for a 24th of its time at the start
+    // of every hour: 2 h is 5 min an hour, 3 h 7.5 min.
+    QTest::newRow("loads without a start are spread over every hour")
+        << QByteArray("name,amps,hours\na,1,2\nb,2,3\n") << 0.0 << "3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3"
         << "2 3" << "";
     QTest::newRow("whatever their order")
-        << QByteArray("name,amps,hours\nb,2,3\na,1,2\n") << 0.0 << "3 3 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+        << QByteArray("name,amps,hours\nb,2,3\na,1,2\n") << 0.0 << "3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3"
         << "3 2" << "";
     QTest::newRow("a start of its own moves no other load")
         << QByteArray("name,amps,hours,start\na,1,2,18:00\nb,2,1,\n") << 0.0
-        << "2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0" << "2 1" << "";
-    QTest::newRow("the loads without a start start when the day does")
-        << QByteArray("name,amps,hours,start\na,1,2,\nb,2,1,3\n") << 18.0
-        << "0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0" << "2 1" << "";
+        << "2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 3 3 2 2 2 2" << "2 1" << "";
+    QTest::newRow("the loads without a start are spread from where the day starts")
+        << QByteArray("name,amps,hours,start\na,1,2,\nb,2,1,3\n") << 18.5
+        << "0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2 1" << "";
     QTest::newRow("a block past midnight runs on into the morning")
         << QByteArray("name,amps,hours,start\na,1,4,22:00\n") << 0.0
         << "1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1" << "4" << "";
@@ -746,21 +748,21 @@ void TProfilesTest::SpreadsTheAuditOverTheDay_data()
     // On 20 min of each hour: on at the whole hours, 8 h in the day.
     QTest::newRow("a cycling load is on at the start of each period")
         << QByteArray("name,amps,hours,on,period\nfridge,5,,20,60\na,1,1,,\n") << 0.0
-        << "6 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5" << "8 1" << "";
+        << "6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6" << "8 1" << "";
     // 0.1 + 0.2 - 0.1 - 0.2 leaves 5.6e-17 in doubles: no current.
     QTest::newRow("what two loads leave when both are off is no current")
         << QByteArray("name,amps,hours,start\na,0.1,1,0\nb,0.2,2,0\n") << 0.0
         << "0.3 0.2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "1 2" << "";
     QTest::newRow("a load of a picoampere is a current")
         << QByteArray("name,amps,hours\na,0.000000000001,2\n") << 0.0
-        << "1e-12 1e-12 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2" << "";
-    // 20 h and 6 h together, never pushed past midnight, and nothing to say.
-    QTest::newRow("loads of more than a day in all run together")
+        << "1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12 1e-12" << "2" << "";
+    // 20 h and 6 h, more than a day in all: spread, never past the day, and nothing to say.
+    QTest::newRow("loads of more than a day in all stay in the day")
         << QByteArray("name,amps,hours\na,1,20\nb,2,6\n") << 0.0
-        << "3 3 3 3 3 3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0" << "20 6" << "";
+        << "3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3 3" << "20 6" << "";
     QTest::newRow("four alike draw four times one")
         << QByteArray("name,qty,amps,hours\nlamp,4,0.5,2\n") << 0.0
-        << "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" << "2" << "";
+        << "2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2" << "2" << "";
     // 108 W / 12 V = 9 A on the mains side of the inverter, 9 / 0.9 = 10 A from the battery.
     QTest::newRow("an AC load through the inverter's 90 %")
         << QByteArray("name,watts,hours,type,start\ntv,108,1,AC,1\nlamp,12,1,DC,1\n") << 0.0

@@ -15,6 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pyatspi  # noqa: E402
 from accessibility_check import (application_of, check, focus_window, outcome, start,  # noqa: E402
                                  status_after_alt_c, stop, walk, wait_for, xdotool)
 
@@ -36,6 +37,40 @@ def named(app, name):
     return [node for node in walk(app) if node.name == name]
 
 
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def nameless(app):
+    """Showing labels and focusable controls a screen reader would meet
+    without a name (a table's cells are named by their row and column)."""
+    found = []
+    for node in walk(app):
+        try:
+            role = node.getRoleName()
+            focusable = node.getState().contains(pyatspi.STATE_FOCUSABLE)
+        except Exception:
+            continue
+        if role in ("table cell", "column header", "row header", "application", "frame"):
+            continue
+        # The notebook itself: its tabs carry the pages' names.
+        if role == "filler" and any(child is not None and child.getRoleName() == "page tab list"
+                                    for child in (node.getChildAtIndex(i) for i in range(node.childCount))):
+            continue
+        if showing(node) and not node.name and (role == "label" or focusable):
+            parent = node.parent
+            found.append("%s in %s %r" % (role, parent.getRoleName() if parent else None,
+                                          parent.name if parent else None))
+    return found
+
+
+def showing_cells(app):
+    return [node for node in walk(app) if node.getRoleName() == "table cell" and showing(node)]
+
+
 def description_of(app, name):
     nodes = named(app, name)
     return nodes[0].description if nodes else None
@@ -55,6 +90,14 @@ def main():
             xdotool("key", key)
             for name in names:
                 check(wait_for(lambda: named(app, name)), "%s: a field is named %r" % (key, name))
+            time.sleep(0.5)
+            missing = nameless(app)
+            check(not missing, "%s: every label and control shown has a name (nameless: %s)" % (key, missing))
+
+        # The load page holds no table: no cell of another page's table shows.
+        xdotool("key", "alt+l")
+        time.sleep(0.5)
+        check(not showing_cells(app), "a hidden page's table cells are not showing")
 
         xdotool("key", "alt+d")
         check(wait_for(lambda: named(app, TABLE)), "the datasheet table is named %r" % TABLE)

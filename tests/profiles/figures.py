@@ -105,7 +105,8 @@ show("100 W at 12 V all day: per sample", monitor_runtime([(60, 100 / 12)], 1.25
 
 def audit_steps(loads, volts, efficiency=0.9, day_start=0.0):
     """An audit's day as (seconds, amperes) steps, laid out by hand from the rule: a load with a
-    start runs from it, every other load from the day's start; a cycling load is on at the start
+    start runs from it, every other load is spread over the day (a 24th of its time on at the start of
+    each hour from the day's start); a cycling load is on at the start
     of each period; watts at volts, an AC load's through the inverter; qty alike.
     loads: dicts with value, watts (bool), hours, start (or None), on, period, qty, ac."""
     current = [0.0] * 86400
@@ -114,7 +115,19 @@ def audit_steps(loads, volts, efficiency=0.9, day_start=0.0):
         if load.get("ac"):
             amperes /= efficiency
         amperes *= load.get("qty", 1)
-        start = round(3600 * (load["start"] if load.get("start") is not None else day_start))
+        if load.get("start") is None:
+            # spread: its seconds on in a day shared out over the 24 hours from the day's start,
+            # hour k taking floor((k+1)S/24) - floor(kS/24), each at the hour's beginning
+            share = min(load.get("hours", 24), 24) / 24
+            if load.get("period"):
+                share *= min(1, load["on"] / load["period"])
+            total = round(share * 86400)
+            start = round(3600 * day_start)
+            for k in range(24):
+                for t in range((k + 1) * total // 24 - k * total // 24):
+                    current[(start + 3600 * k + t) % 86400] += amperes
+            continue
+        start = round(3600 * load["start"])
         length = round(3600 * load.get("hours", 24))
         period = round(60 * load.get("period", 0))
         on = round(60 * load.get("on", 0))
