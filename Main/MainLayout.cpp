@@ -4,6 +4,7 @@
 
 #include "Main/Main.h"
 #include "Main/BatteryFileActions.h"
+#include "Main/Help.h"
 #include "Main/FieldText.h"
 #include "Main/PaintBox.h"
 #include "Main/Pages/Workbench.h"
@@ -170,6 +171,7 @@ void TMain::CreateControls()
     BatteryFile->setObjectName(QStringLiteral("BatteryFile"));
     Client->File = BatteryFile->FileButton();
     Client->Place();
+    new THelp(this, TabbedNotebook1);
     setAcceptDrops(true);
 
     for (QLabel* Label : Page->findChildren<QLabel*>())

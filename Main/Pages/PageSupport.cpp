@@ -23,6 +23,7 @@
 namespace {
 
 const char* const MarkedProperty = "voltmereMarked";
+const char* const HelpProperty = "voltmereHelp";
 
 } // namespace
 
@@ -214,13 +215,31 @@ QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName)
     return Button;
 }
 
+// A field's tooltip: its problem, then its help.
+QString FieldToolTip(const QLineEdit* Edit, const std::string& Problem)
+{
+    const QString Help = Edit->property(HelpProperty).toString();
+    if (Problem.empty())
+        return Help;
+    return Help.isEmpty() ? ToQString(Problem) : ToQString(Problem) + QStringLiteral("\n\n") + Help;
+}
+
+void SetFieldHelp(QLineEdit* Edit, const QString& Help)
+{
+    const bool Marked = IsMarked(Edit);
+    Edit->setProperty(HelpProperty, Help);
+    if (!Marked)
+        Edit->setToolTip(Help);
+}
+
 void MarkField(QLineEdit* Edit, const std::string& Problem)
 {
     const bool Marked = !Problem.empty();
-    if (Edit->property(MarkedProperty).toBool() == Marked && Edit->toolTip() == ToQString(Problem))
+    const QString Tip = FieldToolTip(Edit, Problem);
+    if (Edit->property(MarkedProperty).toBool() == Marked && Edit->toolTip() == Tip)
         return;
     Edit->setProperty(MarkedProperty, Marked);
-    Edit->setToolTip(ToQString(Problem));
+    Edit->setToolTip(Tip);
     Edit->setAccessibleDescription(ToQString(Problem));
     // Only the colours a mark changes are the field's own; the rest follow
     // the window's, whichever colours are chosen later.

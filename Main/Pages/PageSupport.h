@@ -94,8 +94,13 @@ QColor ProblemTint();
 QColor ProblemRed(const QPalette& Palette);
 
 // Marks Edit when Problem is not empty (tinted, the problem as its tooltip
-// and its accessible description), and clears the mark otherwise.
+// and its accessible description), and clears the mark otherwise. The
+// field's help (SetFieldHelp) follows the problem in the tooltip, and stands
+// alone there once the problem is mended.
 void MarkField(QLineEdit* Edit, const std::string& Problem);
+// What Edit is for, its unit and range, as its tooltip says when it has no
+// problem.
+void SetFieldHelp(QLineEdit* Edit, const QString& Help);
 // Whether Edit carries a mark, as a test reads it.
 bool IsMarked(const QLineEdit* Edit);
 

@@ -3,6 +3,8 @@
 
 #include <QBrush>
 
+#include "Common/Pages/FieldHelp.h"
+
 TRatingsModel::TRatingsModel(int Rows, QObject* Parent) : QAbstractTableModel(Parent)
 {
     Data.resize(static_cast<std::size_t>(Rows));
@@ -87,6 +89,12 @@ Qt::ItemFlags TRatingsModel::flags(const QModelIndex& Index) const
 
 QVariant TRatingsModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
 {
+    // What the columns hold, their units and ranges, as the fields' help says.
+    if (Role == Qt::ToolTipRole && Orientation == Qt::Horizontal && Section != ResidualColumn) {
+        const std::string Tip
+            = Voltmere::WorkbenchFieldTip(Section == HoursColumn ? "DatasheetHours" : "DatasheetCapacity");
+        return QString::fromStdString(Tip);
+    }
     if (Role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(Section, Orientation, Role);
     if (Orientation == Qt::Vertical)

@@ -1,4 +1,5 @@
 #include "Main/Pages/Workbench.h"
+#include "Main/Help.h"
 #include "Main/Pages/DatasheetPage.h"
 #include "Main/Pages/LoadPage.h"
 #include "Main/Pages/LogsPage.h"
@@ -39,6 +40,7 @@ QWidget* TLazyPage::Content()
         Scroll->setWidgetResizable(true);
         Scroll->setFocusPolicy(Qt::NoFocus);
         Built = Build();
+        AddFieldTips(Built);
         // The page's focus proxy is where the focus lands when it is shown,
         // and no more: as a proxy it would stand for the whole page in the
         // ring of the Tab key, and the Tab coming round from the row of tabs

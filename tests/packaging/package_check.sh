@@ -47,7 +47,9 @@ check_tree() { # PREFIX
     for file in bin/voltmere bin/peukert \
         share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
         share/icons/hicolor/32x32/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg \
-        share/man/man1/peukert.1.gz share/doc/voltmere/copyright; do
+        share/man/man1/peukert.1.gz share/doc/voltmere/copyright \
+        share/voltmere/docs/guide/index.md share/voltmere/docs/guide/day.md \
+        share/voltmere/docs/reference/options.md share/voltmere/docs/screenshot-day.png; do
         check "installs $file" test -s "$root/$file"
     done
     check "the copyright file says the package as built is GPL-3 and the sources MIT" sh -c \
