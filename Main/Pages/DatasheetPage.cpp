@@ -543,5 +543,5 @@ void TDatasheetPage::Recompute()
     Fitted = std::make_shared<const Voltmere::TFit>(std::move(Results.Fit));
     FittedModels = std::make_shared<const Voltmere::TModelFits>(std::move(Results.Models));
     W.CopyButton->setEnabled(true);
-    emit ExponentFound(ToQString(Voltmere::QuantityText(Fitted->Law.N, 4)));
+    emit ExponentFound(ToQString(Voltmere::ExponentTwoDecimals(Fitted->Law)));
 }
