@@ -31,7 +31,7 @@ void LeftRowsOut()
 
 void Complain(const std::string& Message)
 {
-    WriteError("peukert: " + Message + "\n");
+    WriteError("peukert: " + ReportText(Message) + "\n");
 }
 
 int FinishOutput(TOutput& Out, int Status)
@@ -62,7 +62,7 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
 
 int UsageError(const std::string& Message)
 {
-    WriteError("peukert: " + Message + "\n" + UsageText() + "Try 'peukert --help' for more.\n");
+    WriteError("peukert: " + ReportText(Message) + "\n" + UsageText() + "Try 'peukert --help' for more.\n");
     return ExitUsage;
 }
 

@@ -22,7 +22,7 @@ std::string NotesLines(const std::vector<std::string>& Notes)
 {
     std::string Lines;
     for (const std::string& Note : Notes)
-        Lines += "Note: " + Sentence(Note) + "\n";
+        Lines += "Note: " + CapitalSentence(Note) + "\n";
     return Lines;
 }
 
@@ -110,7 +110,7 @@ std::string FitReport(const TFit& Fit, bool Explain, std::span<const std::string
                                 + SignedPercentText(Worst.ResidualPercent, 1) + " from the fitted " + FigureText(Worst.Fitted, "Ah") + "\n";
     std::string Warnings;
     for (const std::string& Warning : Fit.Warnings)
-        Warnings += "Warning: " + Sentence(Warning) + "\n";
+        Warnings += "Warning: " + CapitalSentence(Warning) + "\n";
 
     const std::string Interval = IntervalText(Fit, Names.empty() ? "ratings" : "tests") + '\n';
 
@@ -266,7 +266,7 @@ std::string LoadLines(const TLaw& Law, long double Amperes, bool Explain)
     if (std::isinf(Delivered))
         throw TFailure(MsgDeliveredTooLarge);
     const std::string Beyond = ExtrapolationText(Law, Amperes, "the runtime");
-    const std::string Note = Beyond.empty() ? std::string() : "Note: " + Sentence(Beyond) + '\n';
+    const std::string Note = Beyond.empty() ? std::string() : "Note: " + CapitalSentence(Beyond) + '\n';
     if (!Explain)
         return "Runtime = " + FigureText(Hours, "h") + "\nCapacity delivered = " + FigureText(Delivered, "Ah") + "\n" + Note;
     const std::string I = FigureText(Amperes);
@@ -285,7 +285,7 @@ std::string RateLines(const TLaw& Law, long double Hours, bool Explain)
     // The rate's current is the capacity it gives over its hours.
     const std::string Beyond = ExtrapolationText(Law, CheckedDivide(Capacity, Hours),
                                                  "the capacity at " + GivenText(Hours) + " h", "its current, ");
-    const std::string Note = Beyond.empty() ? std::string() : "Note: " + Sentence(Beyond) + '\n';
+    const std::string Note = Beyond.empty() ? std::string() : "Note: " + CapitalSentence(Beyond) + '\n';
     if (!Explain || Hours == Law.Hours)
         return Head + FigureText(Capacity, "Ah") + "\n" + Note;
     return Head + "C * (H' / H)^(1 - 1/n) = " + FigureText(Law.Capacity) + " * (" + GivenText(Hours) + " / "
@@ -320,7 +320,7 @@ std::string MonitorText(const TLaw& Law, const TMonitorSettings& Settings, bool 
         Lines += " (the fitted law gives " + FigureText(CapacityAt(Law, 20), "Ah") + ")";
     Lines += '\n';
     if (Settings.Clamped)
-        Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law) + " is set to " + N + ".\n";
+        Lines += "Note: Monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law) + " is set to " + N + ".\n";
     if (Differ) {
         constexpr std::size_t Listed = 5;
         std::string Capacities;

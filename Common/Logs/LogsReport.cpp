@@ -154,7 +154,7 @@ std::string LogsWarnings(const TLogTests& Tests)
         for (const std::string& Warning : Test.Warnings)
             Lines += "Warning: " + EchoText(Test.Log->Name) + ": " + Sentence(Warning) + '\n';
     for (const std::string& Warning : Tests.Warnings)
-        Lines += "Warning: " + Sentence(Warning) + '\n';
+        Lines += "Warning: " + CapitalSentence(Warning) + '\n';
     return Lines;
 }
 

@@ -30,7 +30,7 @@ std::string SignedPercent(long double Percent)
 
 std::string NoteLine(const std::string& Note)
 {
-    return "Note: " + Sentence(Note) + "\n";
+    return "Note: " + CapitalSentence(Note) + "\n";
 }
 
 } // namespace

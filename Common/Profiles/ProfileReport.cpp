@@ -241,7 +241,7 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
         Lines += "Note: " + CapitalSentence(Note) + "\n";
     Lines += LawAssumptionNote(R) + "\n";
     for (const std::string& Note : ExtrapolationNotes(R))
-        Lines += "Note: " + Note + "\n";
+        Lines += "Note: " + CapitalSentence(Note) + "\n";
     return Lines;
 }
 
