@@ -35,7 +35,9 @@ std::string ReportText(std::string_view Message)
     std::string Text(Message);
     if (OpensWithWord(Text))
         Text[0] = static_cast<char>(Text[0] - 'a' + 'A');
-    if (!Text.empty() && static_cast<unsigned char>(Text.back()) > static_cast<unsigned char>('.'))
+    // A closing bracket or quote ends a message as it always has, without
+    // one: "... value'", "... (over 922337203685477580 h)".
+    if (!Text.empty() && std::string_view(".!?)'\"").find(Text.back()) == std::string_view::npos)
         Text += '.';
     return Text;
 }

@@ -34,9 +34,9 @@ public:
 bool OpensWithWord(std::string_view Message);
 
 // The text of every message a person is shown, the window's and the tool's:
-// a sentence. An opening word gets its capital (OpensWithWord); a message
-// whose last character sorts after "." gets a full stop, so "...value'" or
-// "...!" are left alone.
+// a sentence. An opening word gets its capital (OpensWithWord); a full stop
+// ends it, but after ".", "!", "?", a closing bracket or a quote, so
+// "...value'" or "...!" are left alone.
 std::string ReportText(std::string_view Message);
 
 } // namespace Voltmere

@@ -250,7 +250,10 @@ void TWorkbenchTest::NamesABadQuantity_data()
     QTest::addColumn<QString>("Message");
     QTest::newRow("short text quoted whole") << "12x" << "C2 '12x' is not a number above zero";
     QTest::newRow("zero") << "0" << "C2 '0' is not a number above zero";
-    QTest::newRow("negative, in its unit") << "-5 Ah" << "C2 '-5 Ah' is not a number above zero";
+    QTest::newRow("negative, in its unit") << "-5 Ah"
+                                           << "C2 '-5 Ah' is negative: capacities from 0.000001 to 1000000 Ah";
+    QTest::newRow("negative beyond the extended range")
+        << "-1e5000" << "C2 '-1e5000' is negative: capacities from 0.000001 to 1000000 Ah";
     QTest::newRow("beyond the range") << "1e400"
                                       << "C2 '1e400' is out of range: capacities from 0.000001 to 1000000 Ah";
     QTest::newRow("beyond the extended range is out of range, not no number")

@@ -58,7 +58,7 @@ private slots:
         QTest::newRow("spaces round it") << " 12 " << true << 12.0 << "";
         QTest::newRow("a word") << "12x" << false << 0.0 << "I1 '12x' is not a number above zero";
         QTest::newRow("zero") << "0" << false << 0.0 << "I1 '0' is not a number above zero";
-        QTest::newRow("negative") << "-3" << false << 0.0 << "I1 '-3' is not a number above zero";
+        QTest::newRow("negative") << "-3" << false << 0.0 << "I1 '-3' is negative: currents from 0.000001 to 100000 A";
         QTest::newRow("its unit after it") << "500 mA" << true << 0.5 << "";
         QTest::newRow("beyond the currents a battery gives")
             << "2e5" << false << 0.0 << "I1 '2e5' is out of range: currents from 0.000001 to 100000 A";
