@@ -185,7 +185,7 @@ bool ChooseEndVolts(const TLogsPageInput& Input, TCounting& Counting, TLogsResul
     if (!Input.EndVoltage.empty())
         Results.EndVoltageProblem = Reading.Problem;
     if (!Results.EndVoltageProblem.empty())
-        Results.Problems.push_back(Results.EndVoltageProblem);
+        Results.Problems.push_back(ReportText(Results.EndVoltageProblem));
     if (!Reading.Value)
         return false;
     Counting.Settings.EndVolts = static_cast<double>(*Reading.Value);
@@ -250,7 +250,7 @@ TLogsResults LogsResults(const TLogsPageInput& Input)
     std::vector<TColumn> Map;
     Results.ColumnsProblem = ReadColumnsText(Input.Columns, Map);
     if (!Results.ColumnsProblem.empty())
-        Results.Problems.push_back(Results.ColumnsProblem);
+        Results.Problems.push_back(ReportText(Results.ColumnsProblem));
 
     Results.Tests = CompareLogs(Counting.Used, Counting.Settings);
     Results.EveryLogRefused = EveryLogRefused(Counting);

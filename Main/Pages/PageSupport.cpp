@@ -1,6 +1,7 @@
 #include "Main/Pages/PageSupport.h"
 
 #include "Common/Text/Quantity.h"
+#include "Platform/Failure.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -219,7 +220,7 @@ bool ReadInputFields(std::span<const TInputField> Fields, std::span<Voltmere::TF
             Read[I] = Voltmere::ReadField(Field.Name, TextOf(Field.Edit), Field.Kind);
         MarkField(Field.Edit, Read[I].Problem);
         if (!Read[I].Problem.empty())
-            Shown << ToQString(Read[I].Problem);
+            Shown << ToQString(Voltmere::ReportText(Read[I].Problem));
         Complete = Complete && (!Field.Used || Read[I].Value.has_value());
     }
     return Complete;

@@ -90,7 +90,7 @@ private slots:
         Input.Audit = {Heater};
         const TDayPageResults Page = SolveDayPage(Input);
         QVERIFY(!Page.Solved);
-        QCOMPARE(QString::fromStdString(Page.Status), QStringLiteral("a load in watts needs the bank's nominal voltage"));
+        QCOMPARE(QString::fromStdString(Page.Status), QStringLiteral("A load in watts needs the bank's nominal voltage."));
     }
 
     // n taken from a fit brings its ratings: three or more give the kinetic

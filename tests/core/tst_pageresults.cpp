@@ -138,17 +138,18 @@ private slots:
         QTest::newRow("an empty table") << "" << false << "Type two ratings at least: the hours and the Ah of each."
                                         << "";
         QTest::newRow("a bad cell, named by row and column")
-            << "5;85|20;1OO|10;92" << false << "Ah in row 2 '1OO' is not a number above zero" << "0 2";
-        QTest::newRow("hours without Ah") << "5;85|20;" << false << "the Ah in row 2 are missing" << "0";
-        QTest::newRow("Ah without hours") << "5;85|;100|10;92" << false << "the hours in row 2 are missing"
+            << "5;85|20;1OO|10;92" << false << "Ah in row 2 '1OO' is not a number above zero." << "0 2";
+        QTest::newRow("hours without Ah") << "5;85|20;" << false << "The Ah in row 2 are missing." << "0";
+        QTest::newRow("Ah without hours") << "5;85|;100|10;92" << false << "The hours in row 2 are missing."
                                           << "0 2";
         QTest::newRow("values with their units") << "5 h;85 Ah|20h;100Ah" << true << "" << "0 1";
         QTest::newRow("a value out of range") << "5;85|200000;100" << false
-                                              << "hours in row 2 '200000' is out of range: times from 0.001 to 100000 h"
+                                              << "Hours in row 2 '200000' is out of range: times from 0.001 to 100000 h."
                                               << "0";
         QTest::newRow("a rating whose current no battery draws")
             << "5;85|20;0.000001" << false
-            << "the current in row 2 (Ah / hours) is 5e-08 A, out of range: currents from 0.000001 to 100000 A" << "0";
+            << "The current in row 2 (Ah / hours) is 0.05 µA, out of range: currents from 0.000001 to 100000 A."
+            << "0";
     }
     void ReadsTheTable()
     {
