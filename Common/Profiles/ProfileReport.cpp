@@ -74,7 +74,8 @@ std::string ProfileSteps(const TProfileSource& Source, const TProfile& Profile, 
            + " * " + ShareText(R.Factor) + " = " + FigureText(R.UsableAh, "Ah") + "\n";
     Lines += "Rating current I_H = C / H = " + FigureText(Law.Capacity) + " / " + GivenText(Law.Hours) + " = "
            + FigureText(R.RatingAmperes, "A") + "\n";
-    Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + FigureText(R.CountedAh, "Ah") + " a period, counted until " + FigureText(R.UsableAh, "Ah") + "\n";
+    Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + FigureText(R.CountedAh, "Ah")
+           + " a period, counted until " + FigureText(R.UsableAh, "Ah") + "\n";
     return Lines;
 }
 
@@ -89,7 +90,9 @@ std::string LawAssumptionNote(const TProfileRuntimes& R)
     if (!PerSample.Forever && !Linear.Forever && Linear.Hours > 0 && PerSample.Hours >= 1.1L * Linear.Hours)
         return "Note: Peukert's law is made for a constant current at one temperature, and its capacity grows "
                "without end as the current falls: at this load's small currents it gives "
-               + TimesText(PerSample.Hours / Linear.Hours) + " the linear runtime (" + FigureText(PerSample.Hours, "h") + " against " + FigureText(Linear.Hours, "h") + "), so here the per-sample runtime is not the cautious one: the linear runtime is.";
+               + TimesText(PerSample.Hours / Linear.Hours) + " the linear runtime (" + FigureText(PerSample.Hours, "h")
+               + " against " + FigureText(Linear.Hours, "h")
+               + "), so here the per-sample runtime is not the cautious one: the linear runtime is.";
     return "Note: Peukert's law is made for a constant current at one temperature; where the load varies the "
            "three methods part, and a battery rested between loads gives back part of what a heavy load left "
            "behind, so it may last longer than the per-sample runtime.";
@@ -103,7 +106,8 @@ std::vector<std::string> ExtrapolationNotes(const TProfileRuntimes& R)
     const TCurrentRange& Range = *R.Covers;
     std::string Drawn;
     if (R.ShareBelow > 0)
-        Drawn = AhShareText(R.ShareBelow) + " of the Ah is drawn below " + FigureText(Range.Lowest, "A") + ", the lowest current measured (down to " + FigureText(R.LeastAmperes, "A") + ", "
+        Drawn = AhShareText(R.ShareBelow) + " of the Ah is drawn below " + FigureText(Range.Lowest, "A")
+              + ", the lowest current measured (down to " + FigureText(R.LeastAmperes, "A") + ", "
               + TimesText(Range.Lowest / R.LeastAmperes) + " below)";
     if (R.ShareAbove > 0)
         Drawn += (Drawn.empty() ? AhShareText(R.ShareAbove) + " of the Ah is drawn" : "; " + AhShareText(R.ShareAbove))
@@ -113,10 +117,12 @@ std::vector<std::string> ExtrapolationNotes(const TProfileRuntimes& R)
         Notes.push_back(Drawn + ": the per-sample runtime is extrapolated.");
     if (R.MeanAmperes > 0 && Below(R.MeanAmperes, Range))
         Notes.push_back("The mean current of " + FigureText(R.MeanAmperes, "A") + " is "
-                        + TimesText(Range.Lowest / R.MeanAmperes) + " below " + FigureText(Range.Lowest, "A") + ", the lowest current measured: the runtime through the mean current is extrapolated.");
+                        + TimesText(Range.Lowest / R.MeanAmperes) + " below " + FigureText(Range.Lowest, "A")
+                        + ", the lowest current measured: the runtime through the mean current is extrapolated.");
     else if (Above(R.MeanAmperes, Range))
         Notes.push_back("The mean current of " + FigureText(R.MeanAmperes, "A") + " is "
-                        + TimesText(R.MeanAmperes / Range.Highest) + " above " + FigureText(Range.Highest, "A") + ", the highest current measured: the runtime through the mean current is extrapolated.");
+                        + TimesText(R.MeanAmperes / Range.Highest) + " above " + FigureText(Range.Highest, "A")
+                        + ", the highest current measured: the runtime through the mean current is extrapolated.");
     return Notes;
 }
 
