@@ -238,7 +238,8 @@ private slots:
         using Voltmere::TExponentSource;
         Fill({"", "20", "100", "0.5", "A", ""});
         Page->TakeExponent(QStringLiteral("1.25"), TExponentSource::Datasheet, Voltmere::TCurrentRange{5, 60});
-        QCOMPARE(ResultRuntime->text(), QStringLiteral("355.7 h"));
+        // 20 (100 / (0.5 * 20))^1.25 = 20 * 17.7828 = 355.656 h.
+        QCOMPARE(ResultRuntime->text(), QStringLiteral("355.66 h"));
         const QString Note = QStringLiteral("the runtime is extrapolated: 0.5 A is 10 times below the lowest current "
                                             "measured, 5 A");
         QVERIFY2(Control<QLabel>(*Page, "Notes")->text().contains(Note), qPrintable(Control<QLabel>(*Page, "Notes")->text()));
@@ -254,8 +255,9 @@ private slots:
     void summaryUsesTheFieldsTexts()
     {
         Fill({"1.2076", "20", "100", "100", "W", "12"});
-        QCOMPARE(ResultCurrent->text(), QStringLiteral("8.333 A"));
-        QVERIFY(Page->Summary().contains(QStringLiteral("Load: 100 W at 12 V = 8.333 A\n")));
+        // 100 W / 12 V = 8.333 A, written as every computed current is.
+        QCOMPARE(ResultCurrent->text(), QStringLiteral("8.33 A"));
+        QVERIFY(Page->Summary().contains(QStringLiteral("Load: 100 W at 12 V = 8.33 A\n")));
         QVERIFY(Page->Summary().contains(QStringLiteral("= ") + ResultRuntime->text() + QLatin1Char('\n')));
         QCOMPARE(Page->Summary().count(QStringLiteral("1.2076")), 1);
     }
