@@ -230,10 +230,10 @@ std::string ExtrapolationText(const TLaw& Law, long double Amperes, std::string_
     if (Beyond->Times >= 2)
         HowFar = QuantityText(Beyond->Times, Beyond->Times < 10 ? 1 : 0) + " times" + Side;
     else
-        HowFar = PlainSignificantText((Beyond->Below ? 1 - 1 / Beyond->Times : Beyond->Times - 1) * 100, 2) + " %" + Side;
+        HowFar = PercentText((Beyond->Below ? 1 - 1 / Beyond->Times : Beyond->Times - 1) * 100) + Side;
     // A current named before its value stands between commas.
-    return std::string(What) + " is extrapolated: " + std::string(Current) + FigureText(Amperes)
-         + (Current.empty() ? " A is " : " A, is ") + HowFar
+    return std::string(What) + " is extrapolated: " + std::string(Current) + FigureText(Amperes, "A")
+         + (Current.empty() ? " is " : ", is ") + HowFar
          + (Beyond->Below ? " the lowest" : " the highest") + " current measured, " + FigureText(Beyond->Edge, "A");
 }
 

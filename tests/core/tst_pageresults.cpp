@@ -839,12 +839,13 @@ private slots:
         QTest::addColumn<int>("Source");
         QTest::addColumn<QString>("Summary");
         // 100 W / 12 V = 8.3333 A; t = 20 (100 / (8.3333 * 20))^1.2076 = 10.79 h;
-        // at 8 A, 20 * 0.625^1.2076 = 11.34 h, and 8 * 11.338 = 90.7 Ah.
+        // at 8 A, 20 * 0.625^1.2076 = 11.34 h, and 8 * 11.338 = 90.7 Ah; each
+        // with two decimals, trailing zeros dropped (8.33 A).
         QTest::newRow("100 W at 12 V, n from a datasheet")
             << true << int(TExponentSource::Datasheet)
             << "n = 1.2076, fitted to the datasheet\n"
                "Rating: 100 Ah in 20 h\n"
-               "Load: 100 W at 12 V = 8.333 A\n"
+               "Load: 100 W at 12 V = 8.33 A\n"
                "Runtime = H * (C / (I * H))^n = 10.79 h\n"
                "Capacity delivered = 89.94 Ah\n"
                "Capacity at 20 h (C20) = 100 Ah\n"
