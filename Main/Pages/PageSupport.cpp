@@ -162,11 +162,13 @@ QPushButton* MakeCopyButton(QWidget* Parent, const QString& AccessibleName)
 void MarkField(QLineEdit* Edit, const std::string& Problem)
 {
     const bool Marked = !Problem.empty();
-    if (Edit->property(MarkedProperty).toBool() == Marked && Edit->toolTip() == ToQString(Problem))
+    // The field says its problem as the page's problems do, a sentence.
+    const QString Said = Marked ? ToQString(Voltmere::ReportText(Problem)) : QString();
+    if (Edit->property(MarkedProperty).toBool() == Marked && Edit->toolTip() == Said)
         return;
     Edit->setProperty(MarkedProperty, Marked);
-    Edit->setToolTip(ToQString(Problem));
-    Edit->setAccessibleDescription(ToQString(Problem));
+    Edit->setToolTip(Said);
+    Edit->setAccessibleDescription(Said);
     QPalette Colours = QApplication::palette(Edit);
     if (Marked) {
         // Dark text on a pale red, whatever the theme's own colours.

@@ -426,10 +426,10 @@ private slots:
         QTest::addColumn<int>("Column");
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QString>("Problem");
-        QTest::newRow("letters for Ah") << 1 << 1 << "8S" << "Ah in row 2 '8S' is not a number above zero";
-        QTest::newRow("zero hours") << 0 << 0 << "0" << "hours in row 1 '0' is not a number above zero";
-        QTest::newRow("Ah emptied, hours left") << 3 << 1 << "" << "the Ah in row 4 are missing";
-        QTest::newRow("hours emptied, Ah left") << 2 << 0 << " " << "the hours in row 3 are missing";
+        QTest::newRow("letters for Ah") << 1 << 1 << "8S" << "Ah in row 2 '8S' is not a number above zero.";
+        QTest::newRow("zero hours") << 0 << 0 << "0" << "Hours in row 1 '0' is not a number above zero.";
+        QTest::newRow("Ah emptied, hours left") << 3 << 1 << "" << "The Ah in row 4 are missing.";
+        QTest::newRow("hours emptied, Ah left") << 2 << 0 << " " << "The hours in row 3 are missing.";
     }
     void invalidCellIsMarkedAndResultsStayEmpty()
     {

@@ -151,7 +151,7 @@ private slots:
         // A point that does not read is marked and said.
         TypeInto(Table, QStringLiteral("25:100, 0-85"));
         QVERIFY(IsMarked(Table));
-        QVERIFY(Control<QLabel>(*Page, "Problems")->text().startsWith(QStringLiteral("the temperature table, point 2")));
+        QVERIFY(Control<QLabel>(*Page, "Problems")->text().startsWith(QStringLiteral("The temperature table, point 2")));
     }
 
     // The one coefficient a monitor takes, fitted to the table over a band,
@@ -188,18 +188,18 @@ private slots:
         QVERIFY(Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
         QVERIFY(!Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::LoadColumn));
         QCOMPARE(Control<QLabel>(*Page, "Problems")->text(),
-                 QStringLiteral("row 1: hours '-2' is out of range: a load runs from 0 to 24 hours a day"));
+                 QStringLiteral("Row 1: hours '-2' is negative: a load runs from 0 to 24 hours a day."));
         QVERIFY(Control<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
         Control<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::HoursColumn, QStringLiteral("2"));
         QVERIFY(!Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
         QVERIFY(!Control<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
         // A load in watts without the nominal voltage says what it needs.
         Control<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::LoadColumn, QStringLiteral("60"));
-        QCOMPARE(Control<QLabel>(*Page, "Problems")->text(), QStringLiteral("a load in watts needs the bank's nominal voltage"));
+        QCOMPARE(Control<QLabel>(*Page, "Problems")->text(), QStringLiteral("A load in watts needs the bank's nominal voltage."));
         TypeInto(Control<QLineEdit>(*Page, "EditDepth"), QStringLiteral("150"));
         QVERIFY(IsMarked(Control<QLineEdit>(*Page, "EditDepth")));
         QVERIFY(Control<QLabel>(*Page, "Problems")->text().contains(
-            QStringLiteral("the depth of discharge '150' is out of range: a depth of discharge is from 1 to 100 %")));
+            QStringLiteral("The depth of discharge '150' is out of range: a depth of discharge is from 1 to 100 %.")));
     }
 
     void readsALoggedFileOffTheWindowsThread()

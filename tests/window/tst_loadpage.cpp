@@ -155,16 +155,16 @@ private slots:
         QTest::addColumn<QString>("Marked"); // object name, empty for none
         QTest::addColumn<QString>("Problem");
         QTest::newRow("n a word") << QStringList{"n", "20", "100", "8", "A", ""} << "EditN"
-                                  << "n 'n' is not a number above zero";
+                                  << "n 'n' is not a number above zero.";
         QTest::newRow("a zero load") << QStringList{"1.25", "20", "100", "0", "A", ""} << "EditLoad"
-                                     << "the load '0' is not a number above zero";
+                                     << "The load '0' is not a number above zero.";
         QTest::newRow("watts without a voltage: nothing yet")
             << QStringList{"1.25", "20", "100", "100", "W", ""} << "" << "";
         QTest::newRow("watts at a bad voltage") << QStringList{"1.25", "20", "100", "100", "W", "12x"} << "EditVolts"
-                                                << "the voltage '12x' is not a number above zero";
+                                                << "The voltage '12x' is not a number above zero.";
         QTest::newRow("a voltage no battery has, with the range")
             << QStringList{"1.25", "20", "100", "100", "W", "5000"} << "EditVolts"
-            << "the voltage '5000' is out of range: voltages from 0.1 to 2000 V";
+            << "The voltage '5000' is out of range: voltages from 0.1 to 2000 V.";
     }
     void invalidFieldIsMarkedAndResultsStayEmpty()
     {
