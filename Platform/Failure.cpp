@@ -25,12 +25,23 @@ bool OpensWithWord(std::string_view Message)
     // "standard input" names a file, as "data.csv" does.
     if (End == 0 || (End == 1 && Message[0] != 'a') || Message.starts_with("standard input"))
         return false;
-    // "data.csv:", "t1", "load_a", "on/off": a name, not a word.
+    // "data.csv:", "t1", "load_a", "on/off": a name, not a word; "done."
+    // is one.
+    if (End < Message.size() && Message[End] == '.')
+        return End + 1 == Message.size() || Message[End + 1] == ' ';
     return End == Message.size() || Message[End] == ' ' || Message[End] == ',' || Message[End] == ':'
         || Message[End] == ';';
 }
 
 std::string ReportText(std::string_view Message)
+{
+    std::string Text(Message);
+    if (!Text.empty() && static_cast<unsigned char>(Text.back()) > static_cast<unsigned char>('.'))
+        Text += '.';
+    return Text;
+}
+
+std::string MessageText(std::string_view Message)
 {
     std::string Text(Message);
     if (OpensWithWord(Text))

@@ -33,10 +33,16 @@ public:
 // or a name ("n is 0.4", "t1 '0' ...", "--load", "'x' ...", "data.csv: ...").
 bool OpensWithWord(std::string_view Message);
 
-// The text of every message a person is shown, the window's and the tool's:
-// a sentence. An opening word gets its capital (OpensWithWord); a full stop
-// ends it, but after ".", "!", "?", a closing bracket or a quote, so
-// "...value'" or "...!" are left alone.
+// The text of the default error report, as the first page has always shown
+// its failures: a message whose last character sorts after "." gets a full
+// stop, so "...value'" or "...!" are left alone.
 std::string ReportText(std::string_view Message);
+
+// The text of every other message a person is shown, the workbench's and
+// the tool's: a sentence. An opening word gets its capital (OpensWithWord);
+// a full stop ends it, but after ".", "!", "?", a closing bracket or a
+// quote, so "...value'", "... (over 922337203685477580 h)" or "...!" are
+// left alone, as the first page's report leaves them.
+std::string MessageText(std::string_view Message);
 
 } // namespace Voltmere

@@ -31,7 +31,7 @@ void LeftRowsOut()
 
 void Complain(const std::string& Message)
 {
-    WriteError("peukert: " + ReportText(Message) + "\n");
+    WriteError("peukert: " + MessageText(Message) + "\n");
 }
 
 int FinishOutput(TOutput& Out, int Status)
@@ -52,7 +52,7 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
         // An empty message: the failure has been said already, where its
         // details were known (a profile's file, its bad rows named).
         if (*Failure.what() != '\0')
-            WriteError(ShortenQuoted(ReportText(Failure.what())) + "\n");
+            WriteError(ShortenQuoted(MessageText(Failure.what())) + "\n");
         return ExitFailure;
     }
     if (BeforeWriting && !BeforeWriting())
@@ -62,7 +62,7 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
 
 int UsageError(const std::string& Message)
 {
-    WriteError("peukert: " + ReportText(Message) + "\n" + UsageText() + "Try 'peukert --help' for more.\n");
+    WriteError("peukert: " + MessageText(Message) + "\n" + UsageText() + "Try 'peukert --help' for more.\n");
     return ExitUsage;
 }
 

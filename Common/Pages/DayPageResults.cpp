@@ -36,7 +36,7 @@ TDayPageResults SolveDayPage(const TDayPageInput& Input)
     if (!Page.Reading.Status.empty())
         Shown.push_back(Page.Reading.Status);
     for (const std::string& Line : Shown)
-        Page.Status += (Page.Status.empty() ? "" : "\n") + ReportText(Line);
+        Page.Status += (Page.Status.empty() ? "" : "\n") + MessageText(Line);
     if (!Page.Reading.Bank || !Page.Status.empty())
         return Page;
     TBank Bank = *Page.Reading.Bank;
@@ -59,7 +59,7 @@ TDayPageResults SolveDayPage(const TDayPageInput& Input)
         }
         Page.Solved = true;
     } catch (const TFailure& Failure) {
-        Page.Status = ReportText(Failure.what());
+        Page.Status = MessageText(Failure.what());
     }
     return Page;
 }

@@ -185,7 +185,7 @@ bool ChooseEndVolts(const TLogsPageInput& Input, TCounting& Counting, TLogsResul
     if (!Input.EndVoltage.empty())
         Results.EndVoltageProblem = Reading.Problem;
     if (!Results.EndVoltageProblem.empty())
-        Results.Problems.push_back(ReportText(Results.EndVoltageProblem));
+        Results.Problems.push_back(MessageText(Results.EndVoltageProblem));
     if (!Reading.Value)
         return false;
     Counting.Settings.EndVolts = static_cast<double>(*Reading.Value);
@@ -250,7 +250,7 @@ TLogsResults LogsResults(const TLogsPageInput& Input)
     std::vector<TColumn> Map;
     Results.ColumnsProblem = ReadColumnsText(Input.Columns, Map);
     if (!Results.ColumnsProblem.empty())
-        Results.Problems.push_back(ReportText(Results.ColumnsProblem));
+        Results.Problems.push_back(MessageText(Results.ColumnsProblem));
 
     Results.Tests = CompareLogs(Counting.Used, Counting.Settings);
     Results.EveryLogRefused = EveryLogRefused(Counting);
@@ -269,7 +269,7 @@ TLogsResults LogsResults(const TLogsPageInput& Input)
                                                     : "No log can be read, so there is no end voltage and no n.");
     } else {
         if (!Results.Tests.Law && Counted >= 2 && !Results.Tests.Failure.empty())
-            Results.Problems.push_back(ReportText(Results.Tests.Failure));
+            Results.Problems.push_back(MessageText(Results.Tests.Failure));
         if (!Input.Entries.empty() && Counted < 2 && !Input.Reading)
             Results.Problems.push_back("Add two logs at least, at different currents.");
     }

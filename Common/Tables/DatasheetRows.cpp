@@ -44,7 +44,7 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
         D.Capacity.push_back(std::move(Capacity));
     }
     if (!FirstProblem.empty())
-        D.Status = ReportText(FirstProblem);
+        D.Status = MessageText(FirstProblem);
     else if (D.Ratings.size() < 2)
         D.Status = "Type two ratings at least: the hours and the Ah of each.";
     else

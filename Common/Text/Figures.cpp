@@ -53,7 +53,7 @@ std::string BeyondText(long double Value, long double Limit, std::string_view Un
 }
 
 // Plain digits of Value to Decimals decimals, trailing zeros dropped, in
-// the C locale: for a value that 64 bits of scaled digits cannot hold.
+// the C locale, never in exponent form.
 std::string PlainText(long double Value, int Decimals)
 {
     char Buffer[128];
@@ -90,11 +90,10 @@ std::string QuantityText(long double Value, int Decimals)
     for (int I = 0; I < Decimals; ++I)
         Scale *= 10;
     const long double Scaled = Value * Scale;
-    if (!std::isfinite(Scaled))
+    // Beyond 64 bits of scaled digits there are no decimals left to show; a
+    // figure for a person is said to be beyond any battery long before.
+    if (!std::isfinite(Scaled) || !(std::fabs(Scaled) < 9e18L))
         return SignificantText(Value, 10);
-    // Beyond 64 bits of scaled digits: plain digits all the same.
-    if (!(std::fabs(Scaled) < 9e18L))
-        return PlainText(Value, Decimals);
     // ScaledToStr always writes a ".", even with no decimals after it.
     std::string Text = ScaledToStr(Decimals, RoundAway(Scaled));
     while (Decimals > 0 && Text.back() == '0') {

@@ -28,7 +28,8 @@ namespace Voltmere {
 
 // A quantity with at most Decimals decimals, rounded half away from zero,
 // trailing zeros dropped ("127.7", "20", "0.05"); one too large for its
-// digits to fit 64 bits in plain digits.
+// digits to fit 64 bits as SignificantText writes it ("1e+30"), which no
+// figure for a person reaches: FigureText says it is beyond any battery.
 std::string QuantityText(long double Value, int Decimals = 2);
 
 // The same with all its decimals, trailing zeros kept: (1, 4) "1.0000".

@@ -41,7 +41,7 @@ namespace {
 // A cell's problem as its tooltip says it: a sentence, as the page's.
 QString Said(const std::string& Problem)
 {
-    return Problem.empty() ? QString() : QString::fromStdString(Voltmere::ReportText(Problem));
+    return Problem.empty() ? QString() : QString::fromStdString(Voltmere::MessageText(Problem));
 }
 
 constexpr int StartRows = 4;

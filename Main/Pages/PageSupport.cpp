@@ -163,7 +163,7 @@ void MarkField(QLineEdit* Edit, const std::string& Problem)
 {
     const bool Marked = !Problem.empty();
     // The field says its problem as the page's problems do, a sentence.
-    const QString Said = Marked ? ToQString(Voltmere::ReportText(Problem)) : QString();
+    const QString Said = Marked ? ToQString(Voltmere::MessageText(Problem)) : QString();
     if (Edit->property(MarkedProperty).toBool() == Marked && Edit->toolTip() == Said)
         return;
     Edit->setProperty(MarkedProperty, Marked);
@@ -222,7 +222,7 @@ bool ReadInputFields(std::span<const TInputField> Fields, std::span<Voltmere::TF
             Read[I] = Voltmere::ReadField(Field.Name, TextOf(Field.Edit), Field.Kind);
         MarkField(Field.Edit, Read[I].Problem);
         if (!Read[I].Problem.empty())
-            Shown << ToQString(Voltmere::ReportText(Read[I].Problem));
+            Shown << ToQString(Voltmere::MessageText(Read[I].Problem));
         Complete = Complete && (!Field.Used || Read[I].Value.has_value());
     }
     return Complete;

@@ -215,7 +215,7 @@ void TTextTest::MakesSentences()
     const std::string In = Clause.toStdString();
     const std::string Got = Kind == "sentence" ? Sentence(In)
                           : Kind == "capital"  ? CapitalSentence(In)
-                          : Kind == "report"   ? ReportText(In)
+                          : Kind == "report"   ? MessageText(In)
                           : Kind == "quoted"   ? QuotedText(In)
                                                : DoubleQuoted(In);
     QCOMPARE(QString::fromStdString(Got), Text);
