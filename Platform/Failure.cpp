@@ -1,4 +1,5 @@
 #include "Failure.h"
+#include "Message.h"
 
 namespace Voltmere {
 

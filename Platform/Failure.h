@@ -35,14 +35,8 @@ bool OpensWithWord(std::string_view Message);
 
 // The text of the default error report, as the first page has always shown
 // its failures: a message whose last character sorts after "." gets a full
-// stop, so "...value'" or "...!" are left alone.
+// stop, so "...value'" or "...!" are left alone. Every other message a
+// person is shown is a sentence: MessageText (Platform/Message.h).
 std::string ReportText(std::string_view Message);
-
-// The text of every other message a person is shown, the workbench's and
-// the tool's: a sentence. An opening word gets its capital (OpensWithWord);
-// a full stop ends it, but after ".", "!", "?", a closing bracket or a
-// quote, so "...value'", "... (over 922337203685477580 h)" or "...!" are
-// left alone, as the first page's report leaves them.
-std::string MessageText(std::string_view Message);
 
 } // namespace Voltmere

@@ -4,6 +4,7 @@
 #include "Options.h"
 
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "Common/Law/Fit.h"
 #include "Common/Profiles/KineticReplay.h"
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 namespace Voltmere {
 

@@ -5,6 +5,7 @@
 #include "Common/Text/Quantity.h"
 #include "Platform/Characters.h"
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,6 +2,7 @@
 
 #include "Platform/Characters.h"
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 namespace Voltmere {
 

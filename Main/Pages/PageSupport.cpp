@@ -2,6 +2,7 @@
 
 #include "Common/Text/Quantity.h"
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 class QMessageBox;
 class QWidget;

@@ -13,6 +13,7 @@
 #include "Common/Text/Quantity.h"
 #include "Common/Text/Sentences.h"
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 #include "Platform/FileChunks.h"
 
 using namespace Voltmere;
