@@ -260,7 +260,8 @@ TLogsResults LogsResults(const TLogsPageInput& Input)
                                  ? QuantityText(Results.Tests.EndVolts, 3)
                                  : std::string();
     ShowRows(Input, Counting, &Results.Tests, Results);
-    Results.Problems.insert(Results.Problems.end(), Results.Tests.Refusals.begin(), Results.Tests.Refusals.end());
+    for (const std::string& Refusal : Results.Tests.Refusals)
+        Results.Problems.push_back(MessageText(Refusal));
     const std::size_t Counted = Counting.Counted();
     if (Results.EveryLogRefused) {
         // The refusals above say why; an end voltage or a count of logs

@@ -85,14 +85,14 @@ private slots:
         QTest::addColumn<QString>("Linear");
         // 20 (100 / 160)^1.25 = 11.11 h by both methods that apply the law; 100 Ah / 8 A = 12.5 h.
         QTest::newRow("8 A all day lasts as the law at 8 A")
-            << QStringList{"pump", "8 A", "24", "", "", ""} << "" << "11.11 h" << "11.11 h, 0 %" << "12.5 h, +12.5 %";
+            << QStringList{"pump", "8 A", "24", "", "", ""} << "" << "11.11 h" << "11.11 h, 0.0 %" << "12.5 h, +12.5 %";
         // figures.py: 7.0355 h; 8.4090 h; 9.5 h, the tenth hour's 10 Ah drawn in its first half.
         QTest::newRow("a fridge of 20 A on 30 min in each hour")
             << QStringList{"fridge", "20A", "", "", "30", "60"} << "" << "7.04 h" << "8.41 h, +19.5 %"
-            << "9.5 h, +35 %";
+            << "9.5 h, +35.0 %";
         // 100 W / 12 V = 8.33 A: 20 (100 / 166.67)^1.25 = 10.56 h.
         QTest::newRow("watts at the nominal voltage")
-            << QStringList{"heater", "100", "24", "", "", ""} << "12" << "10.56 h" << "10.56 h, 0 %" << "12 h, +13.6 %";
+            << QStringList{"heater", "100", "24", "", "", ""} << "12" << "10.56 h" << "10.56 h, 0.0 %" << "12 h, +13.6 %";
     }
     void runtimesOfAnAudit()
     {
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(Kinetic->count(), int(Voltmere::DayPlotPoints));
         QCOMPARE(Kinetic->at(0), QPointF(0, 100));
         QVERIFY(Control<QLabel>(*Page, "Notes")->text().contains(
-            QStringLiteral("100 % of the Ah is drawn below 5 A, the lowest current measured")));
+            QStringLiteral("100.0 % of the Ah is drawn below 5 A, the lowest current measured")));
         QVERIFY(Page->Summary().contains(QStringLiteral("Runtime by the kinetic model")));
 
         TypeInto(Control<QLineEdit>(*Page, "EditN"), QStringLiteral("1.3"));
