@@ -191,13 +191,13 @@ private slots:
         // Two ratings: the line passes through both, and the first counts as the worst.
         QTest::newRow("two ratings, out of order")
             << "20;100|5;85" << 1.1328012683522792 << 123.82949537725646 << "1.13" << "1" << 0
-            << QStringList{"0 %", "0 %"};
+            << QStringList{"0.0 %", "0.0 %"};
         QTest::newRow("twenty ratings")
             << "1;50|2;62|3;68|4;72|5;75|6;77|8;80|10;83|12;84|15;86|20;90|24;91|30;93|36;94|48;96|60;98|72;99|100;"
                "101|120;102|200;105"
             << 1.1399141530145644 << 105.29637502952455 << "1.14" << "0.9981" << 0
             << QStringList{"-15.9 %", "-4.2 %", "-0.1 %", "+2.2 %", "+3.5 %", "+3.9 %", "+4.2 %",
-                           "+5.2 %",  "+4.1 %", "+3.7 %", "+4.8 %", "+3.6 %", "+3 %",   "+1.8 %",
+                           "+5.2 %",  "+4.1 %", "+3.7 %", "+4.8 %", "+3.6 %", "+3.0 %", "+1.8 %",
                            "+0.4 %",  "-0.3 %", "-1.5 %", "-3.5 %", "-4.7 %", "-7.8 %"};
         QTest::newRow("a rating far off the line")
             << "1;60|5;85|10;120|20;100" << 1.2341729060520592 << 168.62413245367028 << "1.23" << "0.9827" << 2
@@ -386,7 +386,8 @@ private slots:
         QTest::addColumn<QString>("Message");
         QTest::newRow("a test of more ampere-hours than any battery holds")
             << 100000.0 << 100000.0 << 2.0 << 60.0
-            << "the capacity of test 1 (I1 * t1) is 1e+10 Ah, out of range: capacities from 0.000001 to 1000000 Ah";
+            << "the capacity of test 1 (I1 * t1) is more than 1,000,000 Ah, out of range: capacities from 0.000001 to "
+               "1000000 Ah";
         // 5.001 A lasting longer than 5 A: the tests written down the wrong way round.
         QTest::newRow("currents a hair apart, the larger lasting longer")
             << 5.0 << 10.0 << 5.001 << 20.0
@@ -538,13 +539,13 @@ private slots:
         QTest::addColumn<double>("Capacity");
         QTest::addColumn<QString>("Message");
         QTest::newRow("200 kA") << 200000.0 << false << 0.0 << 100.0
-                                << "the load is 2e+05 A, out of range: currents from 0.000001 to 100000 A";
+                                << "the load is more than 100,000 A, out of range: currents from 0.000001 to 100000 A";
         QTest::newRow("10 MW at 0.1 V is 100 MA")
             << 1e7 << true << 0.1 << 100.0
-            << "the current of the load (P / U) is 1e+08 A, out of range: currents from 0.000001 to 100000 A";
+            << "the current of the load (P / U) is more than 100,000 A, out of range: currents from 0.000001 to 100000 A";
         QTest::newRow("a rating no battery has")
             << 8.0 << false << 0.0 << 0.000001
-            << "the current of the rating (C / H) is 5e-08 A, out of range: currents from 0.000001 to 100000 A";
+            << "the current of the rating (C / H) is 0.05 µA, out of range: currents from 0.000001 to 100000 A";
     }
     void LoadOutOfRangeFails()
     {
@@ -575,7 +576,7 @@ private slots:
         QTest::newRow("below") << 0.5 << true
                                << "the runtime is extrapolated: 0.5 A is 4 times below the lowest current measured, 2 A";
         QTest::newRow("above") << 12.5 << true
-                               << "the runtime is extrapolated: 12.5 A is 25 % above the highest current measured, 10 A";
+                               << "the runtime is extrapolated: 12.5 A is 25.0 % above the highest current measured, 10 A";
         QTest::newRow("within") << 8.0 << true << "";
         QTest::newRow("a typed n covers nothing") << 0.5 << false << "";
     }
@@ -691,10 +692,10 @@ private slots:
         QTest::addColumn<QString>("Refused");
         QTest::newRow("a load of 1e-300 A")
             << 0 << QList<double>{1.25, 20, 100, 1e-300}
-            << "Not plotted: the load 1e-300 A lies outside what a plot shows (1e-06 to 1e+09).";
+            << "Not plotted: the load 1e-300 A lies outside what a plot shows (0.000001 to 1000000000).";
         QTest::newRow("a rating of 1e308 hours")
             << 2 << QList<double>{1, 60, 1e308, 1e308 * 0.5}
-            << "Not plotted: the rating of 1e+308 h lies outside what a plot shows (1e-06 to 1e+09).";
+            << "Not plotted: the rating of 1e+308 h lies outside what a plot shows (0.000001 to 1000000000).";
         QTest::newRow("tests giving n = 3466")
             << 1 << QList<double>{10, 1, 9.99, std::exp(3466 * std::log(10 / 9.99))}
             << "Not plotted: n = 3466 lies outside a battery's range (0.5 to 5).";
