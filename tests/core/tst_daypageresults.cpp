@@ -134,7 +134,7 @@ private slots:
             Said = Said || QString::fromStdString(Note).startsWith(Why);
         QVERIFY(Said);
         QVERIFY(QString::fromStdString(Page.Results.Summary)
-                    .contains("100 % of the Ah is drawn below 9.3 A, the lowest current measured (down to 8 A, 1.16 times "
+                    .contains("100.0 % of the Ah is drawn below 9.3 A, the lowest current measured (down to 8 A, 1.16 times "
                               "below): the per-sample runtime is extrapolated."));
     }
 };

@@ -214,21 +214,21 @@ private slots:
         QTest::addColumn<QString>("EndVoltage");
         QTest::addColumn<QStringList>("Problems");
         QTest::newRow("one empty log") << QStringList{""} << true << ""
-                                       << QStringList{"log1.csv: the file is empty",
+                                       << QStringList{"log1.csv: the file is empty.",
                                                       "The log cannot be read, so there is no end voltage and no n."};
         QTest::newRow("two empty logs") << QStringList{"", ""} << true << ""
-                                        << QStringList{"log1.csv: the file is empty", "log2.csv: the file is empty",
+                                        << QStringList{"log1.csv: the file is empty.", "log2.csv: the file is empty.",
                                                        "No log can be read, so there is no end voltage and no n."};
         // a.csv is cut at its own 10 V; one log gives no n.
         QTest::newRow("an empty log beside a.csv") << QStringList{"", LogA} << false << "10"
-                                                   << QStringList{"log1.csv: the file is empty",
+                                                   << QStringList{"log1.csv: the file is empty.",
                                                                   "n needs two tests at least that reach the end "
                                                                   "voltage (two logs, or a file holding several "
                                                                   "discharges); 1 does."};
         // The kept own end of 10.5 V is the cut; the kept test alone gives no n.
         QTest::newRow("an empty log beside a kept one")
             << QStringList{"", "kept"} << false << ""
-            << QStringList{"log1.csv: the file is empty",
+            << QStringList{"log1.csv: the file is empty.",
                            "n needs two tests at least that reach the end voltage (two logs, or a file holding "
                            "several discharges); 1 does."};
     }

@@ -190,7 +190,7 @@ private slots:
             << QStringList{"-2.4 %", "+4.8 %", "+0.7 %", "-2.9 %"};
         // Two ratings: the line passes through both, and the first counts as the worst.
         QTest::newRow("two ratings, out of order")
-            << "20;100|5;85" << 1.1328012683522792 << 123.82949537725646 << "1.13" << "1" << 0
+            << "20;100|5;85" << 1.1328012683522792 << 123.82949537725646 << "1.13" << "1.0000" << 0
             << QStringList{"0.0 %", "0.0 %"};
         QTest::newRow("twenty ratings")
             << "1;50|2;62|3;68|4;72|5;75|6;77|8;80|10;83|12;84|15;86|20;90|24;91|30;93|36;94|48;96|60;98|72;99|100;"
