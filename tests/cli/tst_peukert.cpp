@@ -298,7 +298,7 @@ void TstPeukert::CsvFromFile()
     R = Run({"--csv", Dir.filePath(QStringLiteral("missing.csv"))});
     QCOMPARE(R.Status, 1);
     QCOMPARE(R.Out, QByteArray());
-    QVERIFY2(R.Err.startsWith("peukert: cannot open '"), R.Err.constData());
+    QVERIFY2(R.Err.startsWith("peukert: Cannot open '"), R.Err.constData());
 }
 
 void TstPeukert::CsvOpenQuoteDoesNotSwallowTheStream()
