@@ -28,8 +28,15 @@ public:
 [[noreturn]] void RaiseInvalidOp();
 [[noreturn]] void RaiseOverflow();
 
-// The text of the default error report: a message whose last character sorts
-// after "." gets a full stop, so "...value'" or "...!" are left alone.
+// Whether a message opens with a word that a sentence writes with a capital:
+// "the load", "a load", "line 3: ..."; not with a symbol, an option, a quote
+// or a name ("n is 0.4", "t1 '0' ...", "--load", "'x' ...", "data.csv: ...").
+bool OpensWithWord(std::string_view Message);
+
+// The text of the default error report, as the first page has always shown
+// its failures: a message whose last character sorts after "." gets a full
+// stop, so "...value'" or "...!" are left alone. Every other message a
+// person is shown is a sentence: MessageText (Platform/Message.h).
 std::string ReportText(std::string_view Message);
 
 } // namespace Voltmere

@@ -6,6 +6,7 @@
 
 #include "Common/Battery/BatteryFile.h"
 #include "Common/Battery/BatteryLaw.h"
+#include "Common/Text/Sentences.h"
 #include "Platform/Characters.h"
 #include "Platform/Failure.h"
 
@@ -32,7 +33,7 @@ std::string ModelsOfBattery(const TOptions& Options, const TBatteryDocument& Doc
                                     Models.Kept ? "the battery file's ratings, as kept in the battery file"
                                                 : "the battery file's ratings, refitted");
     for (const std::string& Note : Models.Notes)
-        Lines += "Note: " + Note + "\n";
+        Lines += "Note: " + CapitalSentence(Note) + "\n";
     return Lines;
 }
 

@@ -4,6 +4,7 @@
 #include "Options.h"
 
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,7 @@ void LeftRowsOut()
 
 void Complain(const std::string& Message)
 {
-    WriteError("peukert: " + Message + "\n");
+    WriteError("peukert: " + MessageText(Message) + "\n");
 }
 
 int FinishOutput(TOutput& Out, int Status)
@@ -52,7 +53,7 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
         // An empty message: the failure has been said already, where its
         // details were known (a profile's file, its bad rows named).
         if (*Failure.what() != '\0')
-            WriteError(ShortenQuoted(ReportText(Failure.what())) + "\n");
+            WriteError(ShortenQuoted(MessageText(Failure.what())) + "\n");
         return ExitFailure;
     }
     if (BeforeWriting && !BeforeWriting())
@@ -62,7 +63,7 @@ int EmitReport(const std::function<std::string()>& Report, const std::function<b
 
 int UsageError(const std::string& Message)
 {
-    WriteError("peukert: " + Message + "\n" + UsageText() + "Try 'peukert --help' for more.\n");
+    WriteError("peukert: " + MessageText(Message) + "\n" + UsageText() + "Try 'peukert --help' for more.\n");
     return ExitUsage;
 }
 

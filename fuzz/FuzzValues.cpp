@@ -178,9 +178,10 @@ void CheckReading(std::string_view Text, TQuantityKind Kind)
         return;
     }
     const std::string NotANumber = Quoted(Text) + "is not a number above zero";
+    const std::string Negative = Quoted(Text) + "is negative: " + RangeText(Kind);
     const std::string OutOfRange = Quoted(Text) + "is out of range: " + RangeText(Kind);
-    Check(Named.Problem == NotANumber || Named.Problem == OutOfRange,
-          "a value refused is named, and why: no number, or the range", Text, Named.Problem);
+    Check(Named.Problem == NotANumber || Named.Problem == Negative || Named.Problem == OutOfRange,
+          "a value refused is named, and why: no number, a negative one, or the range", Text, Named.Problem);
 }
 
 // A plain decimal: digits with at most one "." and 15 significant digits,

@@ -452,7 +452,7 @@ TFit FitRatings(std::span<const TRating> Ratings)
     Fit.Interval = Interval;
     MeasureResiduals(Fit, Logs, Line);
     if (Fit.RSquared < 0.99L)
-        Fit.Warnings.push_back("R^2 = " + QuantityText(Fit.RSquared, 4)
+        Fit.Warnings.push_back("R^2 = " + RSquaredText(Fit.RSquared)
                                + " lies below 0.99: one law does not describe these ratings closely");
     PairExponents(Ratings, Fit, Logs);
     return Fit;

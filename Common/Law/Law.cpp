@@ -217,7 +217,7 @@ void RequireConsistentPair(const TDischargeTest& First, const TDischargeTest& Se
     const TDischargeTest& Smaller = &Larger == &First ? Second : First;
     // Four significant digits: enough to tell currents a little apart, few
     // enough for 140 minutes as 2.333 h.
-    const auto Figure = [](long double Value) { return SignificantText(Value, 4); };
+    const auto Figure = [](long double Value) { return PlainSignificantText(Value, 4); };
     const auto Test = [&](const TDischargeTest& T) {
         return Figure(T.Amperes) + " A for " + Figure(T.Hours) + " h";
     };
@@ -283,8 +283,11 @@ std::vector<std::string> ExponentNotes(const TLaw& Law)
 
 std::string ExponentTwoDecimals(long double N)
 {
-    if (!(std::fabs(N) < LargestTwoDecimals))
+    // Beyond any battery's n, said as such rather than in exponent notation.
+    if (std::isnan(N))
         return SignificantText(N, 4);
+    if (!(std::fabs(N) < LargestTwoDecimals))
+        return N > 0 ? "more than 1,000,000" : "less than -1,000,000";
     return ScaledToStr(2, ExponentHundredths(N));
 }
 

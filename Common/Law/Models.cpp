@@ -33,7 +33,7 @@ std::string SmallFirst(std::string Text)
 
 std::string Amperes(long double Value)
 {
-    return FigureText(Value) + " A";
+    return FigureText(Value, "A");
 }
 
 std::string CoveredText(const TModelFits& Fits)
@@ -49,18 +49,18 @@ std::string WorstText(const std::vector<TFittedRating>& Ratings, std::size_t Wor
 
 std::string KineticFigures(const TKinetic& M)
 {
-    return "qmax = " + FigureText(M.MaxAh) + " Ah, c = " + QuantityText(M.C, 3) + ", k = " + QuantityText(M.K, 3)
+    return "qmax = " + FigureText(M.MaxAh, "Ah") + ", c = " + QuantityText(M.C, 3) + ", k = " + QuantityText(M.K, 3)
          + " /h";
 }
 
 std::string CeilingFigures(const TCeiling& M)
 {
-    return "Cm = " + FigureText(M.MaxAh) + " Ah, I0 = " + Amperes(M.KneeAmperes) + ", n = " + QuantityText(M.N, 3);
+    return "Cm = " + FigureText(M.MaxAh, "Ah") + ", I0 = " + Amperes(M.KneeAmperes) + ", n = " + QuantityText(M.N, 3);
 }
 
 std::string PeukertFigures(const TFit& Fit)
 {
-    return "n = " + ExponentTwoDecimals(Fit.Law.N) + ", " + FigureText(Fit.Law.Capacity) + " Ah at "
+    return "n = " + ExponentTwoDecimals(Fit.Law.N) + ", " + FigureText(Fit.Law.Capacity, "Ah") + " at "
          + GivenText(Fit.Law.Hours) + " h";
 }
 
@@ -327,7 +327,7 @@ std::string ModelsReport(const TModelFits& Fits, std::optional<long double> Load
                 Separator = ", ";
                 continue;
             }
-            Line += Separator + ModelName(Kind) + " " + FigureText(Hours) + " h";
+            Line += Separator + ModelName(Kind) + " " + FigureText(Hours, "h");
             if (Kind == TModelKind::Peukert)
                 PeukertHours = Hours;
             else if (PeukertHours)

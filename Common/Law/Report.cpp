@@ -11,17 +11,18 @@ namespace Voltmere {
 
 namespace {
 
-// The unrounded exponent inside a formula, so it reads as the one computed with.
+// The exponent inside a formula, so it reads as the one computed with: a
+// working value, which the law's line says.
 std::string Unrounded(long double N)
 {
-    return QuantityText(N, 4);
+    return WorkingExponentText(N);
 }
 
 std::string NotesLines(const std::vector<std::string>& Notes)
 {
     std::string Lines;
     for (const std::string& Note : Notes)
-        Lines += "Note: " + Sentence(Note) + "\n";
+        Lines += "Note: " + CapitalSentence(Note) + "\n";
     return Lines;
 }
 
@@ -38,13 +39,13 @@ std::string NotesLines(const TLaw& Law)
 std::string LawLine(const TLaw& Law)
 {
     return "Law: t = H * (C / (I * H))^n = " + GivenText(Law.Hours) + " * (" + FigureText(Law.Capacity) + " / (I * "
-         + GivenText(Law.Hours) + "))^" + Unrounded(Law.N) + '\n';
+         + GivenText(Law.Hours) + "))^" + Unrounded(Law.N) + " (n to four decimals, as worked with)\n";
 }
 
 std::string RatingLine(long double Hours, long double Capacity)
 {
     return GivenText(Hours) + " h, " + GivenText(Capacity) + " Ah, I = " + GivenText(Capacity) + " / " + GivenText(Hours) + " = "
-         + FigureText(Capacity / Hours) + " A\n";
+         + FigureText(Capacity / Hours, "A") + "\n";
 }
 
 // The two-rating formula with the numbers of one pair, shorter hours first:
@@ -88,7 +89,7 @@ std::string TestsReport(const TDischargeTest& First, const TDischargeTest& Secon
     Lines += "n = log(t2 / t1) / log(I1 / I2) = log(" + GivenText(Second.Hours) + " / " + GivenText(First.Hours) + ") / log("
            + GivenText(First.Amperes) + " / " + GivenText(Second.Amperes) + ") = " + N + '\n';
     Lines += "Rating of the second test: C = I2 * t2 = " + GivenText(Second.Amperes) + " * " + GivenText(Second.Hours) + " = "
-           + FigureText(Law.Capacity) + " Ah\n";
+           + FigureText(Law.Capacity, "Ah") + "\n";
     Lines += LawLine(Law);
     Lines += NotesLines(Law.N);
     return Lines;
@@ -106,10 +107,10 @@ std::string FitReport(const TFit& Fit, bool Explain, std::span<const std::string
     const TFittedRating& Worst = Fit.Ratings[Fit.Worst];
     const std::string WorstLine = "Worst rating: "
                                 + (Fit.Worst < Names.size() ? Names[Fit.Worst] + ", " : std::string()) + GivenText(Worst.Hours) + " h, " + GivenText(Worst.Capacity) + " Ah, "
-                                + SignedPercentText(Worst.ResidualPercent, 1) + " from the fitted " + FigureText(Worst.Fitted) + " Ah\n";
+                                + SignedPercentText(Worst.ResidualPercent, 1) + " from the fitted " + FigureText(Worst.Fitted, "Ah") + "\n";
     std::string Warnings;
     for (const std::string& Warning : Fit.Warnings)
-        Warnings += "Warning: " + Sentence(Warning) + "\n";
+        Warnings += "Warning: " + CapitalSentence(Warning) + "\n";
 
     const std::string Interval = IntervalText(Fit, Names.empty() ? "ratings" : "tests") + '\n';
 
@@ -118,7 +119,7 @@ std::string FitReport(const TFit& Fit, bool Explain, std::span<const std::string
         Lines += N + '\n';
         Lines += Interval;
         if (MoreThanTwo) {
-            Lines += "R^2 = " + QuantityText(Fit.RSquared, 4) + '\n';
+            Lines += "R^2 = " + RSquaredText(Fit.RSquared) + '\n';
             Lines += WorstLine;
         }
         return Lines + Warnings + NotesLines(Fit.Law.N);
@@ -137,14 +138,14 @@ std::string FitReport(const TFit& Fit, bool Explain, std::span<const std::string
     }
 
     Lines += "n = -slope of the least-squares line of log H on log I = " + N + '\n';
-    Lines += "SE of the slope = sqrt(SSE / (N - 2) / Sxx) = " + SignificantText(Fit.Interval->StandardError, 4)
+    Lines += "SE of the slope = sqrt(SSE / (N - 2) / Sxx) = " + PlainSignificantText(Fit.Interval->StandardError, 4)
            + ", t(97.5 %, " + CountText(Fit.Ratings.size() - 2) + ") = " + QuantityText(Fit.Interval->T, 3) + '\n';
     Lines += Interval;
-    Lines += "R^2 = " + QuantityText(Fit.RSquared, 4) + '\n';
+    Lines += "R^2 = " + RSquaredText(Fit.RSquared) + '\n';
     Lines += LawLine(Fit.Law);
     Lines += "Residuals (C / fitted - 1):\n";
     for (const TFittedRating& R : Fit.Ratings)
-        Lines += "  " + GivenText(R.Hours) + " h: " + GivenText(R.Capacity) + " Ah, fitted " + FigureText(R.Fitted) + " Ah, "
+        Lines += "  " + GivenText(R.Hours) + " h: " + GivenText(R.Capacity) + " Ah, fitted " + FigureText(R.Fitted, "Ah") + ", "
                + SignedPercentText(R.ResidualPercent, 1) + '\n';
     Lines += WorstLine;
     Lines += "Pairs in order of hours, n = (log H2 - log H1) / (log I1 - log I2):\n";
@@ -170,9 +171,9 @@ std::string ReserveReport(const TReserve& Reserve, bool Explain)
     const TDischargeTest Reserved = ReserveTest(Reserve), Rated = C20Test(Reserve);
     std::string Lines;
     Lines += "Reserve capacity: RC = " + GivenText(Reserve.Minutes) + " min at 25 A, a test of 25 A for RC / 60 = "
-           + FigureText(Reserved.Hours) + " h\n";
+           + FigureText(Reserved.Hours, "h") + "\n";
     Lines += "20-hour capacity: C20 = " + GivenText(Reserve.C20) + " Ah, a test of C20 / 20 = "
-           + FigureText(Rated.Amperes) + " A for 20 h\n";
+           + FigureText(Rated.Amperes, "A") + " for 20 h\n";
     Lines += "n = log(20 / (RC / 60)) / log(25 / (C20 / 20)) = log(20 / " + FigureText(Reserved.Hours) + ") / log(25 / "
            + FigureText(Rated.Amperes) + ") = " + N + '\n';
     Lines += LawLine(Law);
@@ -184,7 +185,7 @@ std::string CoveredText(const TLaw& Law)
 {
     if (!Law.Covers)
         return {};
-    return "measured from " + FigureText(Law.Covers->Lowest) + " A to " + FigureText(Law.Covers->Highest) + " A";
+    return "measured from " + FigureText(Law.Covers->Lowest, "A") + " to " + FigureText(Law.Covers->Highest, "A");
 }
 
 std::string IntervalText(const TLaw& Law, std::string_view Points)
@@ -208,7 +209,7 @@ std::string IntervalText(const TFit& Fit, std::string_view Points)
     const int Decimals = I.HalfWidth < 0.05L ? 3 : 2;
     const long double Scale = Decimals == 3 ? 1000 : 100;
     const auto Fixed = [&](long double Value) {
-        return std::fabs(Value) < 1e6L ? ScaledToStr(Decimals, RoundAway(Value * Scale)) : SignificantText(Value, 4);
+        return std::fabs(Value) < 1e6L ? ScaledToStr(Decimals, RoundAway(Value * Scale)) : FigureText(Value);
     };
     std::string Text = "95 % interval of n: " + Fixed(I.Low) + " to " + Fixed(I.High) + " (± " + Fixed(I.HalfWidth)
                      + ", " + CountText(I.Count) + " " + std::string(Points) + ")";
@@ -229,11 +230,11 @@ std::string ExtrapolationText(const TLaw& Law, long double Amperes, std::string_
     if (Beyond->Times >= 2)
         HowFar = QuantityText(Beyond->Times, Beyond->Times < 10 ? 1 : 0) + " times" + Side;
     else
-        HowFar = SignificantText((Beyond->Below ? 1 - 1 / Beyond->Times : Beyond->Times - 1) * 100, 2) + " %" + Side;
+        HowFar = PercentText((Beyond->Below ? 1 - 1 / Beyond->Times : Beyond->Times - 1) * 100) + Side;
     // A current named before its value stands between commas.
-    return std::string(What) + " is extrapolated: " + std::string(Current) + FigureText(Amperes)
-         + (Current.empty() ? " A is " : " A, is ") + HowFar
-         + (Beyond->Below ? " the lowest" : " the highest") + " current measured, " + FigureText(Beyond->Edge) + " A";
+    return std::string(What) + " is extrapolated: " + std::string(Current) + FigureText(Amperes, "A")
+         + (Current.empty() ? " is " : ", is ") + HowFar
+         + (Beyond->Below ? " the lowest" : " the highest") + " current measured, " + FigureText(Beyond->Edge, "A");
 }
 
 std::string ExponentReport(long double N, const TRating& Rating, bool Explain)
@@ -255,7 +256,7 @@ std::string WattsLines(long double Watts, long double Volts, bool Explain)
     const long double Amperes = CurrentFromWatts(Watts, Volts);
     if (!Explain)
         return {};
-    return "I = P / U = " + GivenText(Watts) + " W / " + GivenText(Volts) + " V = " + FigureText(Amperes) + " A\n";
+    return "I = P / U = " + GivenText(Watts) + " W / " + GivenText(Volts) + " V = " + FigureText(Amperes, "A") + "\n";
 }
 
 std::string LoadLines(const TLaw& Law, long double Amperes, bool Explain)
@@ -265,15 +266,15 @@ std::string LoadLines(const TLaw& Law, long double Amperes, bool Explain)
     if (std::isinf(Delivered))
         throw TFailure(MsgDeliveredTooLarge);
     const std::string Beyond = ExtrapolationText(Law, Amperes, "the runtime");
-    const std::string Note = Beyond.empty() ? std::string() : "Note: " + Sentence(Beyond) + '\n';
+    const std::string Note = Beyond.empty() ? std::string() : "Note: " + CapitalSentence(Beyond) + '\n';
     if (!Explain)
-        return "Runtime = " + FigureText(Hours) + " h\nCapacity delivered = " + FigureText(Delivered) + " Ah\n" + Note;
+        return "Runtime = " + FigureText(Hours, "h") + "\nCapacity delivered = " + FigureText(Delivered, "Ah") + "\n" + Note;
     const std::string I = FigureText(Amperes);
     std::string Lines;
     Lines += "Runtime = H * (C / (I * H))^n = " + GivenText(Law.Hours) + " * (" + FigureText(Law.Capacity) + " / (" + I + " * "
-           + GivenText(Law.Hours) + "))^" + Unrounded(Law.N) + " = " + FigureText(Hours) + " h\n";
+           + GivenText(Law.Hours) + "))^" + Unrounded(Law.N) + " = " + FigureText(Hours, "h") + "\n";
     // The runtime unrounded here, so the product reads as the one computed.
-    Lines += "Capacity delivered = I * t = " + I + " * " + SignificantText(Hours, 6) + " = " + FigureText(Delivered) + " Ah\n";
+    Lines += "Capacity delivered = I * t = " + I + " * " + PlainSignificantText(Hours, 6) + " = " + FigureText(Delivered, "Ah") + "\n";
     return Lines + Note;
 }
 
@@ -284,11 +285,11 @@ std::string RateLines(const TLaw& Law, long double Hours, bool Explain)
     // The rate's current is the capacity it gives over its hours.
     const std::string Beyond = ExtrapolationText(Law, CheckedDivide(Capacity, Hours),
                                                  "the capacity at " + GivenText(Hours) + " h", "its current, ");
-    const std::string Note = Beyond.empty() ? std::string() : "Note: " + Sentence(Beyond) + '\n';
+    const std::string Note = Beyond.empty() ? std::string() : "Note: " + CapitalSentence(Beyond) + '\n';
     if (!Explain || Hours == Law.Hours)
-        return Head + FigureText(Capacity) + " Ah\n" + Note;
+        return Head + FigureText(Capacity, "Ah") + "\n" + Note;
     return Head + "C * (H' / H)^(1 - 1/n) = " + FigureText(Law.Capacity) + " * (" + GivenText(Hours) + " / "
-         + GivenText(Law.Hours) + ")^(1 - 1/" + Unrounded(Law.N) + ") = " + FigureText(Capacity) + " Ah\n" + Note;
+         + GivenText(Law.Hours) + ")^(1 - 1/" + Unrounded(Law.N) + ") = " + FigureText(Capacity, "Ah") + "\n" + Note;
 }
 
 namespace {
@@ -312,14 +313,14 @@ std::string MonitorText(const TLaw& Law, const TMonitorSettings& Settings, bool 
     else if (Explain && Law.Hours != 20)
         Lines += "C * (20 / H)^(1 - 1/n) = " + FigureText(Law.Capacity) + " * (20 / " + GivenText(Law.Hours) + ")^(1 - 1/"
                + Unrounded(Law.N) + ") = ";
-    Lines += FigureText(Settings.C20) + " Ah";
+    Lines += FigureText(Settings.C20, "Ah");
     // The stated figure is what the monitor's manual asks for; the fitted
     // law's differs by the rating's residual, and the user may wonder why.
     if (Explain && Settings.C20Stated && FigureText(CapacityAt(Law, 20)) != FigureText(Settings.C20))
-        Lines += " (the fitted law gives " + FigureText(CapacityAt(Law, 20)) + " Ah)";
+        Lines += " (the fitted law gives " + FigureText(CapacityAt(Law, 20), "Ah") + ")";
     Lines += '\n';
     if (Settings.Clamped)
-        Lines += "Note: monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law) + " is set to " + N + ".\n";
+        Lines += "Note: Monitors take n from 1.00 to 1.50; " + ExponentTwoDecimals(Law) + " is set to " + N + ".\n";
     if (Differ) {
         constexpr std::size_t Listed = 5;
         std::string Capacities;

@@ -171,8 +171,8 @@ void TDischargeFinder::Begin(const TSample& S, double I)
             D.NotFromFull = "it follows discharge " + std::to_string(D.Number - 1)
                           + " with no charge in between: it did not start from full";
         else if (ChargedBefore < 0.95 * TakenBefore)
-            D.NotFromFull = "the charge before it put back " + FigureText(ChargedBefore) + " Ah of the "
-                          + FigureText(TakenBefore) + " Ah discharge " + std::to_string(D.Number - 1)
+            D.NotFromFull = "the charge before it put back " + FigureText(ChargedBefore, "Ah") + " of the "
+                          + FigureText(TakenBefore, "Ah") + " discharge " + std::to_string(D.Number - 1)
                           + " took out: it did not start from full";
     }
 

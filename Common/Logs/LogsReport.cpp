@@ -42,6 +42,16 @@ std::string Columns(const std::vector<std::vector<std::string>>& Rows)
 
 } // namespace
 
+std::string LogCellText(double Value)
+{
+    return FigureText(Value);
+}
+
+std::string LogVoltsCellText(double Volts)
+{
+    return QuantityText(Volts, 3);
+}
+
 TLogRowTexts LogRowTexts(const TLogTest& Test)
 {
     TLogRowTexts Texts;
@@ -55,15 +65,21 @@ TLogRowTexts LogRowTexts(const TLogTest& Test)
     }
     const TCutDischarge& C = Test.Cut;
     Texts.Kind = TestKindText(C.Kind);
-    Texts.Current = AmperesText(C.Amperes);
-    Texts.Hours = QuantityText(C.Hours, 3);
-    Texts.AmpHours = QuantityText(C.AmpHours, 2);
-    Texts.WattHours = QuantityText(C.WattHours, 1);
-    Texts.OwnEnd = VoltsText(Test.Log->Discharge.EndVolts);
-    Texts.Counter = Has(C.CounterDifference) ? SignedPercentText(C.CounterDifference, 1) : "-";
+    Texts.Current = LogCellText(C.Amperes);
+    Texts.Hours = LogCellText(C.Hours);
+    Texts.AmpHours = LogCellText(C.AmpHours);
+    Texts.WattHours = LogCellText(C.WattHours);
+    Texts.OwnEnd = LogVoltsCellText(Test.Log->Discharge.EndVolts);
+    if (Has(C.CounterDifference)) {
+        Texts.Counter = SignedPercentText(C.CounterDifference, 1);
+        if (Texts.Counter.ends_with(" %"))
+            Texts.Counter.resize(Texts.Counter.size() - 2);
+    } else {
+        Texts.Counter = "-";
+    }
     if (Has(C.Celsius))
-        Texts.Temperature = QuantityText(C.Celsius, 1) + " °C"
-                          + (Has(C.PeakCelsius) ? ", peak " + QuantityText(C.PeakCelsius, 1) + " °C" : std::string());
+        Texts.Temperature = FixedText(C.Celsius, 1)
+                          + (Has(C.PeakCelsius) ? ", peak " + FixedText(C.PeakCelsius, 1) : std::string());
     return Texts;
 }
 
@@ -87,9 +103,9 @@ std::string LogsTable(const TLogTests& Tests)
     for (const TLogTest& Test : Tests.Logs)
         AnyTemperature = AnyTemperature || !LogRowTexts(Test).Temperature.empty();
     std::vector<std::vector<std::string>> Rows;
-    Rows.push_back({"Log", "Layout", "Test", "Current", "Hours", "Ah", "Wh", "Own end", "Counter"});
+    Rows.push_back({std::begin(LogColumnNames), std::end(LogColumnNames)});
     if (AnyTemperature)
-        Rows.back().push_back("Temperature");
+        Rows.back().push_back(LogTemperatureColumnName);
     for (const TLogTest& Test : Tests.Logs) {
         const TLogRead& Log = *Test.Log;
         std::vector<std::string> Row{EchoText(Log.Name), Log.Layout.empty() ? "-" : Log.Layout};
@@ -97,7 +113,7 @@ std::string LogsTable(const TLogTests& Tests)
         if (Texts.LeftOut) {
             Row.push_back("left out");
             Row.insert(Row.end(), 4, "-");
-            Row.push_back(Log.Refusal.empty() ? VoltsText(Log.Discharge.EndVolts) : "-");
+            Row.push_back(Log.Refusal.empty() ? LogVoltsCellText(Log.Discharge.EndVolts) : "-");
         } else if (Texts.Refused) {
             Row.push_back("refused");
         } else {
@@ -138,7 +154,7 @@ std::string LogsWarnings(const TLogTests& Tests)
         for (const std::string& Warning : Test.Warnings)
             Lines += "Warning: " + EchoText(Test.Log->Name) + ": " + Sentence(Warning) + '\n';
     for (const std::string& Warning : Tests.Warnings)
-        Lines += "Warning: " + Sentence(Warning) + '\n';
+        Lines += "Warning: " + CapitalSentence(Warning) + '\n';
     return Lines;
 }
 

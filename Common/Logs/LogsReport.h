@@ -23,9 +23,22 @@ struct TLogRowTexts {
     bool Refused = false;
     bool LeftOut = false;
     std::string Kind, Current, Hours, AmpHours, WattHours, OwnEnd, Counter;
-    std::string Temperature; // "24.1 °C, peak 31.5 °C"; empty when the log has none
+    std::string Temperature; // "24.1, peak 31.5"; empty when the log has none
 };
 TLogRowTexts LogRowTexts(const TLogTest& Test);
+
+// A cell of the logs' table: bare, its unit in the column's name (the
+// current's column is "A", the hours' "h"), the figure as the rule for its
+// kind writes it. Volts to the millivolt, the rest as computed figures
+// ("8.33", "19.83", "1193.81").
+std::string LogCellText(double Value);
+std::string LogVoltsCellText(double Volts);
+// The names of the table's columns, each figure's its unit, as short as
+// the window's table needs them, and that of the temperature's when a log
+// has one.
+inline constexpr const char* LogColumnNames[] = {"Log", "Layout", "Test", "A", "h", "Ah", "Wh", "Own end V",
+                                                  "Counter %"};
+inline constexpr const char* LogTemperatureColumnName = "°C";
 
 // The table of the logs, each line ending in "\n"; refused logs say why,
 // as do those left out. Also when the logs give no n.

@@ -4,6 +4,7 @@
 #include "Common/Profiles/KineticReplay.h"
 #include "Common/Text/Sentences.h"
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 namespace Voltmere {
 
@@ -37,7 +38,7 @@ TDayPageResults SolveDayPage(const TDayPageInput& Input)
     if (!Page.Reading.Status.empty())
         Shown.push_back(Page.Reading.Status);
     for (const std::string& Line : Shown)
-        Page.Status += (Page.Status.empty() ? "" : "\n") + Line;
+        Page.Status += (Page.Status.empty() ? "" : "\n") + MessageText(Line);
     if (!Page.Reading.Bank || !Page.Status.empty())
         return Page;
     TBank Bank = *Page.Reading.Bank;
@@ -84,7 +85,7 @@ TDayPageResults SolveDayPage(const TDayPageInput& Input)
                                 Page.Reading.Ask);
         Page.Solved = true;
     } catch (const TFailure& Failure) {
-        Page.Status = Failure.what();
+        Page.Status = MessageText(Failure.what());
     }
     return Page;
 }

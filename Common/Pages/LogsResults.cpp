@@ -5,6 +5,7 @@
 #include "Common/Text/Quantity.h"
 #include "Platform/Characters.h"
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,13 +14,11 @@ namespace Voltmere {
 
 namespace {
 
-// A result as the battery file keeps it: the fewest digits that read back
-// as the same double, so a log read again gives the same texts.
+// A result as the battery file keeps it, without the arithmetic's noise,
+// so a log read again gives the same texts.
 std::string Kept(double Value)
 {
-    char Buffer[32];
-    const auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value).ptr;
-    return std::string(Buffer, End);
+    return StoredText(Value);
 }
 
 std::string Joined(const std::vector<std::string>& Lines)
@@ -33,12 +32,12 @@ std::string Joined(const std::vector<std::string>& Lines)
 // A kept figure written as a read log's is (LogRowTexts), so a log shows
 // the same whether its file is there or not; a kept text that is no
 // figure is shown as it is.
-std::string KeptFigure(const std::string& Text, int Decimals, const char* Unit)
+std::string KeptFigure(const std::string& Text, bool Volts = false)
 {
     const std::optional<long double> Value = ReadQuantity(Text);
     if (!Value)
-        return Text.empty() || *Unit == 0 ? Text : Text + " " + Unit;
-    return QuantityText(*Value, Decimals) + (*Unit == 0 ? "" : std::string(" ") + Unit);
+        return Text;
+    return Volts ? LogVoltsCellText(static_cast<double>(*Value)) : LogCellText(static_cast<double>(*Value));
 }
 
 // A log whose file was not found, from what the battery file kept.
@@ -50,11 +49,11 @@ TLogsRow MissingRow(const TLogsEntry& Entry)
     Row.Layout = R.Layout;
     Row.LayoutTip = R.Path + " was not found; its results are those the battery file kept";
     Row.Test = R.LeftOut.empty() ? "file not found" : "file not found, left out";
-    Row.Current = KeptFigure(R.Amperes, 3, "A");
-    Row.Hours = KeptFigure(R.Hours, 3, "");
-    Row.AmpHours = KeptFigure(R.AmpereHours, 2, "");
-    Row.WattHours = KeptFigure(R.WattHours, 1, "");
-    Row.OwnEnd = KeptFigure(R.EndVolts, 3, "V");
+    Row.Current = KeptFigure(R.Amperes);
+    Row.Hours = KeptFigure(R.Hours);
+    Row.AmpHours = KeptFigure(R.AmpereHours);
+    Row.WattHours = KeptFigure(R.WattHours);
+    Row.OwnEnd = KeptFigure(R.EndVolts, true);
     Row.Warnings = Joined(R.Warnings);
     return Row;
 }
@@ -83,7 +82,7 @@ TLogsRow ReadRow(const TLogsEntry& Entry, const TLogTest* Test)
         Row.Kept.Warnings = Test->Warnings;
         Row.Kept.LeftOut = Test->LeftOut;
         Row.Test = "left out";
-        Row.OwnEnd = VoltsText(Log.Discharge.EndVolts);
+        Row.OwnEnd = LogVoltsCellText(Log.Discharge.EndVolts);
         Row.Warnings = Joined(Test->Warnings);
         return Row;
     }
@@ -187,7 +186,7 @@ bool ChooseEndVolts(const TLogsPageInput& Input, TCounting& Counting, TLogsResul
     if (!Input.EndVoltage.empty())
         Results.EndVoltageProblem = Reading.Problem;
     if (!Results.EndVoltageProblem.empty())
-        Results.Problems.push_back(Results.EndVoltageProblem);
+        Results.Problems.push_back(MessageText(Results.EndVoltageProblem));
     if (!Reading.Value)
         return false;
     Counting.Settings.EndVolts = static_cast<double>(*Reading.Value);
@@ -233,10 +232,10 @@ void ShowLaw(const TLogsPageInput& Input, const TCounting& Counting, TLogsResult
         return;
     Results.Warnings = std::string(Trimmed(LogsWarnings(Tests), " \t\n"));
     Results.N = ExponentTwoDecimals(Tests.Law->N);
-    Results.RSquared = Tests.Fit ? QuantityText(Tests.Fit->RSquared, 4) : std::string();
+    Results.RSquared = Tests.Fit ? RSquaredText(Tests.Fit->RSquared) : std::string();
     Results.Interval = Tests.Fit ? IntervalText(*Tests.Fit, "tests") : IntervalText(*Tests.Law, "tests");
     Results.Summary = LogsReport(Tests, TLawUses{}, true);
-    Results.FoundN = QuantityText(Tests.Law->N, 4);
+    Results.FoundN = ExponentTwoDecimals(*Tests.Law);
 }
 
 } // namespace
@@ -252,7 +251,7 @@ TLogsResults LogsResults(const TLogsPageInput& Input)
     std::vector<TColumn> Map;
     Results.ColumnsProblem = ReadColumnsText(Input.Columns, Map);
     if (!Results.ColumnsProblem.empty())
-        Results.Problems.push_back(Results.ColumnsProblem);
+        Results.Problems.push_back(MessageText(Results.ColumnsProblem));
 
     Results.Tests = CompareLogs(Counting.Used, Counting.Settings);
     Results.EveryLogRefused = EveryLogRefused(Counting);
@@ -261,7 +260,8 @@ TLogsResults LogsResults(const TLogsPageInput& Input)
                                  ? QuantityText(Results.Tests.EndVolts, 3)
                                  : std::string();
     ShowRows(Input, Counting, &Results.Tests, Results);
-    Results.Problems.insert(Results.Problems.end(), Results.Tests.Refusals.begin(), Results.Tests.Refusals.end());
+    for (const std::string& Refusal : Results.Tests.Refusals)
+        Results.Problems.push_back(MessageText(Refusal));
     const std::size_t Counted = Counting.Counted();
     if (Results.EveryLogRefused) {
         // The refusals above say why; an end voltage or a count of logs
@@ -271,7 +271,7 @@ TLogsResults LogsResults(const TLogsPageInput& Input)
                                                     : "No log can be read, so there is no end voltage and no n.");
     } else {
         if (!Results.Tests.Law && Counted >= 2 && !Results.Tests.Failure.empty())
-            Results.Problems.push_back(ReportText(Results.Tests.Failure));
+            Results.Problems.push_back(MessageText(Results.Tests.Failure));
         if (!Input.Entries.empty() && Counted < 2 && !Input.Reading)
             Results.Problems.push_back("Add two logs at least, at different currents.");
     }

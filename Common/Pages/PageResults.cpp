@@ -14,11 +14,12 @@ namespace Voltmere {
 
 namespace {
 
-// Hours, amperes and ampere-hours to four significant digits, so a runtime
-// of minutes or of years keeps its digits.
+// Hours, amperes and ampere-hours as every computed figure is written: two
+// decimals, three digits below 0.1 so a runtime of minutes keeps its
+// digits, and one beyond any battery said as such.
 std::string Amount(long double Value, std::string_view Unit)
 {
-    return SignificantText(Value, 4) + " " + std::string(Unit);
+    return FigureText(Value, Unit);
 }
 
 // A residual as the summary writes it, "+1.3 %", "-0.4 %".
@@ -29,7 +30,7 @@ std::string SignedPercent(long double Percent)
 
 std::string NoteLine(const std::string& Note)
 {
-    return "Note: " + Sentence(Note) + "\n";
+    return "Note: " + CapitalSentence(Note) + "\n";
 }
 
 } // namespace
@@ -102,7 +103,7 @@ TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings, TDatasheetVie
     TDatasheetResults R;
     R.Fit = FitRatings(Ratings);
     R.N = ExponentTwoDecimals(R.Fit.Law.N);
-    R.RSquared = QuantityText(R.Fit.RSquared, 4);
+    R.RSquared = RSquaredText(R.Fit.RSquared);
     R.Interval = IntervalText(R.Fit);
     for (const TFittedRating& Rating : R.Fit.Ratings)
         R.Residuals.push_back(SignedPercent(Rating.ResidualPercent));
@@ -113,11 +114,11 @@ TDatasheetResults SolveDatasheet(std::span<const TRating> Ratings, TDatasheetVie
             R.Pairs.push_back("and " + std::to_string(R.Fit.Pairs.size() - R.Pairs.size()) + " more");
             break;
         }
-        std::string Line = SignificantText(Pair.FromHours) + " h to " + SignificantText(Pair.ToHours) + " h";
+        std::string Line = GivenText(Pair.FromHours) + " h to " + GivenText(Pair.ToHours) + " h";
         for (const auto& [Count, Hours] :
              {std::pair{Pair.FromCount, Pair.FromHours}, std::pair{Pair.ToCount, Pair.ToHours}})
             if (Count > 1)
-                Line += " (" + CountText(Count) + " ratings at " + SignificantText(Hours) + " h)";
+                Line += " (" + CountText(Count) + " ratings at " + GivenText(Hours) + " h)";
         Line += Pair.N ? ": n = " + ExponentTwoDecimals(*Pair.N) : std::string(": no exponent");
         if (Pair.FarFromFit)
             Line += ", far from the fit";

@@ -49,14 +49,14 @@ bool Plottable(long double Value)
 
 std::string Outside(const std::string& What, long double Value, const char* Unit)
 {
-    return "Not plotted: " + What + " " + SignificantText(Value, 4) + " " + Unit
-         + " lies outside what a plot shows (" + SignificantText(PlotLowest, 1) + " to "
-         + SignificantText(PlotHighest, 1) + ").";
+    return "Not plotted: " + What + " " + PlainSignificantText(Value, 4) + " " + Unit
+         + " lies outside what a plot shows (" + PlainSignificantText(PlotLowest, 1) + " to "
+         + PlainSignificantText(PlotHighest, 1) + ").";
 }
 
 std::string ExponentOutside(long double N)
 {
-    return "Not plotted: n = " + SignificantText(N, 4) + " lies outside a battery's range ("
+    return "Not plotted: n = " + PlainSignificantText(N, 4) + " lies outside a battery's range ("
          + QuantityText(PlotLowestN, 1) + " to " + QuantityText(PlotHighestN, 1) + ").";
 }
 

@@ -200,20 +200,20 @@ TDayResults SolveDay(const TProfile& Profile, const TProfileSource& Source, cons
     D.Linear = Other(R.Linear);
     if (R.Kinetic)
         D.Kinetic = Other(*R.Kinetic);
-    D.MeanAmperes = FigureText(R.MeanAmperes) + " A";
+    D.MeanAmperes = FigureText(R.MeanAmperes, "A");
     if (Answers.Size) {
         const TBankSize& S = *Answers.Size;
         if (S.Worst)
             D.WorstDays = WorstDaysText(*S.Worst, S.Days) + ".";
-        D.C20PerSample = FigureText(S.PerSample) + " Ah";
-        D.C20MeanCurrent = FigureText(S.MeanCurrent) + " Ah";
-        D.C20Linear = FigureText(S.Linear) + " Ah";
+        D.C20PerSample = FigureText(S.PerSample, "Ah");
+        D.C20MeanCurrent = FigureText(S.MeanCurrent, "Ah");
+        D.C20Linear = FigureText(S.Linear, "Ah");
         if (S.PerSample > 0) {
             D.C20MeanCurrent += ", " + DistanceText(S.MeanCurrent, S.PerSample);
             D.C20Linear += ", " + DistanceText(S.Linear, S.PerSample);
         }
         if (S.Kinetic) {
-            D.C20Kinetic = FigureText(*S.Kinetic) + " Ah";
+            D.C20Kinetic = FigureText(*S.Kinetic, "Ah");
             if (S.PerSample > 0)
                 D.C20Kinetic += ", " + DistanceText(*S.Kinetic, S.PerSample);
         }

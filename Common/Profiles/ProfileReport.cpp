@@ -51,7 +51,7 @@ bool Above(long double Amperes, const TCurrentRange& Range)
 // "37.89 Ah at 5 h (15.16 A)": a capacity with the rate it holds at.
 std::string CapacityAtRate(long double AmpereHours, long double Hours, long double Amperes)
 {
-    return FigureText(AmpereHours) + " Ah at " + GivenText(Hours) + " h (" + FigureText(Amperes) + " A)";
+    return FigureText(AmpereHours, "Ah") + " at " + GivenText(Hours) + " h (" + FigureText(Amperes, "A") + ")";
 }
 
 // The steps --explain shows before the runtimes: the profile read, its
@@ -69,8 +69,8 @@ std::string ProfileSteps(const TProfileSource& Source, const TProfile& Profile, 
         Lines += "  " + Line + "\n";
     if (Profile.Unit == TProfileUnit::Watts)
         Lines += "Currents = P / U at " + GivenText(Bank.Volts) + " V\n";
-    Lines += "Mean current = " + FigureText(R.MeanAmperes) + " A, peak " + FigureText(R.PeakAmperes) + " A, "
-           + FigureText(R.DrawnAh) + " Ah a period\n";
+    Lines += "Mean current = " + FigureText(R.MeanAmperes, "A") + ", peak " + FigureText(R.PeakAmperes, "A") + ", "
+           + FigureText(R.DrawnAh, "Ah") + " a period\n";
     if (Bank.Temperature) {
         const TTemperature& T = *Bank.Temperature;
         Lines += "Temperature factor = ";
@@ -92,18 +92,18 @@ std::string ProfileSteps(const TProfileSource& Source, const TProfile& Profile, 
     Lines += " = C * depth * temperature = " + FigureText(Law.Capacity) + " * " + ShareText(Depth) + " * "
            + ShareText(R.Factor) + " = " + CapacityAtRate(R.UsableAh, Law.Hours, R.RatingAmperes);
     if (Law.Hours != 20)
-        Lines += "; " + FigureText(R.C20 * Depth * R.Factor) + " Ah at 20 h";
+        Lines += "; " + FigureText(R.C20 * Depth * R.Factor, "Ah") + " at 20 h";
     if (R.MeanAmperes > 0) {
         const long double Hours = Runtime(Law, R.MeanAmperes);
         if (std::isfinite(static_cast<double>(Hours)))
-            Lines += "; " + FigureText(R.MeanAmperes * Hours * Depth * R.Factor) + " Ah at the profile's mean current of "
-                   + FigureText(R.MeanAmperes) + " A";
+            Lines += "; " + FigureText(R.MeanAmperes * Hours * Depth * R.Factor, "Ah")
+                   + " at the profile's mean current of " + FigureText(R.MeanAmperes, "A");
     }
     Lines += "\n";
     Lines += "Rating current I_H = C / H = " + FigureText(Law.Capacity) + " / " + GivenText(Law.Hours) + " = "
-           + FigureText(R.RatingAmperes) + " A\n";
-    Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + FigureText(R.CountedAh)
-           + " Ah a period, counted until " + FigureText(R.UsableAh) + " Ah at " + GivenText(Law.Hours) + " h\n";
+           + FigureText(R.RatingAmperes, "A") + "\n";
+    Lines += "Per sample: each sample's I counts as I * (I / I_H)^(n - 1): " + FigureText(R.CountedAh, "Ah")
+           + " a period, counted until " + FigureText(R.UsableAh, "Ah") + " at " + GivenText(Law.Hours) + " h\n";
     return Lines;
 }
 
@@ -118,9 +118,9 @@ std::string LawAssumptionNote(const TProfileRuntimes& R)
     if (!PerSample.Forever && !Linear.Forever && Linear.Hours > 0 && PerSample.Hours >= 1.1L * Linear.Hours)
         return "Note: Peukert's law is made for a constant current at one temperature, and its capacity grows "
                "without end as the current falls: at this load's small currents it gives "
-               + TimesText(PerSample.Hours / Linear.Hours) + " the linear runtime (" + FigureText(PerSample.Hours)
-               + " h against " + FigureText(Linear.Hours)
-               + " h), so here the per-sample runtime is not the cautious one: the linear runtime is.";
+               + TimesText(PerSample.Hours / Linear.Hours) + " the linear runtime (" + FigureText(PerSample.Hours, "h")
+               + " against " + FigureText(Linear.Hours, "h")
+               + "), so here the per-sample runtime is not the cautious one: the linear runtime is.";
     return "Note: Peukert's law is made for a constant current at one temperature; where the load varies the "
            "three methods part, and a battery rested between loads gives back part of what a heavy load left "
            "behind, so it may last longer than the per-sample runtime.";
@@ -134,29 +134,29 @@ std::vector<std::string> ExtrapolationNotes(const TProfileRuntimes& R)
     const TCurrentRange& Range = *R.Covers;
     std::string Drawn;
     if (R.ShareBelow > 0)
-        Drawn = AhShareText(R.ShareBelow) + " of the Ah is drawn below " + FigureText(Range.Lowest)
-              + " A, the lowest current measured (down to " + FigureText(R.LeastAmperes) + " A, "
+        Drawn = AhShareText(R.ShareBelow) + " of the Ah is drawn below " + FigureText(Range.Lowest, "A")
+              + ", the lowest current measured (down to " + FigureText(R.LeastAmperes, "A") + ", "
               + TimesText(Range.Lowest / R.LeastAmperes) + " below)";
     if (R.ShareAbove > 0)
         Drawn += (Drawn.empty() ? AhShareText(R.ShareAbove) + " of the Ah is drawn" : "; " + AhShareText(R.ShareAbove))
-               + " above " + FigureText(Range.Highest) + " A, the highest current measured (up to "
-               + FigureText(R.PeakAmperes) + " A, " + TimesText(R.PeakAmperes / Range.Highest) + " above)";
+               + " above " + FigureText(Range.Highest, "A") + ", the highest current measured (up to "
+               + FigureText(R.PeakAmperes, "A") + ", " + TimesText(R.PeakAmperes / Range.Highest) + " above)";
     if (!Drawn.empty())
         Notes.push_back(Drawn + ": the per-sample runtime is extrapolated.");
     if (R.MeanAmperes > 0 && Below(R.MeanAmperes, Range))
-        Notes.push_back("The mean current of " + FigureText(R.MeanAmperes) + " A is "
-                        + TimesText(Range.Lowest / R.MeanAmperes) + " below " + FigureText(Range.Lowest)
-                        + " A, the lowest current measured: the runtime through the mean current is extrapolated.");
+        Notes.push_back("The mean current of " + FigureText(R.MeanAmperes, "A") + " is "
+                        + TimesText(Range.Lowest / R.MeanAmperes) + " below " + FigureText(Range.Lowest, "A")
+                        + ", the lowest current measured: the runtime through the mean current is extrapolated.");
     else if (Above(R.MeanAmperes, Range))
-        Notes.push_back("The mean current of " + FigureText(R.MeanAmperes) + " A is "
-                        + TimesText(R.MeanAmperes / Range.Highest) + " above " + FigureText(Range.Highest)
-                        + " A, the highest current measured: the runtime through the mean current is extrapolated.");
+        Notes.push_back("The mean current of " + FigureText(R.MeanAmperes, "A") + " is "
+                        + TimesText(R.MeanAmperes / Range.Highest) + " above " + FigureText(Range.Highest, "A")
+                        + ", the highest current measured: the runtime through the mean current is extrapolated.");
     return Notes;
 }
 
 std::string KineticMethodText(const TKinetic& Model)
 {
-    return "qmax = " + FigureText(Model.MaxAh) + " Ah, c = " + QuantityText(Model.C, 4)
+    return "qmax = " + FigureText(Model.MaxAh, "Ah") + ", c = " + QuantityText(Model.C, 4)
          + ", k = " + QuantityText(Model.K, 4) + " /h";
 }
 
@@ -186,7 +186,7 @@ std::string RuntimeText(const TRuntime& Runtime, bool Days)
 {
     if (Runtime.Forever)
         return "for ever";
-    std::string Text = FigureText(Runtime.Hours) + " h";
+    std::string Text = FigureText(Runtime.Hours, "h");
     if (Days)
         Text += " = " + FigureText(Runtime.Hours / 24) + " days";
     return Text;
@@ -257,14 +257,14 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
     if (Explain && !R.MeanCurrent.Forever)
         Lines += " = depth * temperature * H * (C / (I * H))^n = " + ShareText(Depth) + " * " + ShareText(R.Factor)
                + " * " + GivenText(Law.Hours) + " * (" + FigureText(Law.Capacity) + " / (" + FigureText(R.MeanAmperes) + " * "
-               + GivenText(Law.Hours) + "))^" + QuantityText(Law.N, 4);
+               + GivenText(Law.Hours) + "))^" + WorkingExponentText(Law.N);
     else
-        Lines += " of " + FigureText(R.MeanAmperes) + " A";
+        Lines += " of " + FigureText(R.MeanAmperes, "A");
     Lines += " = " + RuntimeText(R.MeanCurrent) + Distance(R.MeanCurrent) + "\n";
     Lines += "Runtime linear, without the law";
     if (Explain)
         Lines += ", until C20 * depth * temperature = " + FigureText(R.C20) + " * " + ShareText(Depth) + " * "
-               + ShareText(R.Factor) + " = " + FigureText(R.C20 * Depth * R.Factor) + " Ah are drawn";
+               + ShareText(R.Factor) + " = " + FigureText(R.C20 * Depth * R.Factor, "Ah") + " are drawn";
     Lines += " = " + RuntimeText(R.Linear) + Distance(R.Linear) + "\n";
     if (R.Kinetic) {
         Lines += "Runtime by the kinetic model";
@@ -272,7 +272,7 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
             Lines += " (" + KineticMethodText(*Bank.Kinetic) + "), replayed step by step until the "
                      "available tank is empty or depth * temperature * qmax = " + ShareText(Depth) + " * "
                    + ShareText(R.Factor) + " * " + FigureText(Bank.Kinetic->MaxAh) + " = "
-                   + FigureText(Depth * R.Factor * Bank.Kinetic->MaxAh) + " Ah is drawn";
+                   + FigureText(Depth * R.Factor * Bank.Kinetic->MaxAh, "Ah") + " is drawn";
         Lines += " = " + RuntimeText(*R.Kinetic) + Distance(*R.Kinetic) + "\n";
     }
 
@@ -285,11 +285,11 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
         if (Explain)
             Lines += "C20 needed: per sample, C20 = 20 * (sum of I^n * dt over the days / (depth * temperature "
                      "* 20 h))^(1/n)\n";
-        Lines += "C20 needed" + For + " = " + FigureText(S.PerSample) + " Ah\n";
-        Lines += "C20 needed through the mean current = " + FigureText(S.MeanCurrent) + " Ah";
+        Lines += "C20 needed" + For + " = " + FigureText(S.PerSample, "Ah") + "\n";
+        Lines += "C20 needed through the mean current = " + FigureText(S.MeanCurrent, "Ah");
         if (S.PerSample > 0)
             Lines += ", " + DistanceText(S.MeanCurrent, S.PerSample);
-        Lines += "\nC20 needed linear, without the law = " + FigureText(S.Linear) + " Ah";
+        Lines += "\nC20 needed linear, without the law = " + FigureText(S.Linear, "Ah");
         if (S.PerSample > 0)
             Lines += ", " + DistanceText(S.Linear, S.PerSample);
         Lines += "\n";
@@ -297,7 +297,7 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
             if (Explain)
                 Lines += "C20 needed by the kinetic model: qmax scaled until the replay lasts the days; C20 is the "
                          "scaled model's capacity at 20 h\n";
-            Lines += "C20 needed by the kinetic model = " + FigureText(*S.Kinetic) + " Ah";
+            Lines += "C20 needed by the kinetic model = " + FigureText(*S.Kinetic, "Ah");
             if (S.PerSample > 0)
                 Lines += ", " + DistanceText(*S.Kinetic, S.PerSample);
             Lines += "\n";
@@ -323,7 +323,7 @@ std::string ProfileReport(const TProfileSource& Source, const TProfile& Profile,
         Lines += "Note: " + CapitalSentence(Note) + "\n";
     Lines += LawAssumptionNote(R) + "\n";
     for (const std::string& Note : ExtrapolationNotes(R))
-        Lines += "Note: " + Note + "\n";
+        Lines += "Note: " + CapitalSentence(Note) + "\n";
     return Lines;
 }
 

@@ -129,7 +129,7 @@ TRuntime RunOut(const TProfile& Profile, double N, double PeriodSum, double Peri
 void CheckLaw(const TLaw& Law)
 {
     if (!(Law.N > 0))
-        throw TFailure("n is " + QuantityText(Law.N, 4) + "; a load profile needs an n above zero");
+        throw TFailure("n is " + ExponentTwoDecimals(Law.N) + "; a load profile needs an n above zero");
     if (!(Law.Hours > 0) || !(Law.Capacity > 0))
         RaiseInvalidOp();
 }

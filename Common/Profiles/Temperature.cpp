@@ -241,7 +241,7 @@ std::string CoefficientLines(const std::vector<TTemperaturePoint>& Table, long d
                + GivenText(Usual.WorstCelsius) + " °C\n";
     }
     if (Fit.Steeper)
-        Lines += "Note: the table falls faster than " + QuantityText(MonitorCoefficientHighest, 2)
+        Lines += "Note: The table falls faster than " + QuantityText(MonitorCoefficientHighest, 2)
                + " %/°C, the most a monitor takes.\n";
     return Lines;
 }

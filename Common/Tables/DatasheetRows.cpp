@@ -1,6 +1,8 @@
 #include "Common/Tables/DatasheetRows.h"
 
 #include "Platform/Characters.h"
+#include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 namespace Voltmere {
 
@@ -43,7 +45,7 @@ TDatasheetReading ReadDatasheet(std::span<const TRatingTexts> Rows)
         D.Capacity.push_back(std::move(Capacity));
     }
     if (!FirstProblem.empty()) {
-        D.Status = FirstProblem;
+        D.Status = MessageText(FirstProblem);
         D.StatusIsProblem = true;
     } else if (D.Ratings.size() < 2)
         D.Status = "Type two ratings at least: the hours and the Ah of each.";

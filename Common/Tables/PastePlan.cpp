@@ -68,7 +68,13 @@ void PlanRows(const TPastedTable& Pasted, std::size_t Width, std::size_t Left,
         for (std::size_t I = 0; I < Row.Cells.size(); ++I) {
             const std::optional<std::string> Number = PastedNumber(Row.Cells[I], Left + I);
             if (!Number) {
-                Problem(Line + ": " + QuotedText(Row.Cells[I]) + " is not a number of " + ColumnName(Left + I));
+                // A negative number is one, and is called so, with the range it missed.
+                const TQuantityKind Kind = Left + I == 0 ? TQuantityKind::Hours : TQuantityKind::AmpereHours;
+                const std::optional<long double> Signed = ReadSignedQuantity(Row.Cells[I], Kind);
+                if (Signed && *Signed < 0)
+                    Problem(Line + ": " + QuotedText(Row.Cells[I]) + " is negative: " + RangeText(Kind));
+                else
+                    Problem(Line + ": " + QuotedText(Row.Cells[I]) + " is not a number of " + ColumnName(Left + I));
                 break;
             }
             Numbers.push_back(*Number);

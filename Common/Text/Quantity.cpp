@@ -115,7 +115,7 @@ bool HasNumberSyntax(std::string_view Text, char Separator)
     return I == Text.size();
 }
 
-enum class TFault { None, NotAboveZero, OutOfRange };
+enum class TFault { None, NotAboveZero, Negative, OutOfRange };
 
 struct TRead {
     long double Value = 0;
@@ -148,12 +148,16 @@ TRead ReadByKind(std::string_view Text, TQuantityKind Kind)
         // out of range, not a text that is no number.
         const bool LooksLikeNumber = HasNumberSyntax(Number, '.') || HasNumberSyntax(Number, ',');
         const bool Negative = Trimmed(Number, " ").starts_with('-');
-        Read.Fault = LooksLikeNumber && !Negative ? TFault::OutOfRange : TFault::NotAboveZero;
+        Read.Fault = !LooksLikeNumber ? TFault::NotAboveZero : Negative ? TFault::Negative : TFault::OutOfRange;
         return Read;
     }
     const bool Zero = Converted.Exact && Converted.Digits == 0;
-    if (Zero || Converted.Negative) {
+    if (Zero) {
         Read.Fault = TFault::NotAboveZero;
+        return Read;
+    }
+    if (Converted.Negative) {
+        Read.Fault = TFault::Negative;
         return Read;
     }
     // Above zero as written: one that the extended range rounds to zero
@@ -193,6 +197,9 @@ TQuantityReading ReadQuantity(std::string_view Name, std::string_view Text, TQua
     case TFault::NotAboveZero:
         Reading.Problem = Quoted + "is not a number above zero";
         break;
+    case TFault::Negative:
+        Reading.Problem = Quoted + "is negative: " + RangeText(Kind);
+        break;
     case TFault::OutOfRange:
         Reading.Problem = Quoted + "is out of range: " + RangeText(Kind);
         break;
@@ -229,6 +236,8 @@ std::string ReadInRange(std::string_view Name, std::string_view Text, const TVal
     double Read = 0;
     if (!ReadCellNumber(Text, '.', Read))
         return std::string(Name) + " " + QuotedText(Text) + " is not a number";
+    if (Read < 0 && Range.Low >= 0)
+        return std::string(Name) + " " + QuotedText(Text) + " is negative: " + RangeText(Range);
     if (!InRange(Range, Read))
         return std::string(Name) + " " + QuotedText(Text) + " is out of range: " + RangeText(Range);
     Value = Read;

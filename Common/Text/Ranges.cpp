@@ -52,10 +52,13 @@ std::string RangeText(TQuantityKind Kind)
 std::string ValueWithUnit(long double Value, TQuantityKind Kind)
 {
     const std::string_view Unit = RangeOf(Kind).Unit;
-    std::string Text = SignificantText(Value, 4);
+    // A computed figure as a person reads it: prefixed when tiny, said to be
+    // beyond any battery when it is; an exponent with four digits.
     if (!Unit.empty())
-        Text += " " + std::string(Unit);
-    return Text;
+        return FigureText(Value, Unit);
+    if (std::fabs(Value) < 1e6L)
+        return PlainSignificantText(Value, 4);
+    return Value > 0 ? "more than 1,000,000" : "less than -1,000,000";
 }
 
 std::string DerivedOutOfRange(std::string_view What, long double Value, TQuantityKind Kind)

@@ -47,11 +47,12 @@ bool InRangeWithinRounding(TQuantityKind Kind, long double Value);
 // "capacities from 0.000001 to 1000000 Ah", "exponents from 0.5 to 5".
 std::string RangeText(TQuantityKind Kind);
 
-// A value with its unit as a message quotes a computed one: "5e-08 A", "3466".
+// A value with its unit as a message quotes a computed one: "0.05 µA",
+// "more than 1,000,000 Ah", "3466".
 std::string ValueWithUnit(long double Value, TQuantityKind Kind);
 
 // Why a computed value is refused: "the current of rating 2 (C2 / H2) is
-// 5e-08 A, out of range: currents from 0.000001 to 100000 A". What names it.
+// 0.05 µA, out of range: currents from 0.000001 to 100000 A". What names it.
 std::string DerivedOutOfRange(std::string_view What, long double Value, TQuantityKind Kind);
 
 // A value with a range of its own rather than its kind's: a bank's depth

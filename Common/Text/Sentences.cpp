@@ -1,5 +1,7 @@
 #include "Common/Text/Sentences.h"
 
+#include "Platform/Failure.h"
+
 #include <cstdio>
 
 namespace Voltmere {
@@ -126,7 +128,7 @@ std::string Sentence(std::string_view Clause)
 std::string CapitalSentence(std::string_view Clause)
 {
     std::string Text = Sentence(Clause);
-    if (!Text.empty() && Text[0] >= 'a' && Text[0] <= 'z')
+    if (OpensWithWord(Text))
         Text[0] = static_cast<char>(Text[0] - 'a' + 'A');
     return Text;
 }

@@ -36,8 +36,9 @@ std::string DoubleQuoted(std::string_view Name);
 // A clause as a sentence: ending in one "." (none added after one), for a
 // clause that follows "Warning: NAME: " and keeps its small letter.
 std::string Sentence(std::string_view Clause);
-// The same with its first letter a capital, for a note that stands alone
-// ("Note: The profile charges ...").
+// The same with its first word's capital, for a note or a warning that
+// stands alone ("Note: The profile charges ..."); a symbol or a name that
+// opens it keeps its letters ("Note: n lies outside ...", OpensWithWord).
 std::string CapitalSentence(std::string_view Clause);
 
 } // namespace Voltmere

@@ -39,6 +39,12 @@
 
 namespace {
 
+// A cell's problem as its tooltip says it: a sentence, as the page's.
+QString Said(const std::string& Problem)
+{
+    return Problem.empty() ? QString() : QString::fromStdString(Voltmere::MessageText(Problem));
+}
+
 constexpr int StartRows = 4;
 
 // What a spreadsheet puts on a drag, the richest first.
@@ -509,7 +515,7 @@ void TDatasheetPage::Recompute()
 
     std::vector<std::array<QString, 2>> Marks(static_cast<std::size_t>(RowCount));
     for (std::size_t Row = 0; Row < Marks.size(); ++Row)
-        Marks[Row] = {ToQString(Reading.Hours[Row].Problem), ToQString(Reading.Capacity[Row].Problem)};
+        Marks[Row] = {Said(Reading.Hours[Row].Problem), Said(Reading.Capacity[Row].Problem)};
     W.Model->SetProblems(std::move(Marks));
 
     QString Status = ToQString(Reading.Status);
@@ -549,5 +555,5 @@ void TDatasheetPage::Recompute()
     Fitted = std::make_shared<const Voltmere::TFit>(std::move(Results.Fit));
     FittedModels = std::make_shared<const Voltmere::TModelFits>(std::move(Results.Models));
     W.CopyButton->setEnabled(true);
-    emit ExponentFound(ToQString(Voltmere::QuantityText(Fitted->Law.N, 4)));
+    emit ExponentFound(ToQString(Voltmere::ExponentTwoDecimals(Fitted->Law)));
 }

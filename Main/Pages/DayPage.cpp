@@ -246,7 +246,7 @@ QLayout* TDayPage::CreateFields()
     Fields->addWidget(W->OfferedN, 0, 4, 1, 3);
     Fields->addWidget(MakeCaption(this, tr("Rating :"), W->EditHours), 1, 0);
     Fields->addWidget(W->EditHours, 1, 1);
-    Fields->addWidget(MakeCaption(this, tr("hrs give")), 1, 2);
+    Fields->addWidget(MakeCaption(this, tr("h give")), 1, 2);
     Fields->addWidget(W->EditCapacity, 1, 3);
     Fields->addWidget(MakeCaption(this, tr("Ah")), 1, 4);
     Fields->addWidget(MakeCaption(this, tr("Nominal &voltage :"), W->EditVolts), 2, 0);

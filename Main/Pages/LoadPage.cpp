@@ -86,7 +86,7 @@ QGridLayout* TLoadPage::CreateInputs()
     Fields->addWidget(W.NSource, 0, 2, 1, 3, Qt::AlignLeft);
     Fields->addWidget(MakeCaption(this, tr("&Rating :"), W.EditHours), 1, 0);
     Fields->addWidget(W.EditHours, 1, 1);
-    Fields->addWidget(MakeCaption(this, tr("hrs give")), 1, 2);
+    Fields->addWidget(MakeCaption(this, tr("h give")), 1, 2);
     Fields->addWidget(W.EditCapacity, 1, 3);
     Fields->addWidget(MakeCaption(this, tr("Ah")), 1, 4);
     Fields->addWidget(MakeCaption(this, tr("Lo&ad :"), W.EditLoad), 2, 0);

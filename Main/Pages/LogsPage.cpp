@@ -232,8 +232,9 @@ QLayout* TLogsPage::CreateTable()
 
     QTableWidget* Table = W->Table = new TLogsTable(0, ColumnCount, this);
     Table->setObjectName(QStringLiteral("Table"));
-    Table->setHorizontalHeaderLabels({tr("Use"), tr("Log"), tr("Layout read"), tr("Test"), tr("Current"), tr("Hours"),
-                                      tr("Ah"), tr("Wh"), tr("Own end"), tr("Counter"), tr("Temperature"),
+    // Each figure's unit in its column's name, the cells bare.
+    Table->setHorizontalHeaderLabels({tr("Use"), tr("Log"), tr("Layout read"), tr("Test"), tr("A"), tr("h"),
+                                      tr("Ah"), tr("Wh"), tr("Own end V"), tr("Counter %"), tr("°C"),
                                       tr("Warnings")});
     Table->setAccessibleName(tr("Logs: each one's test to the end voltage, and its warnings"));
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -1,6 +1,8 @@
 #include "Main/Pages/PageSupport.h"
 
 #include "Common/Text/Quantity.h"
+#include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -235,12 +237,14 @@ void SetFieldHelp(QLineEdit* Edit, const QString& Help)
 void MarkField(QLineEdit* Edit, const std::string& Problem)
 {
     const bool Marked = !Problem.empty();
-    const QString Tip = FieldToolTip(Edit, Problem);
+    // The field says its problem as the page's problems do, a sentence.
+    const std::string Said = Marked ? Voltmere::MessageText(Problem) : std::string();
+    const QString Tip = FieldToolTip(Edit, Said);
     if (Edit->property(MarkedProperty).toBool() == Marked && Edit->toolTip() == Tip)
         return;
     Edit->setProperty(MarkedProperty, Marked);
     Edit->setToolTip(Tip);
-    Edit->setAccessibleDescription(ToQString(Problem));
+    Edit->setAccessibleDescription(ToQString(Said));
     // Only the colours a mark changes are the field's own; the rest follow
     // the window's, whichever colours are chosen later.
     QPalette Colours;
@@ -299,7 +303,7 @@ bool ReadInputFields(std::span<const TInputField> Fields, std::span<Voltmere::TF
             Read[I] = Voltmere::ReadField(Field.Name, TextOf(Field.Edit), Field.Kind);
         MarkField(Field.Edit, Read[I].Problem);
         if (!Read[I].Problem.empty())
-            Shown << ToQString(Read[I].Problem);
+            Shown << ToQString(Voltmere::MessageText(Read[I].Problem));
         Complete = Complete && (!Field.Used || Read[I].Value.has_value());
     }
     return Complete;

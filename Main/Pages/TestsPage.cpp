@@ -52,12 +52,12 @@ TTestsPage::TTestsPage(QWidget* Parent) : QWidget(Parent)
     Fields->addWidget(W.EditI1, 1, 1);
     Fields->addWidget(MakeCaption(this, tr("A")), 1, 2);
     Fields->addWidget(W.EditT1, 1, 3);
-    Fields->addWidget(MakeCaption(this, tr("hrs")), 1, 4);
+    Fields->addWidget(MakeCaption(this, tr("h")), 1, 4);
     Fields->addWidget(MakeCaption(this, tr("Test &2 :"), W.EditI2), 2, 0);
     Fields->addWidget(W.EditI2, 2, 1);
     Fields->addWidget(MakeCaption(this, tr("A")), 2, 2);
     Fields->addWidget(W.EditT2, 2, 3);
-    Fields->addWidget(MakeCaption(this, tr("hrs")), 2, 4);
+    Fields->addWidget(MakeCaption(this, tr("h")), 2, 4);
     Fields->setColumnStretch(5, 1);
 
     // The reserve capacity battery makers publish: minutes at 25 A to
@@ -219,7 +219,7 @@ void TTestsPage::Recompute()
     SetEquationText(*W.Equation, Voltmere::PlainEquation(EquationTexts()));
     W.Equation->update();
     if (Solved)
-        emit ExponentFound(ToQString(Voltmere::QuantityText(Results.Law.N, 4)));
+        emit ExponentFound(ToQString(Voltmere::ExponentTwoDecimals(Results.Law)));
 }
 
 // The equation is built from the fields on every paint, as the first page's is.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "Platform/Failure.h"
+#include "Platform/Message.h"
 
 class QMessageBox;
 class QWidget;
@@ -41,8 +42,8 @@ void Guarded(QWidget* Parent, THandler&& Handler) noexcept
 
 // Runs a step whose failure is shown in place rather than in a box, as the
 // workbench pages show theirs beside the results they recompute on every
-// keystroke. Returns the failure's message, or an empty text when the step
-// ran through.
+// keystroke. Returns the failure's message as a sentence (MessageText), or
+// an empty text when the step ran through.
 template <class TStep>
 QString Quietly(TStep&& Step)
 {
@@ -50,7 +51,7 @@ QString Quietly(TStep&& Step)
         Step();
         return {};
     } catch (const TFailure& Failure) {
-        return QString::fromStdString(Failure.what());
+        return QString::fromStdString(MessageText(Failure.what()));
     }
 }
 

@@ -150,15 +150,15 @@ void TstPeukert::UsageErrors_data()
     QTest::addColumn<QStringList>("Arguments");
     QTest::addColumn<QByteArray>("Message");
 
-    QTest::newRow("no values") << QStringList{} << QByteArray("expected four values, t1 C1 t2 C2, but got 0");
+    QTest::newRow("no values") << QStringList{} << QByteArray("Expected four values, t1 C1 t2 C2, but got 0.");
     QTest::newRow("three values") << QStringList{"5", "100", "20"} << QByteArray("but got 3");
     QTest::newRow("five values") << QStringList{"5", "100", "20", "120", "7"} << QByteArray("but got 5");
     QTest::newRow("an empty value") << QStringList{"5", "100", "", "120"} << QByteArray("t2 is empty");
     QTest::newRow("a value of spaces") << QStringList{"5", "   ", "20", "120"} << QByteArray("C1 is empty");
-    QTest::newRow("a misspelt option") << QStringList{"--explian", "5", "100", "20", "120"} << QByteArray("unknown option '--explian'");
-    QTest::newRow("a load without a value") << QStringList{"5", "100", "20", "120", "--load"} << QByteArray("option '--load' needs a value");
+    QTest::newRow("a misspelt option") << QStringList{"--explian", "5", "100", "20", "120"} << QByteArray("Unknown option '--explian'");
+    QTest::newRow("a load without a value") << QStringList{"5", "100", "20", "120", "--load"} << QByteArray("Option '--load' needs a value.");
     QTest::newRow("a zero load") << QStringList{"--load", "0", "5", "100", "20", "120"} << QByteArray("--load '0' is not a number above zero");
-    QTest::newRow("a negative load") << QStringList{"--load", "-2", "5", "100", "20", "120"} << QByteArray("--load '-2' is not a number above zero");
+    QTest::newRow("a negative load") << QStringList{"--load", "-2", "5", "100", "20", "120"} << QByteArray("--load '-2' is negative: currents from 0.000001 to 100000 A.");
     QTest::newRow("a load that is no number") << QStringList{"--load", "2x", "5", "100", "20", "120"} << QByteArray("--load '2x' is not a number above zero");
     QTest::newRow("csv with explain") << QStringList{"--csv", "--explain"} << QByteArray("--csv cannot be combined");
     QTest::newRow("csv with two files") << QStringList{"--csv", "a.csv", "b.csv"} << QByteArray("one FILE at most");
@@ -298,7 +298,7 @@ void TstPeukert::CsvFromFile()
     R = Run({"--csv", Dir.filePath(QStringLiteral("missing.csv"))});
     QCOMPARE(R.Status, 1);
     QCOMPARE(R.Out, QByteArray());
-    QVERIFY2(R.Err.startsWith("peukert: cannot open '"), R.Err.constData());
+    QVERIFY2(R.Err.startsWith("peukert: Cannot open '"), R.Err.constData());
 }
 
 void TstPeukert::CsvOpenQuoteDoesNotSwallowTheStream()

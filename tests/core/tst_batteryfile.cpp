@@ -571,7 +571,7 @@ void TBatteryFileTest::NamesTheLawsValues_data()
                       R"( {"hours": 5, "capacity": 180}, {}, {"hours": 1, "capacity": 127.7}])")
         << "1.25\n95 % interval of n: 1.12 to 1.38 (± 0.13, 4 ratings); measured from 11.3 A to 127.7 A\n"
            "R^2 = 0.9988\nWorst rating: 10 h, 214 Ah, +4.6 % from the fitted 204.62 Ah\n"
-           "Warning: the law fits these ratings poorly between 10 h and 20 h.\n";
+           "Warning: The law fits these ratings poorly between 10 h and 20 h.\n";
     QTest::newRow("a typed exponent with the load page's rating")
         << QByteArray(R"("law": "exponent", "exponent": 1.2, "atLoad": {"hours": 20, "capacity": 100}, "tests": [{}])")
         << "1.20\n";
@@ -610,7 +610,7 @@ void TBatteryFileTest::NamesTheLawsValues_data()
                       R"( {"amperes": 36, "hours": 5}, {"amperes": 127.7, "hours": 1}])")
         << "1.25\n95 % interval of n: 1.12 to 1.38 (± 0.13, 4 ratings); measured from 11.3 A to 127.7 A\n"
            "R^2 = 0.9988\nWorst rating: 10 h, 214 Ah, +4.6 % from the fitted 204.62 Ah\n"
-           "Warning: the law fits these ratings poorly between 10 h and 20 h.\n";
+           "Warning: The law fits these ratings poorly between 10 h and 20 h.\n";
     QTest::newRow("one log used")
         << QByteArray(R"("law": "logs", "logs": [{"amperes": 10, "hours": 9.5}, {"used": false, "amperes": 2, "hours": 60}])")
         << "the discharge logs: 1 log is used; n needs two at least";

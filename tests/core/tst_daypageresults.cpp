@@ -163,7 +163,7 @@ private slots:
         Input.Audit = {Heater};
         const TDayPageResults Page = SolveDayPage(Input);
         QVERIFY(!Page.Solved);
-        QCOMPARE(QString::fromStdString(Page.Status), QStringLiteral("a load in watts needs the bank's nominal voltage"));
+        QCOMPARE(QString::fromStdString(Page.Status), QStringLiteral("A load in watts needs the bank's nominal voltage."));
     }
 
     // n taken from a fit brings its ratings: three or more give the kinetic
@@ -207,7 +207,7 @@ private slots:
             Said = Said || QString::fromStdString(Note).startsWith(Why);
         QVERIFY(Said);
         QVERIFY(QString::fromStdString(Page.Results.Summary)
-                    .contains("100 % of the Ah is drawn below 9.3 A, the lowest current measured (down to 8 A, 1.16 times "
+                    .contains("100.0 % of the Ah is drawn below 9.3 A, the lowest current measured (down to 8 A, 1.16 times "
                               "below): the per-sample runtime is extrapolated."));
     }
 

@@ -250,7 +250,10 @@ void TWorkbenchTest::NamesABadQuantity_data()
     QTest::addColumn<QString>("Message");
     QTest::newRow("short text quoted whole") << "12x" << "C2 '12x' is not a number above zero";
     QTest::newRow("zero") << "0" << "C2 '0' is not a number above zero";
-    QTest::newRow("negative, in its unit") << "-5 Ah" << "C2 '-5 Ah' is not a number above zero";
+    QTest::newRow("negative, in its unit") << "-5 Ah"
+                                           << "C2 '-5 Ah' is negative: capacities from 0.000001 to 1000000 Ah";
+    QTest::newRow("negative beyond the extended range")
+        << "-1e5000" << "C2 '-1e5000' is negative: capacities from 0.000001 to 1000000 Ah";
     QTest::newRow("beyond the range") << "1e400"
                                       << "C2 '1e400' is out of range: capacities from 0.000001 to 1000000 Ah";
     QTest::newRow("beyond the extended range is out of range, not no number")
@@ -423,13 +426,14 @@ void TWorkbenchTest::NamesADerivedValueOutOfRange_data()
         << F([] { return RatingCurrentProblem({1, 0.000001L}, "the current"); }) << "";
     QTest::newRow("1 uAh over 20 h is 50 nA")
         << F([] { return RatingCurrentProblem({20, 0.000001L}, "the current of rating 2 (C2 / H2)"); })
-        << "the current of rating 2 (C2 / H2) is 5e-08 A, out of range: currents from 0.000001 to 100000 A";
+        << "the current of rating 2 (C2 / H2) is 0.05 µA, out of range: currents from 0.000001 to 100000 A";
     QTest::newRow("1 MAh in 3.6 s is a billion amperes")
         << F([] { return RatingCurrentProblem({0.001L, 1e6L}, "the current"); })
-        << "the current is 1e+09 A, out of range: currents from 0.000001 to 100000 A";
+        << "the current is more than 100,000 A, out of range: currents from 0.000001 to 100000 A";
     QTest::newRow("100 kA for 100000 h is 10 GAh")
         << F([] { return TestCapacityProblem({100000, 100000}, "the capacity of test 1 (I1 * t1)"); })
-        << "the capacity of test 1 (I1 * t1) is 1e+10 Ah, out of range: capacities from 0.000001 to 1000000 Ah";
+        << "the capacity of test 1 (I1 * t1) is more than 1,000,000 Ah, out of range: capacities from 0.000001 to "
+           "1000000 Ah";
     QTest::newRow("a test of 5 A for 20 h: in range")
         << F([] { return TestCapacityProblem({5, 20}, "the capacity"); }) << "";
 }
@@ -931,7 +935,7 @@ void TWorkbenchTest::Fails_data()
         << "n from these ratings is 3466, out of range: exponents from 0.5 to 5";
     QTest::newRow("tests whose n no battery has")
         << F([] { LawFromTests({1.0000000000000001L, 1}, {1, 20}); })
-        << "n from these tests is 2.997e+16, out of range: exponents from 0.5 to 5";
+        << "n from these tests is more than 1,000,000, out of range: exponents from 0.5 to 5";
     QTest::newRow("tests swapped into a negative n")
         << F([] { LawFromTests({20, 20}, {5, 3.79L}); })
         << "These tests are inconsistent: the larger current lasted longer, 20 A for 20 h against 5 A for 3.79 h; "
@@ -1071,7 +1075,9 @@ void TWorkbenchTest::Notes_data()
     QTest::newRow("shown as 1.00 is not below 1") << 0.996 << "1.00" << 0;
     QTest::newRow("an exact half goes up") << 1.125 << "1.13" << 0;
     QTest::newRow("a computed n a hair below a half goes down") << 1.1249999999 << "1.12" << 0;
-    QTest::newRow("a pair's n from currents a hair apart shows its digits") << 3.0e16 << "3e+16" << 1;
+    // No exponent notation for a person: an n no battery has is said so.
+    QTest::newRow("a pair's n from currents a hair apart is beyond any battery's") << 3.0e16 << "more than 1,000,000"
+                                                                                   << 1;
 }
 
 void TWorkbenchTest::Notes()
@@ -1142,13 +1148,13 @@ void TWorkbenchTest::Reports_data()
         << "Reserve capacity: RC = 447 min at 25 A, a test of 25 A for RC / 60 = 7.45 h\n"
            "20-hour capacity: C20 = 225 Ah, a test of C20 / 20 = 11.25 A for 20 h\n"
            "n = log(20 / (RC / 60)) / log(25 / (C20 / 20)) = log(20 / 7.45) / log(25 / 11.25) = 1.24\n"
-           "Law: t = H * (C / (I * H))^n = 20 * (225 / (I * 20))^1.2367\n";
+           "Law: t = H * (C / (I * H))^n = 20 * (225 / (I * 20))^1.2367 (n to four decimals, as worked with)\n";
     QTest::newRow("tests explained") << F([] { return TestsReport({20, 3.79L}, {5, 20}, true); })
         << "Test 1: I1 = 20 A for t1 = 3.79 h\n"
            "Test 2: I2 = 5 A for t2 = 20 h\n"
            "n = log(t2 / t1) / log(I1 / I2) = log(20 / 3.79) / log(20 / 5) = 1.20\n"
            "Rating of the second test: C = I2 * t2 = 5 * 20 = 100 Ah\n"
-           "Law: t = H * (C / (I * H))^n = 20 * (100 / (I * 20))^1.1999\n";
+           "Law: t = H * (C / (I * H))^n = 20 * (100 / (I * 20))^1.1999 (n to four decimals, as worked with)\n";
     QTest::newRow("fit of two") << F([] { return FitReport(std::vector<TRating>{{5, 100}, {20, 120}}, false); })
         << "1.15\n"
            "From two ratings no interval of n can be given; measured from 6 A to 20 A\n";
@@ -1159,7 +1165,7 @@ void TWorkbenchTest::Reports_data()
            "  20 h, 120 Ah, I = 120 / 20 = 6 A\n"
            "n = (log H2 - log H1) / (log I1 - log I2) = (log 20 - log 5) / (log 20 - log 6) = 1.15\n"
            "From two ratings no interval of n can be given; measured from 6 A to 20 A\n"
-           "Law: t = H * (C / (I * H))^n = 20 * (120 / (I * 20))^1.1514\n";
+           "Law: t = H * (C / (I * H))^n = 20 * (120 / (I * 20))^1.1514 (n to four decimals, as worked with)\n";
     // The interval as worked apart in python3: SE 0.030372 of the slope,
     // t(97.5 %, 2) = 4.302653, 1.246527 +- 0.130680.
     QTest::newRow("fit of the datasheet") << F([] { return FitReport(Agm(), false); })
@@ -1167,7 +1173,7 @@ void TWorkbenchTest::Reports_data()
            "95 % interval of n: 1.12 to 1.38 (± 0.13, 4 ratings); measured from 11.3 A to 127.7 A\n"
            "R^2 = 0.9988\n"
            "Worst rating: 10 h, 214 Ah, +4.6 % from the fitted 204.62 Ah\n"
-           "Warning: the law fits these ratings poorly between 10 h and 20 h.\n";
+           "Warning: The law fits these ratings poorly between 10 h and 20 h.\n";
     QTest::newRow("fit of the datasheet explained") << F([] { return FitReport(Agm(), true); })
         << "Ratings (H h, C Ah, I = C / H):\n"
            "  20 h, 226 Ah, I = 226 / 20 = 11.3 A\n"
@@ -1178,7 +1184,7 @@ void TWorkbenchTest::Reports_data()
            "SE of the slope = sqrt(SSE / (N - 2) / Sxx) = 0.03037, t(97.5 %, 2) = 4.303\n"
            "95 % interval of n: 1.12 to 1.38 (± 0.13, 4 ratings); measured from 11.3 A to 127.7 A\n"
            "R^2 = 0.9988\n"
-           "Law: t = H * (C / (I * H))^n = 20 * (234.68 / (I * 20))^1.2465\n"
+           "Law: t = H * (C / (I * H))^n = 20 * (234.68 / (I * 20))^1.2465 (n to four decimals, as worked with)\n"
            "Residuals (C / fitted - 1):\n"
            "  20 h: 226 Ah, fitted 234.68 Ah, -3.7 %\n"
            "  10 h: 214 Ah, fitted 204.62 Ah, +4.6 %\n"
@@ -1189,26 +1195,26 @@ void TWorkbenchTest::Reports_data()
            "  1 h to 5 h: n = (log 5 - log 1) / (log 127.7 - log 36) = 1.27\n"
            "  5 h to 10 h: n = (log 10 - log 5) / (log 36 - log 21.4) = 1.33\n"
            "  10 h to 20 h: n = (log 20 - log 10) / (log 21.4 - log 11.3) = 1.09, more than 0.1 from the fit\n"
-           "Warning: the law fits these ratings poorly between 10 h and 20 h.\n";
+           "Warning: The law fits these ratings poorly between 10 h and 20 h.\n";
     // Lithium-like ratings: n = 1.004391 +- 0.006747 (python3), so 1 lies inside.
     QTest::newRow("fit whose interval holds 1")
         << F([] { return FitReport(std::vector<TRating>{{1, 98.8L}, {2, 99.5L}, {5, 99.4L}, {10, 100}}, false); })
         << "1.00\n"
            "95 % interval of n: 0.998 to 1.011 (± 0.007, 4 ratings), indistinguishable from 1.00; measured from 10 A "
            "to 98.8 A\n"
-           "R^2 = 1\n"
+           "R^2 = 1.0000\n"
            "Worst rating: 2 h, 99.5 Ah, +0.3 % from the fitted 99.23 Ah\n";
     // Tests at 2 A for 50 h and 10 A for 8 h, n = ln(50 / 8) / ln(10 / 2) =
     // 1.138647, runtimes by python3; 0.5 A is 2 / 0.5 = 4 times below, 40 A 4 times above,
     // 10.5 A is 5 % above; 100 Ah at 20 h is 5 A, within.
     QTest::newRow("load below the tested currents") << F([] { return LoadLines(LawFromTests({2, 50}, {10, 8}), 0.5L, false); })
         << "Runtime = 242.38 h\nCapacity delivered = 121.19 Ah\n"
-           "Note: the runtime is extrapolated: 0.5 A is 4 times below the lowest current measured, 2 A.\n";
+           "Note: The runtime is extrapolated: 0.5 A is 4 times below the lowest current measured, 2 A.\n";
     QTest::newRow("load above the tested currents, explained")
         << F([] { return LoadLines(LawFromTests({2, 50}, {10, 8}), 10.5L, true); })
         << "Runtime = H * (C / (I * H))^n = 8 * (80 / (10.5 * 8))^1.1386 = 7.57 h\n"
            "Capacity delivered = I * t = 10.5 * 7.56768 = 79.46 Ah\n"
-           "Note: the runtime is extrapolated: 10.5 A is 5 % above the highest current measured, 10 A.\n";
+           "Note: The runtime is extrapolated: 10.5 A is 5.0 % above the highest current measured, 10 A.\n";
     QTest::newRow("load at a tested current") << F([] { return LoadLines(LawFromTests({2, 50}, {10, 8}), 2, false); })
         << "Runtime = 50 h\nCapacity delivered = 100 Ah\n";
     QTest::newRow("load of a published n: nothing measured")
@@ -1217,31 +1223,31 @@ void TWorkbenchTest::Reports_data()
     QTest::newRow("rate outside the tested currents")
         << F([] { return RateLines(LawFromTests({2, 50}, {10, 8}), 1, false); })
         << "Capacity at 1 h = 62.1 Ah\n"
-           "Note: the capacity at 1 h is extrapolated: its current, 62.1 A, is 6.2 times above the highest current "
+           "Note: The capacity at 1 h is extrapolated: its current, 62.1 A, is 6.2 times above the highest current "
            "measured, 10 A.\n";
     QTest::newRow("published exponent") << F([] { return ExponentReport(1.25L, {20, 100}, false); }) << "1.25\n";
     QTest::newRow("published exponent explained") << F([] { return ExponentReport(1.25L, {20, 100}, true); })
         << "n = 1.25, as published\n"
            "Rating: 20 h, 100 Ah, I = 100 / 20 = 5 A\n"
-           "Law: t = H * (C / (I * H))^n = 20 * (100 / (I * 20))^1.25\n"
+           "Law: t = H * (C / (I * H))^n = 20 * (100 / (I * 20))^1.2500 (n to four decimals, as worked with)\n"
            "n = 1.25\n";
     QTest::newRow("load") << F([=] { return LoadLines(C20Law, 20, false); })
         << "Runtime = 3.79 h\nCapacity delivered = 75.79 Ah\n";
     QTest::newRow("load explained") << F([=] { return LoadLines(C20Law, 20, true); })
-        << "Runtime = H * (C / (I * H))^n = 20 * (100 / (20 * 20))^1.2 = 3.79 h\n"
+        << "Runtime = H * (C / (I * H))^n = 20 * (100 / (20 * 20))^1.2000 = 3.79 h\n"
            "Capacity delivered = I * t = 20 * 3.78929 = 75.79 Ah\n";
     QTest::newRow("watts explained") << F([] { return WattsLines(600, 12, true); }) << "I = P / U = 600 W / 12 V = 50 A\n";
     QTest::newRow("watts plain say nothing") << F([] { return WattsLines(600, 12, false); }) << "";
     QTest::newRow("rate") << F([] { return RateLines(TLaw{1.26L, 5, 75}, 20, false); })
         << "Capacity at 20 h = 99.84 Ah\n";
     QTest::newRow("rate explained") << F([] { return RateLines(TLaw{1.26L, 5, 75}, 20, true); })
-        << "Capacity at 20 h = C * (H' / H)^(1 - 1/n) = 75 * (20 / 5)^(1 - 1/1.26) = 99.84 Ah\n";
+        << "Capacity at 20 h = C * (H' / H)^(1 - 1/n) = 75 * (20 / 5)^(1 - 1/1.2600) = 99.84 Ah\n";
     QTest::newRow("monitor") << F([] { return MonitorLines(TLaw{1.26L, 5, 75}); })
         << "Monitor exponent = 1.26\nMonitor capacity (C20) = 99.84 Ah\n";
     QTest::newRow("monitor clamped") << F([] { return MonitorLines(TLaw{1.62L, 20, 100}); })
         << "Monitor exponent = 1.50\n"
            "Monitor capacity (C20) = 100 Ah\n"
-           "Note: monitors take n from 1.00 to 1.50; 1.62 is set to 1.50.\n";
+           "Note: Monitors take n from 1.00 to 1.50; 1.62 is set to 1.50.\n";
     QTest::newRow("no uses: the report as it is")
         << F([=] { return ReportWithUses("1.20\n", C20Law, TLawUses{}, false); }) << "1.20\n";
     QTest::newRow("a load in watts, a rate and the monitor")
@@ -1268,7 +1274,7 @@ void TWorkbenchTest::Reports_data()
            })
         << "n = 1.20\n"
            "I = P / U = 240 W / 12 V = 20 A\n"
-           "Runtime = H * (C / (I * H))^n = 20 * (100 / (20 * 20))^1.2 = 3.79 h\n"
+           "Runtime = H * (C / (I * H))^n = 20 * (100 / (20 * 20))^1.2000 = 3.79 h\n"
            "Capacity delivered = I * t = 20 * 3.78929 = 75.79 Ah\n";
     QTest::newRow("monitor explained") << F([] { return MonitorLines(TLaw{1.2571L, 5, 75}, true); })
         << "Monitor exponent = n on the 0.01 step = 1.2571 -> 1.26\n"

@@ -60,7 +60,7 @@ private slots:
         QTest::addColumn<QString>("HoursOfA");
         // Used, the kept own end of 10.5 V is the highest: a.csv is cut there.
         QTest::newRow("used: its kept test and a.csv's give the two-test law")
-            << true << "1.15" << "1.1468" << "" << "10.5" << "3.875";
+            << true << "1.15" << "1.15" << "" << "10.5" << "3.88";
         // Left out, a.csv is cut at its own 10 V, reached at 5 h: 4.5 h.
         QTest::newRow("left out: one log is not enough")
             << false << "" << "" << "Add two logs at least, at different currents." << "10" << "4.5";
@@ -103,8 +103,9 @@ private slots:
         QCOMPARE(Q(Results.Rows[0].Hours), QStringLiteral("3.5"));
     }
 
-    // A log whose file has moved is written as a read one is: current and
-    // hours to three decimals, Ah to two, Wh to one, volts to three.
+    // A log whose file has moved is written as a read one is, bare, the
+    // units in the columns' names: current, hours, Ah and Wh as every
+    // computed figure (two decimals), volts to three.
     void KeptFiguresAreWrittenAsReadOnes_data()
     {
         QTest::addColumn<QString>("Amperes");
@@ -115,13 +116,13 @@ private slots:
         QTest::addColumn<QStringList>("Shown");
         QTest::newRow("a double's last digits are not shown")
             << "10" << "3.8750000000000004" << "38.75000000000001" << "457.93750000000006" << "10"
-            << QStringList{"10 A", "3.875", "38.75", "457.9", "10 V"};
+            << QStringList{"10", "3.88", "38.75", "457.94", "10"};
         QTest::newRow("each to its decimals")
             << "12.34567" << "2.00049" << "1.006" << "0.26" << "10.5004"
-            << QStringList{"12.346 A", "2", "1.01", "0.3", "10.5 V"};
+            << QStringList{"12.35", "2", "1.01", "0.26", "10.5"};
         QTest::newRow("a kept text that is no figure is shown as kept")
             << "x" << "" << "-3" << "400.5" << "10.5"
-            << QStringList{"x A", "", "-3", "400.5", "10.5 V"};
+            << QStringList{"x", "", "-3", "400.5", "10.5"};
     }
     void KeptFiguresAreWrittenAsReadOnes()
     {
@@ -145,9 +146,10 @@ private slots:
         QCOMPARE(Q(Row.Kept.Hours), Hours);
     }
 
-    // A log read keeps its results to the double's last digit, so it reads
-    // back as the same figures; the page's section keeps a typed end voltage
-    // only, and each log's use.
+    // A log read keeps its results to twelve significant digits, in the
+    // fewest that read back: 3.875 h, not the 3.8750000000000004 h the
+    // trapezoids sum to in binary; the page's section keeps a typed end
+    // voltage only, and each log's use.
     void TheBatteryFileKeepsWhatWasRead()
     {
         const TLogRead A = ReadA();
@@ -163,8 +165,9 @@ private slots:
             Input.Entries[I].Kept = Results.Rows[I].Kept;
         const TLogsTexts Texts = LogsPageTexts(Input);
         QCOMPARE(Texts.Logs.size(), std::size_t(2));
-        QCOMPARE(std::stod(Texts.Logs[0].Hours), 3.875);
-        QCOMPARE(std::stod(Texts.Logs[0].AmpereHours), 38.75);
+        QCOMPARE(Q(Texts.Logs[0].Hours), QStringLiteral("3.875"));
+        QCOMPARE(Q(Texts.Logs[0].AmpereHours), QStringLiteral("38.75"));
+        QCOMPARE(Q(Texts.Logs[0].WattHours), QStringLiteral("457.9375"));
         QCOMPARE(Q(Texts.Logs[0].EndVolts), QStringLiteral("10"));
         QCOMPARE(Q(Texts.Logs[0].Layout), QStringLiteral("header, ','"));
         QVERIFY(Texts.Logs[0].Used);
@@ -211,21 +214,21 @@ private slots:
         QTest::addColumn<QString>("EndVoltage");
         QTest::addColumn<QStringList>("Problems");
         QTest::newRow("one empty log") << QStringList{""} << true << ""
-                                       << QStringList{"log1.csv: the file is empty",
+                                       << QStringList{"log1.csv: the file is empty.",
                                                       "The log cannot be read, so there is no end voltage and no n."};
         QTest::newRow("two empty logs") << QStringList{"", ""} << true << ""
-                                        << QStringList{"log1.csv: the file is empty", "log2.csv: the file is empty",
+                                        << QStringList{"log1.csv: the file is empty.", "log2.csv: the file is empty.",
                                                        "No log can be read, so there is no end voltage and no n."};
         // a.csv is cut at its own 10 V; one log gives no n.
         QTest::newRow("an empty log beside a.csv") << QStringList{"", LogA} << false << "10"
-                                                   << QStringList{"log1.csv: the file is empty",
+                                                   << QStringList{"log1.csv: the file is empty.",
                                                                   "n needs two tests at least that reach the end "
                                                                   "voltage (two logs, or a file holding several "
                                                                   "discharges); 1 does."};
         // The kept own end of 10.5 V is the cut; the kept test alone gives no n.
         QTest::newRow("an empty log beside a kept one")
             << QStringList{"", "kept"} << false << ""
-            << QStringList{"log1.csv: the file is empty",
+            << QStringList{"log1.csv: the file is empty.",
                            "n needs two tests at least that reach the end voltage (two logs, or a file holding "
                            "several discharges); 1 does."};
     }

@@ -58,7 +58,7 @@ private slots:
         QTest::newRow("spaces round it") << " 12 " << true << 12.0 << "";
         QTest::newRow("a word") << "12x" << false << 0.0 << "I1 '12x' is not a number above zero";
         QTest::newRow("zero") << "0" << false << 0.0 << "I1 '0' is not a number above zero";
-        QTest::newRow("negative") << "-3" << false << 0.0 << "I1 '-3' is not a number above zero";
+        QTest::newRow("negative") << "-3" << false << 0.0 << "I1 '-3' is negative: currents from 0.000001 to 100000 A";
         QTest::newRow("its unit after it") << "500 mA" << true << 0.5 << "";
         QTest::newRow("beyond the currents a battery gives")
             << "2e5" << false << 0.0 << "I1 '2e5' is out of range: currents from 0.000001 to 100000 A";
@@ -138,17 +138,18 @@ private slots:
         QTest::newRow("an empty table") << "" << false << "Type two ratings at least: the hours and the Ah of each."
                                         << "";
         QTest::newRow("a bad cell, named by row and column")
-            << "5;85|20;1OO|10;92" << false << "Ah in row 2 '1OO' is not a number above zero" << "0 2";
-        QTest::newRow("hours without Ah") << "5;85|20;" << false << "the Ah in row 2 are missing" << "0";
-        QTest::newRow("Ah without hours") << "5;85|;100|10;92" << false << "the hours in row 2 are missing"
+            << "5;85|20;1OO|10;92" << false << "Ah in row 2 '1OO' is not a number above zero." << "0 2";
+        QTest::newRow("hours without Ah") << "5;85|20;" << false << "The Ah in row 2 are missing." << "0";
+        QTest::newRow("Ah without hours") << "5;85|;100|10;92" << false << "The hours in row 2 are missing."
                                           << "0 2";
         QTest::newRow("values with their units") << "5 h;85 Ah|20h;100Ah" << true << "" << "0 1";
         QTest::newRow("a value out of range") << "5;85|200000;100" << false
-                                              << "hours in row 2 '200000' is out of range: times from 0.001 to 100000 h"
+                                              << "Hours in row 2 '200000' is out of range: times from 0.001 to 100000 h."
                                               << "0";
         QTest::newRow("a rating whose current no battery draws")
             << "5;85|20;0.000001" << false
-            << "the current in row 2 (Ah / hours) is 5e-08 A, out of range: currents from 0.000001 to 100000 A" << "0";
+            << "The current in row 2 (Ah / hours) is 0.05 µA, out of range: currents from 0.000001 to 100000 A."
+            << "0";
     }
     void ReadsTheTable()
     {
@@ -212,14 +213,14 @@ private slots:
             << QStringList{"-2.4 %", "+4.8 %", "+0.7 %", "-2.9 %"};
         // Two ratings: the line passes through both, and the first counts as the worst.
         QTest::newRow("two ratings, out of order")
-            << "20;100|5;85" << 1.1328012683522792 << 123.82949537725646 << "1.13" << "1" << 0
-            << QStringList{"0 %", "0 %"};
+            << "20;100|5;85" << 1.1328012683522792 << 123.82949537725646 << "1.13" << "1.0000" << 0
+            << QStringList{"0.0 %", "0.0 %"};
         QTest::newRow("twenty ratings")
             << "1;50|2;62|3;68|4;72|5;75|6;77|8;80|10;83|12;84|15;86|20;90|24;91|30;93|36;94|48;96|60;98|72;99|100;"
                "101|120;102|200;105"
             << 1.1399141530145644 << 105.29637502952455 << "1.14" << "0.9981" << 0
             << QStringList{"-15.9 %", "-4.2 %", "-0.1 %", "+2.2 %", "+3.5 %", "+3.9 %", "+4.2 %",
-                           "+5.2 %",  "+4.1 %", "+3.7 %", "+4.8 %", "+3.6 %", "+3 %",   "+1.8 %",
+                           "+5.2 %",  "+4.1 %", "+3.7 %", "+4.8 %", "+3.6 %", "+3.0 %", "+1.8 %",
                            "+0.4 %",  "-0.3 %", "-1.5 %", "-3.5 %", "-4.7 %", "-7.8 %"};
         QTest::newRow("a rating far off the line")
             << "1;60|5;85|10;120|20;100" << 1.2341729060520592 << 168.62413245367028 << "1.23" << "0.9827" << 2
@@ -408,7 +409,8 @@ private slots:
         QTest::addColumn<QString>("Message");
         QTest::newRow("a test of more ampere-hours than any battery holds")
             << 100000.0 << 100000.0 << 2.0 << 60.0
-            << "the capacity of test 1 (I1 * t1) is 1e+10 Ah, out of range: capacities from 0.000001 to 1000000 Ah";
+            << "the capacity of test 1 (I1 * t1) is more than 1,000,000 Ah, out of range: capacities from 0.000001 to "
+               "1000000 Ah";
         // 5.001 A lasting longer than 5 A: the tests written down the wrong way round.
         QTest::newRow("currents a hair apart, the larger lasting longer")
             << 5.0 << 10.0 << 5.001 << 20.0
@@ -560,13 +562,13 @@ private slots:
         QTest::addColumn<double>("Capacity");
         QTest::addColumn<QString>("Message");
         QTest::newRow("200 kA") << 200000.0 << false << 0.0 << 100.0
-                                << "the load is 2e+05 A, out of range: currents from 0.000001 to 100000 A";
+                                << "the load is more than 100,000 A, out of range: currents from 0.000001 to 100000 A";
         QTest::newRow("10 MW at 0.1 V is 100 MA")
             << 1e7 << true << 0.1 << 100.0
-            << "the current of the load (P / U) is 1e+08 A, out of range: currents from 0.000001 to 100000 A";
+            << "the current of the load (P / U) is more than 100,000 A, out of range: currents from 0.000001 to 100000 A";
         QTest::newRow("a rating no battery has")
             << 8.0 << false << 0.0 << 0.000001
-            << "the current of the rating (C / H) is 5e-08 A, out of range: currents from 0.000001 to 100000 A";
+            << "the current of the rating (C / H) is 0.05 µA, out of range: currents from 0.000001 to 100000 A";
     }
     void LoadOutOfRangeFails()
     {
@@ -597,7 +599,7 @@ private slots:
         QTest::newRow("below") << 0.5 << true
                                << "the runtime is extrapolated: 0.5 A is 4 times below the lowest current measured, 2 A";
         QTest::newRow("above") << 12.5 << true
-                               << "the runtime is extrapolated: 12.5 A is 25 % above the highest current measured, 10 A";
+                               << "the runtime is extrapolated: 12.5 A is 25.0 % above the highest current measured, 10 A";
         QTest::newRow("within") << 8.0 << true << "";
         QTest::newRow("a typed n covers nothing") << 0.5 << false << "";
     }
@@ -713,10 +715,10 @@ private slots:
         QTest::addColumn<QString>("Refused");
         QTest::newRow("a load of 1e-300 A")
             << 0 << QList<double>{1.25, 20, 100, 1e-300}
-            << "Not plotted: the load 1e-300 A lies outside what a plot shows (1e-06 to 1e+09).";
+            << "Not plotted: the load 1e-300 A lies outside what a plot shows (0.000001 to 1000000000).";
         QTest::newRow("a rating of 1e308 hours")
             << 2 << QList<double>{1, 60, 1e308, 1e308 * 0.5}
-            << "Not plotted: the rating of 1e+308 h lies outside what a plot shows (1e-06 to 1e+09).";
+            << "Not plotted: the rating of 1e+308 h lies outside what a plot shows (0.000001 to 1000000000).";
         QTest::newRow("tests giving n = 3466")
             << 1 << QList<double>{10, 1, 9.99, std::exp(3466 * std::log(10 / 9.99))}
             << "Not plotted: n = 3466 lies outside a battery's range (0.5 to 5).";
@@ -861,12 +863,13 @@ private slots:
         QTest::addColumn<int>("Source");
         QTest::addColumn<QString>("Summary");
         // 100 W / 12 V = 8.3333 A; t = 20 (100 / (8.3333 * 20))^1.2076 = 10.79 h;
-        // at 8 A, 20 * 0.625^1.2076 = 11.34 h, and 8 * 11.338 = 90.7 Ah.
+        // at 8 A, 20 * 0.625^1.2076 = 11.34 h, and 8 * 11.338 = 90.7 Ah; each
+        // with two decimals, trailing zeros dropped (8.33 A).
         QTest::newRow("100 W at 12 V, n from a datasheet")
             << true << int(TExponentSource::Datasheet)
             << "n = 1.2076, fitted to the datasheet\n"
                "Rating: 100 Ah in 20 h\n"
-               "Load: 100 W at 12 V = 8.333 A\n"
+               "Load: 100 W at 12 V = 8.33 A\n"
                "Runtime = H * (C / (I * H))^n = 10.79 h\n"
                "Capacity delivered = 89.94 Ah\n"
                "Capacity at 20 h (C20) = 100 Ah\n"

@@ -163,6 +163,9 @@ void TPastedTableTest::Plan_data()
         << 0
         << "Nothing pasted: line 1: 'x' is not a number of Ah; line 2: 'x' is not a number of Ah; line 3: 'x' is "
            "not a number of Ah; and 7 more.";
+    QTest::newRow("a negative capacity is called negative, with its range")
+        << QByteArray("20\t-200\n") << 4 << 4 << First << "-" << "" << 0
+        << "Nothing pasted: line 1: '-200' is negative: capacities from 0.000001 to 1000000 Ah.";
     QTest::newRow("a line too long to read") << QByteArray(5000, 'x') << 4 << 4 << First << "-" << "" << 0
                                              << "Nothing pasted: line 1 is longer than 4096 characters.";
     QTest::newRow("a header and nothing else: a row of words")

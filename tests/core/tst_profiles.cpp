@@ -397,7 +397,7 @@ void TProfilesTest::SaysWhereTheLawIsExtrapolated_data()
     // 0.5 A on 225 Ah at 20 h, whose lowest rating current is 225 / 20 = 11.25 A: 22.5 times below.
     QTest::newRow("a small constant load, all below")
         << QByteArray("time,current\n0,0.5\n3600,0.5\n") << 11.25 << 112.5
-        << "100 % of the Ah is drawn below 11.25 A, the lowest current measured (down to 0.5 A, 22.5 times below): "
+        << "100.0 % of the Ah is drawn below 11.25 A, the lowest current measured (down to 0.5 A, 22.5 times below): "
            "the per-sample runtime is extrapolated.\n"
            "The mean current of 0.5 A is 22.5 times below 11.25 A, the lowest current measured: the runtime through "
            "the mean current is extrapolated.";
@@ -576,7 +576,7 @@ void TProfilesTest::ReadsAuditRows_data()
         << QStringList{"fridge", "60", "", "", "20", "60"} << "W 60 24 - 20/60";
     QTest::newRow("an empty row is no load") << QStringList{"", " ", "", "", "", ""} << "empty";
     QTest::newRow("negative hours")
-        << QStringList{"x", "60", "-2", "", "", ""} << "hours '-2' is out of range: a load runs from 0 to 24 hours a day";
+        << QStringList{"x", "60", "-2", "", "", ""} << "hours '-2' is negative: a load runs from 0 to 24 hours a day";
     QTest::newRow("more than a day")
         << QStringList{"x", "60", "25", "", "", ""} << "hours '25' is out of range: a load runs from 0 to 24 hours a day";
     QTest::newRow("a negative load")

@@ -60,7 +60,7 @@ void TRatingsTableTest::Reads_data()
            "line 4: hours 'x' is not a number above zero\n"
            "line 5: expected two fields, hours and Ah, but got 1\n"
            "line 6: expected two fields, hours and Ah, but got 3\n"
-           "line 7: hours '-1' is not a number above zero; capacity 'y' is not a number above zero\n";
+           "line 7: hours '-1' is negative: times from 0.001 to 100000 h; capacity 'y' is not a number above zero\n";
     QTest::newRow("a header only on the first row") << QByteArray("5,100\nhours,Ah\n20,120\n") << ""
                                                      << "line 2: hours 'hours' is not a number above zero; "
                                                         "capacity 'Ah' is not a number above zero\n";
@@ -89,7 +89,7 @@ void TRatingsTableTest::Reads_data()
         << "line 2: hours '200000' is out of range: times from 0.001 to 100000 h\n";
     QTest::newRow("a rating whose current no battery draws")
         << QByteArray("20,226\n100000,0.000001\n") << ""
-        << "line 2: the current C / H is 1e-11 A, out of range: currents from 0.000001 to 100000 A\n";
+        << "line 2: the current C / H is less than 0.001 µA, out of range: currents from 0.000001 to 100000 A\n";
     QTest::newRow("a first row of zeros with units is bad data, no header")
         << QByteArray("0 h,0 Ah\n20,226\n") << ""
         << "line 1: hours '0 h' is not a number above zero; capacity '0 Ah' is not a number above zero\n";

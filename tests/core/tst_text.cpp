@@ -12,6 +12,8 @@
 #include "Common/Text/Figures.h"
 #include "Common/Text/Quantity.h"
 #include "Common/Text/Sentences.h"
+#include "Platform/Failure.h"
+#include "Platform/Message.h"
 #include "Platform/FileChunks.h"
 
 using namespace Voltmere;
@@ -22,6 +24,10 @@ class TTextTest : public QObject {
 private slots:
     void WritesFigures_data();
     void WritesFigures();
+    void WritesFiguresForAPerson_data();
+    void WritesFiguresForAPerson();
+    void KeepsFiguresWithoutNoise_data();
+    void KeepsFiguresWithoutNoise();
     void WritesDurations_data();
     void WritesDurations();
     void MakesSentences_data();
@@ -55,10 +61,17 @@ void TTextTest::WritesFigures_data()
     QTest::newRow("a given value keeps ten digits") << "given" << 1.23456789012 << "1.23456789";
     QTest::newRow("a percent with one decimal") << "percent" << 12.25 << "12.3 %";
     QTest::newRow("a change has its sign") << "signed" << 4.56 << "+4.6 %";
-    QTest::newRow("no sign on a change that rounds to nothing") << "signed" << -0.04 << "0 %";
+    QTest::newRow("no sign on a change that rounds to nothing") << "signed" << -0.04 << "0.0 %";
+    QTest::newRow("a residual keeps its decimal") << "signed" << -3.0 << "-3.0 %";
+    QTest::newRow("a percent keeps its decimal") << "percent" << 50.0 << "50.0 %";
     QTest::newRow("a share as a percent") << "share" << 0.8725 << "87.25 %";
     QTest::newRow("volts to the millivolt") << "volts" << 10.5 << "10.5 V";
-    QTest::newRow("amperes to the milliampere") << "amperes" << 8.33333 << "8.333 A";
+    QTest::newRow("amperes as every computed current") << "amperes" << 8.33333 << "8.33 A";
+    QTest::newRow("R squared of a perfect fit, as many decimals") << "r2" << 1.0 << "1.0000";
+    QTest::newRow("R squared to four decimals") << "r2" << 0.99886 << "0.9989";
+    QTest::newRow("n as a working value, zeros kept") << "working" << 1.3 << "1.3000";
+    QTest::newRow("a given value in plain digits") << "given" << 0.000001 << "0.000001";
+    QTest::newRow("a given large value in plain digits") << "given" << 10000000.0 << "10000000";
 }
 
 void TTextTest::WritesFigures()
@@ -79,9 +92,65 @@ void TTextTest::WritesFigures()
         Got = ShareText(Value);
     else if (Kind == "volts")
         Got = VoltsText(Value);
+    else if (Kind == "r2")
+        Got = RSquaredText(Value);
+    else if (Kind == "working")
+        Got = WorkingExponentText(Value);
     else
         Got = AmperesText(Value);
     QCOMPARE(QString::fromStdString(Got), Text);
+}
+
+// No exponent notation for a person: a tiny figure takes its unit's prefix,
+// one beyond any battery is said to be so.
+void TTextTest::WritesFiguresForAPerson_data()
+{
+    QTest::addColumn<double>("Value");
+    QTest::addColumn<QString>("Unit");
+    QTest::addColumn<QString>("Text");
+    QTest::newRow("a runtime") << 12.345 << "h" << "12.35 h";
+    QTest::newRow("a small current keeps three digits") << 0.004 << "A" << "0.004 A";
+    QTest::newRow("a runtime beyond any battery") << 2.459e9 << "h" << "more than 100,000 h";
+    QTest::newRow("the highest runtime is still a figure") << 100000.0 << "h" << "100000 h";
+    QTest::newRow("a capacity beyond any battery") << 1e10 << "Ah" << "more than 1,000,000 Ah";
+    QTest::newRow("a current beyond any battery") << 1e5 + 1 << "A" << "more than 100,000 A";
+    QTest::newRow("a change beyond any battery's") << 2.759459323e33 << "%" << "more than 1,000 %";
+    // 8.333e-7 A is 0.8333 µA: two decimals from 0.1 up.
+    QTest::newRow("a tiny current in microamperes") << 8.333e-7 << "A" << "0.83 µA";
+    QTest::newRow("a tinier one with three digits") << 5e-9 << "A" << "0.005 µA";
+    QTest::newRow("below what a figure of microamperes holds") << 1e-11 << "A" << "less than 0.001 µA";
+    QTest::newRow("hours take no prefix") << 0.000138 << "h" << "0.000138 h";
+    QTest::newRow("zero is zero") << 0.0 << "Ah" << "0 Ah";
+}
+
+void TTextTest::WritesFiguresForAPerson()
+{
+    QFETCH(double, Value);
+    QFETCH(QString, Unit);
+    QFETCH(QString, Text);
+    const std::string Got = Unit == "%" ? SignedPercentText(Value) : FigureText(Value, Unit.toStdString());
+    QCOMPARE(QString::fromStdString(Got), Text);
+    QVERIFY(Got.find("e+") == std::string::npos && Got.find("e-") == std::string::npos);
+}
+
+// A result kept in a battery file is the value to twelve digits, in the
+// fewest that read back: the binary arithmetic's last digits are not kept.
+void TTextTest::KeepsFiguresWithoutNoise_data()
+{
+    QTest::addColumn<double>("Value");
+    QTest::addColumn<QString>("Text");
+    QTest::newRow("ten hours summed in binary") << 9.999999999999998 << "10";
+    QTest::newRow("a quarter hour's energy") << 1193.8137500000005 << "1193.81375";
+    QTest::newRow("an interpolated runtime") << 1.4499999999999993 << "1.45";
+    QTest::newRow("a figure as measured stays") << 400.5 << "400.5";
+    QTest::newRow("twelve digits are kept") << 3.14159265358979 << "3.14159265359";
+}
+
+void TTextTest::KeepsFiguresWithoutNoise()
+{
+    QFETCH(double, Value);
+    QFETCH(QString, Text);
+    QCOMPARE(QString::fromStdString(StoredText(Value)), Text);
 }
 
 void TTextTest::WritesDurations_data()
@@ -119,6 +188,21 @@ void TTextTest::MakesSentences_data()
                                                          << "The profile charges.";
     // The profile's report once added a second full stop to a note that had one.
     QTest::newRow("a capital and one full stop") << "capital" << "done." << "Done.";
+    QTest::newRow("a symbol keeps its letter") << "capital" << "n lies outside 1.00 to 1.50"
+                                               << "n lies outside 1.00 to 1.50.";
+    QTest::newRow("the article takes a capital") << "capital" << "a load in watts" << "A load in watts.";
+    QTest::newRow("a file's name keeps its letters") << "capital" << "data.csv: line 2" << "data.csv: line 2.";
+    QTest::newRow("a message is a sentence") << "report" << "the current is 0.05 µA" << "The current is 0.05 µA.";
+    QTest::newRow("an option keeps its letters") << "report" << "--load '-5' is negative"
+                                                 << "--load '-5' is negative.";
+    QTest::newRow("a stop after a unit") << "report" << "--dod '-5' is negative: a depth is from 1 to 100 %"
+                                         << "--dod '-5' is negative: a depth is from 1 to 100 %.";
+    QTest::newRow("standard input names a file") << "report" << "standard input: line 2: why"
+                                                 << "standard input: line 2: why.";
+    // The first page's own messages, as they have always been.
+    QTest::newRow("a capital message as it was") << "report" << "Floating point overflow" << "Floating point overflow.";
+    QTest::newRow("no stop after a closing bracket") << "report" << "too long to show (over 9 h)"
+                                                     << "Too long to show (over 9 h)";
     QTest::newRow("a user's text quoted") << "quoted" << "data.csv" << "'data.csv'";
     QTest::newRow("a line break in a quote is escaped") << "quoted" << "a\nb" << "'a\\nb'";
     QTest::newRow("a member's name as JSON writes it") << "double" << "datasheet" << "\"datasheet\"";
@@ -132,6 +216,7 @@ void TTextTest::MakesSentences()
     const std::string In = Clause.toStdString();
     const std::string Got = Kind == "sentence" ? Sentence(In)
                           : Kind == "capital"  ? CapitalSentence(In)
+                          : Kind == "report"   ? MessageText(In)
                           : Kind == "quoted"   ? QuotedText(In)
                                                : DoubleQuoted(In);
     QCOMPARE(QString::fromStdString(Got), Text);
@@ -190,6 +275,8 @@ void TTextTest::ReadsValuesInTheirRange_data()
                                                       << "--dod '150' is out of range: a depth of discharge is from 1 to 100 %"
                                                       << 0.0;
     QTest::newRow("no number") << "half" << false << "--dod 'half' is not a number" << 0.0;
+    QTest::newRow("a negative value is called so")
+        << "-5" << false << "--dod '-5' is negative: a depth of discharge is from 1 to 100 %" << 0.0;
     QTest::newRow("a range in its own words") << "25" << true
                                               << "hours '25' is out of range: a load runs from 0 to 24 hours a day" << 0.0;
     QTest::newRow("zero hours a day") << "0" << true << "" << 0.0;

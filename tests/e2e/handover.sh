@@ -61,7 +61,8 @@ ComesAbove "$Other" "$Main" || Fail "the other window did not come back on top"
 
 # With a file, from another folder: ends at once, silently, and the
 # running window has the focus. The battery's tests, 10 A for 9.5 h and 2 A
-# for 60 h, give n = 1.1452.
+# for 60 h, give n = 1.1452, which the load page takes as a person reads it,
+# 1.15.
 mkdir -p "$Work/elsewhere"
 cat >"$Work/elsewhere/bank.voltmere" <<'BATTERY'
 {
@@ -92,7 +93,7 @@ Windows=$(xdotool search --onlyvisible --name "^bank\.voltmere" | wc -l)
 Expect "windows titled \"$BankTitle\"" "1" "$Windows"
 xdotool windowfocus --sync "$Main"
 Keys alt+l
-Expect "the load page's n, from the battery's tests" "1.1452" "$(FieldText)"
+Expect "the load page's n, from the battery's tests" "1.15" "$(FieldText)"
 
 # A file that is no battery: refused in a box, the battery kept.
 printf 'Hours,Ah\n20,226\n' >"$Work/elsewhere/table.csv"

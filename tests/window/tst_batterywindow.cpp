@@ -231,9 +231,9 @@ private slots:
         QTest::addColumn<QString>("Law");
         // n as the tests and the datasheet page give it: 10 A for 9.5 h and
         // 2 A for 60 h, and the four ratings 1 h 60 Ah ... 20 h 100 Ah
-        // (the published 1.15 and 1.21, to four digits).
-        QTest::newRow("n from the tests") << int(Voltmere::TExponentSource::Tests) << "1.1452" << "tests";
-        QTest::newRow("n from the datasheet") << int(Voltmere::TExponentSource::Datasheet) << "1.2076" << "datasheet";
+        // (1.1452 and 1.2076 worked out, 1.15 and 1.21 as a person reads n).
+        QTest::newRow("n from the tests") << int(Voltmere::TExponentSource::Tests) << "1.15" << "tests";
+        QTest::newRow("n from the datasheet") << int(Voltmere::TExponentSource::Datasheet) << "1.21" << "datasheet";
         QTest::newRow("n typed") << int(Voltmere::TExponentSource::Typed) << "1.3" << "exponent";
     }
     void roundTripsEveryPage()
@@ -302,7 +302,7 @@ private slots:
         F->TabbedNotebook1->setCurrentIndex(LoadIndex);
         TLoadPage* Load = W->Load();
         Control<QComboBox>(*Load, "NSource")->setCurrentIndex(int(Voltmere::TExponentSource::Tests));
-        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.2367"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.24"));
 
         const QString Path = InDir(QStringLiteral("reserve.voltmere"));
         QVERIFY(Actions()->SaveAs(Path));
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(Control<QComboBox>(*Opened, "Kind")->currentIndex(), 1);
         QCOMPARE(Control<QLineEdit>(*Opened, "EditRC")->text(), QStringLiteral("447"));
         QCOMPARE(Control<QLineEdit>(*Opened, "ResultN")->text(), QStringLiteral("1.24"));
-        QCOMPARE(Control<QLineEdit>(*F->Workbench->Load(), "EditN")->text(), QStringLiteral("1.2367"));
+        QCOMPARE(Control<QLineEdit>(*F->Workbench->Load(), "EditN")->text(), QStringLiteral("1.24"));
         QVERIFY(!Actions()->IsModified());
     }
 
@@ -347,7 +347,7 @@ private slots:
         F->TabbedNotebook1->setCurrentIndex(LoadIndex);
         TLoadPage* Load = F->Workbench->Load();
         Control<QComboBox>(*Load, "NSource")->setCurrentIndex(int(Voltmere::TExponentSource::Logs));
-        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.1468"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.15"));
 
         const QString Path = InDir(QStringLiteral("bank.voltmere"));
         QVERIFY(Actions()->SaveAs(Path));
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(Control<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("constant current"));
         Load = F->Workbench->Load();
         QCOMPARE(Control<QComboBox>(*Load, "NSource")->currentText(), QStringLiteral("From discharge logs"));
-        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.1468"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.15"));
         QVERIFY(!Actions()->IsModified());
 
         // b.csv gone: its saved results stand in for it.
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(Control<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::TestColumn)->text(), QStringLiteral("file not found"));
         QCOMPARE(Control<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::HoursColumn)->text(), QStringLiteral("1.75"));
         QCOMPARE(Control<QLineEdit>(*Logs, "ResultN")->text(), QStringLiteral("1.15"));
-        QCOMPARE(Control<QLineEdit>(*F->Workbench->Load(), "EditN")->text(), QStringLiteral("1.1468"));
+        QCOMPARE(Control<QLineEdit>(*F->Workbench->Load(), "EditN")->text(), QStringLiteral("1.15"));
         QVERIFY(!Actions()->IsModified());
         // Left out, it no longer counts.
         Control<QTableWidget>(*Logs, "Table")->item(1, TLogsPage::UseColumn)->setCheckState(Qt::Unchecked);
@@ -612,7 +612,7 @@ private slots:
         QVERIFY(Put(First, Bank));
         QVERIFY(Actions()->Open(First));
         TLoadPage* Load = F->Workbench->Load();
-        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.1452"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.15"));
         F->TabbedNotebook1->setCurrentIndex(DatasheetIndex);
         F->Workbench->Datasheet()->PasteText(QStringLiteral("2\t70\n"));
         QCOMPARE(Control<QUndoStack>(*F->Workbench->Datasheet(), "UndoStack")->count(), 1);

@@ -171,10 +171,10 @@ private slots:
                                                  << "1;60,0|5;85,0|10;92|20;100" << "1.21" << "0.9989";
         QTest::newRow("CSV, decimal commas quoted") << "h,Ah\n1,60\n\"5,0\",85\n10,92\n20,100\n"
                                                     << "1;60|5,0;85|10;92|20;100" << "1.21" << "0.9989";
-        QTest::newRow("semicolons") << "5;85\n20;100\n" << "5;85|20;100" << "1.13" << "1";
+        QTest::newRow("semicolons") << "5;85\n20;100\n" << "5;85|20;100" << "1.13" << "1.0000";
         QTest::newRow("more rows than the table has") << "1\t60\n2\t70\n5\t85\n10\t92\n20\t100\n100\t110\n"
                                                       << "1;60|2;70|5;85|10;92|20;100|100;110" << "1.15" << "0.9981";
-        QTest::newRow("numbers with their units") << "20 h\t226 Ah\n10 h\t210 Ah\n" << "20;226|10;210" << "1.12" << "1";
+        QTest::newRow("numbers with their units") << "20 h\t226 Ah\n10 h\t210 Ah\n" << "20;226|10;210" << "1.12" << "1.0000";
     }
     void pastedTableFillsIt()
     {
@@ -385,7 +385,7 @@ private slots:
         Paste(QStringLiteral("20\t226\n10\t214\n5\t180\n1\t127.7\n"));
         QCOMPARE(Table->item(0, 0)->text(), QStringLiteral("Peukert's law"));
         QCOMPARE(Table->item(1, 1)->text(), QStringLiteral("qmax = 251.02 Ah, c = 0.429, k = 0.675 /h"));
-        QCOMPARE(Table->item(1, 2)->text(), QStringLiteral("10 h, +2 %"));
+        QCOMPARE(Table->item(1, 2)->text(), QStringLiteral("10 h, +2.0 %"));
         QCOMPARE(Table->item(2, 1)->text(), QStringLiteral("Cm = 297.47 Ah, I0 = 79.94 A, n = 0.619"));
         QVERIFY2(Notes->text().contains(QStringLiteral("extrapolated")), qPrintable(Notes->text()));
         const std::vector<Voltmere::TRating> Ratings = {{20, 226}, {10, 214}, {5, 180}, {1, 127.7L}};
@@ -426,10 +426,10 @@ private slots:
         QTest::addColumn<int>("Column");
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QString>("Problem");
-        QTest::newRow("letters for Ah") << 1 << 1 << "8S" << "Ah in row 2 '8S' is not a number above zero";
-        QTest::newRow("zero hours") << 0 << 0 << "0" << "hours in row 1 '0' is not a number above zero";
-        QTest::newRow("Ah emptied, hours left") << 3 << 1 << "" << "the Ah in row 4 are missing";
-        QTest::newRow("hours emptied, Ah left") << 2 << 0 << " " << "the hours in row 3 are missing";
+        QTest::newRow("letters for Ah") << 1 << 1 << "8S" << "Ah in row 2 '8S' is not a number above zero.";
+        QTest::newRow("zero hours") << 0 << 0 << "0" << "Hours in row 1 '0' is not a number above zero.";
+        QTest::newRow("Ah emptied, hours left") << 3 << 1 << "" << "The Ah in row 4 are missing.";
+        QTest::newRow("hours emptied, Ah left") << 2 << 0 << " " << "The hours in row 3 are missing.";
     }
     void invalidCellIsMarkedAndResultsStayEmpty()
     {

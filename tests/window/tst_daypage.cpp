@@ -88,14 +88,14 @@ private slots:
         QTest::addColumn<QString>("Linear");
         // 20 (100 / 160)^1.25 = 11.11 h by both methods that apply the law; 100 Ah / 8 A = 12.5 h.
         QTest::newRow("8 A all day lasts as the law at 8 A")
-            << QStringList{"pump", "8 A", "24", "", "", ""} << "" << "11.11 h" << "11.11 h, 0 %" << "12.5 h, +12.5 %";
+            << QStringList{"pump", "8 A", "24", "", "", ""} << "" << "11.11 h" << "11.11 h, 0.0 %" << "12.5 h, +12.5 %";
         // figures.py: 7.0355 h; 8.4090 h; 9.5 h, the tenth hour's 10 Ah drawn in its first half.
         QTest::newRow("a fridge of 20 A on 30 min in each hour")
             << QStringList{"fridge", "20A", "", "", "30", "60"} << "" << "7.04 h" << "8.41 h, +19.5 %"
-            << "9.5 h, +35 %";
+            << "9.5 h, +35.0 %";
         // 100 W / 12 V = 8.33 A: 20 (100 / 166.67)^1.25 = 10.56 h.
         QTest::newRow("watts at the nominal voltage")
-            << QStringList{"heater", "100", "24", "", "", ""} << "12" << "10.56 h" << "10.56 h, 0 %" << "12 h, +13.6 %";
+            << QStringList{"heater", "100", "24", "", "", ""} << "12" << "10.56 h" << "10.56 h, 0.0 %" << "12 h, +13.6 %";
     }
     void runtimesOfAnAudit()
     {
@@ -154,7 +154,7 @@ private slots:
         // A point that does not read is marked and said.
         TypeInto(Table, QStringLiteral("25:100, 0-85"));
         QVERIFY(IsMarked(Table));
-        QVERIFY(Control<QLabel>(*Page, "Problems")->text().startsWith(QStringLiteral("the temperature table, point 2")));
+        QVERIFY(Control<QLabel>(*Page, "Problems")->text().startsWith(QStringLiteral("The temperature table, point 2")));
     }
 
     // The one coefficient a monitor takes, fitted to the table over a band,
@@ -191,18 +191,18 @@ private slots:
         QVERIFY(Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
         QVERIFY(!Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::LoadColumn));
         QCOMPARE(Control<QLabel>(*Page, "Problems")->text(),
-                 QStringLiteral("row 1: hours '-2' is out of range: a load runs from 0 to 24 hours a day"));
+                 QStringLiteral("Row 1: hours '-2' is negative: a load runs from 0 to 24 hours a day."));
         QVERIFY(Control<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
         Control<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::HoursColumn, QStringLiteral("2"));
         QVERIFY(!Control<TAuditEditor>(*Page, "Audit")->IsCellMarked(0, TAuditEditor::HoursColumn));
         QVERIFY(!Control<QLineEdit>(*Page, "ResultPerSample")->text().isEmpty());
         // A load in watts without the nominal voltage says what it needs.
         Control<TAuditEditor>(*Page, "Audit")->SetCell(0, TAuditEditor::LoadColumn, QStringLiteral("60"));
-        QCOMPARE(Control<QLabel>(*Page, "Problems")->text(), QStringLiteral("a load in watts needs the bank's nominal voltage"));
+        QCOMPARE(Control<QLabel>(*Page, "Problems")->text(), QStringLiteral("A load in watts needs the bank's nominal voltage."));
         TypeInto(Control<QLineEdit>(*Page, "EditDepth"), QStringLiteral("150"));
         QVERIFY(IsMarked(Control<QLineEdit>(*Page, "EditDepth")));
         QVERIFY(Control<QLabel>(*Page, "Problems")->text().contains(
-            QStringLiteral("the depth of discharge '150' is out of range: a depth of discharge is from 1 to 100 %")));
+            QStringLiteral("The depth of discharge '150' is out of range: a depth of discharge is from 1 to 100 %.")));
     }
 
     void readsALoggedFileOffTheWindowsThread()
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(Kinetic->count(), int(Voltmere::DayPlotPoints));
         QCOMPARE(Kinetic->at(0), QPointF(0, 100));
         QVERIFY(Control<QLabel>(*Page, "Notes")->text().contains(
-            QStringLiteral("100 % of the Ah is drawn below 5 A, the lowest current measured")));
+            QStringLiteral("100.0 % of the Ah is drawn below 5 A, the lowest current measured")));
         QVERIFY(Page->Summary().contains(QStringLiteral("Runtime by the kinetic model")));
 
         TypeInto(Control<QLineEdit>(*Page, "EditN"), QStringLiteral("1.3"));

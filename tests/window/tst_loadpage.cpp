@@ -155,16 +155,16 @@ private slots:
         QTest::addColumn<QString>("Marked"); // object name, empty for none
         QTest::addColumn<QString>("Problem");
         QTest::newRow("n a word") << QStringList{"n", "20", "100", "8", "A", ""} << "EditN"
-                                  << "n 'n' is not a number above zero";
+                                  << "n 'n' is not a number above zero.";
         QTest::newRow("a zero load") << QStringList{"1.25", "20", "100", "0", "A", ""} << "EditLoad"
-                                     << "the load '0' is not a number above zero";
+                                     << "The load '0' is not a number above zero.";
         QTest::newRow("watts without a voltage: nothing yet")
             << QStringList{"1.25", "20", "100", "100", "W", ""} << "" << "";
         QTest::newRow("watts at a bad voltage") << QStringList{"1.25", "20", "100", "100", "W", "12x"} << "EditVolts"
-                                                << "the voltage '12x' is not a number above zero";
+                                                << "The voltage '12x' is not a number above zero.";
         QTest::newRow("a voltage no battery has, with the range")
             << QStringList{"1.25", "20", "100", "100", "W", "5000"} << "EditVolts"
-            << "the voltage '5000' is out of range: voltages from 0.1 to 2000 V";
+            << "The voltage '5000' is out of range: voltages from 0.1 to 2000 V.";
     }
     void invalidFieldIsMarkedAndResultsStayEmpty()
     {
@@ -238,7 +238,8 @@ private slots:
         using Voltmere::TExponentSource;
         Fill({"", "20", "100", "0.5", "A", ""});
         Page->TakeExponent(QStringLiteral("1.25"), TExponentSource::Datasheet, Voltmere::TCurrentRange{5, 60});
-        QCOMPARE(ResultRuntime->text(), QStringLiteral("355.7 h"));
+        // 20 (100 / (0.5 * 20))^1.25 = 20 * 17.7828 = 355.656 h.
+        QCOMPARE(ResultRuntime->text(), QStringLiteral("355.66 h"));
         const QString Note = QStringLiteral("the runtime is extrapolated: 0.5 A is 10 times below the lowest current "
                                             "measured, 5 A");
         QVERIFY2(Control<QLabel>(*Page, "Notes")->text().contains(Note), qPrintable(Control<QLabel>(*Page, "Notes")->text()));
@@ -254,8 +255,9 @@ private slots:
     void summaryUsesTheFieldsTexts()
     {
         Fill({"1.2076", "20", "100", "100", "W", "12"});
-        QCOMPARE(ResultCurrent->text(), QStringLiteral("8.333 A"));
-        QVERIFY(Page->Summary().contains(QStringLiteral("Load: 100 W at 12 V = 8.333 A\n")));
+        // 100 W / 12 V = 8.333 A, written as every computed current is.
+        QCOMPARE(ResultCurrent->text(), QStringLiteral("8.33 A"));
+        QVERIFY(Page->Summary().contains(QStringLiteral("Load: 100 W at 12 V = 8.33 A\n")));
         QVERIFY(Page->Summary().contains(QStringLiteral("= ") + ResultRuntime->text() + QLatin1Char('\n')));
         QCOMPARE(Page->Summary().count(QStringLiteral("1.2076")), 1);
     }

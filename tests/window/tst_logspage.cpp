@@ -148,12 +148,12 @@ private slots:
                  QStringLiteral("From two tests no interval of n can be given; measured from 10 A to 20 A"));
         QCOMPARE(Control<QLineEdit>(*Page, "EditEndVoltage")->text(), QStringLiteral("10.5"));
         QCOMPARE(Cell(0, TLogsPage::TestColumn), QStringLiteral("constant current"));
-        QCOMPARE(Cell(0, TLogsPage::HoursColumn), QStringLiteral("3.875"));
+        QCOMPARE(Cell(0, TLogsPage::HoursColumn), QStringLiteral("3.88"));
         QCOMPARE(Cell(1, TLogsPage::HoursColumn), QStringLiteral("1.75"));
         QCOMPARE(Cell(1, TLogsPage::AmpHoursColumn), QStringLiteral("35"));
         QCOMPARE(Cell(0, TLogsPage::LayoutColumn), QStringLiteral("header, ','"));
         QVERIFY(!Found.isEmpty());
-        QCOMPARE(Found.last().at(0).toString(), QStringLiteral("1.1468"));
+        QCOMPARE(Found.last().at(0).toString(), QStringLiteral("1.15"));
         QVERIFY(Control<QPushButton>(*Page, "CopyButton")->isEnabled());
         QVERIFY(Page->Summary().contains(QStringLiteral("Logs cut at 10.5 V")));
     }
@@ -498,11 +498,11 @@ private slots:
         Page->SetTexts(Logs);
         QTRY_VERIFY(!Page->Reading());
         QCOMPARE(Cell(1, TLogsPage::TestColumn), QStringLiteral("file not found"));
-        QCOMPARE(Cell(1, TLogsPage::CurrentColumn), QStringLiteral("20 A"));
+        QCOMPARE(Cell(1, TLogsPage::CurrentColumn), QStringLiteral("20"));
         QCOMPARE(Cell(1, TLogsPage::HoursColumn), QStringLiteral("1.75"));
         QCOMPARE(Cell(1, TLogsPage::AmpHoursColumn), QStringLiteral("35"));
         QCOMPARE(Cell(1, TLogsPage::WattHoursColumn), QStringLiteral("400.5"));
-        QCOMPARE(Cell(1, TLogsPage::OwnEndColumn), QStringLiteral("10.5 V"));
+        QCOMPARE(Cell(1, TLogsPage::OwnEndColumn), QStringLiteral("10.5"));
         QCOMPARE(Control<QLineEdit>(*Page, "ResultN")->text(), QStringLiteral("1.15"));
         // The battery file keeps what it held.
         QCOMPARE(QString::fromStdString(Page->Texts().Logs[1].Hours), QStringLiteral("1.7500000000000002"));
@@ -514,7 +514,7 @@ private slots:
         TWorkbench Workbench(&Notebook);
         Workbench.Logs()->AddFiles({Write("a.csv", LogA), Write("b.csv", LogB)});
         QTRY_VERIFY(!Workbench.Logs()->Reading());
-        QCOMPARE(Control<QLineEdit>(*Workbench.Load(), "EditN")->text(), QStringLiteral("1.1468"));
+        QCOMPARE(Control<QLineEdit>(*Workbench.Load(), "EditN")->text(), QStringLiteral("1.15"));
         QCOMPARE(Control<QComboBox>(*Workbench.Load(), "NSource")->currentText(),
                  QStringLiteral("From discharge logs"));
         QCOMPARE(Notebook.tabText(Notebook.indexOf(Control<TLazyPage>(Notebook, "LogsTab"))), QStringLiteral("Lo&gs"));

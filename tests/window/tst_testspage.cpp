@@ -122,17 +122,17 @@ private slots:
         QTest::addColumn<int>("Marked"); // index of the marked field, -1 for none
         QTest::addColumn<QString>("Problem");
         QTest::newRow("a word for I1") << QStringList{"ten", "9.5", "2", "60"} << 0
-                                       << "I1 'ten' is not a number above zero";
-        QTest::newRow("zero hours") << QStringList{"10", "0", "2", "60"} << 1 << "t1 '0' is not a number above zero";
+                                       << "I1 'ten' is not a number above zero.";
+        QTest::newRow("zero hours") << QStringList{"10", "0", "2", "60"} << 1 << "t1 '0' is not a number above zero.";
         QTest::newRow("a negative current") << QStringList{"10", "9.5", "-2", "60"} << 2
-                                            << "I2 '-2' is not a number above zero";
+                                            << "I2 '-2' is negative: currents from 0.000001 to 100000 A.";
         QTest::newRow("equal currents: the core's failure, in place")
-            << QStringList{"2", "9.5", "2", "60"} << -1 << "The two tests have the same current, 2 A: n needs two currents";
+            << QStringList{"2", "9.5", "2", "60"} << -1 << "The two tests have the same current, 2 A: n needs two currents.";
         // 10 A for 12 h is 120 Ah against 100 Ah at 2 A: n 0.89, no battery's.
         QTest::newRow("capacity growing with the current: inconsistent, in place")
             << QStringList{"10", "12", "2", "50"} << -1
             << "These tests are inconsistent: n from them is 0.89, below 1: the larger current gave the more "
-               "ampere-hours, 120 Ah at 10 A against 100 Ah at 2 A";
+               "ampere-hours, 120 Ah at 10 A against 100 Ah at 2 A.";
         QTest::newRow("one field empty: nothing yet, no problem") << QStringList{"10", "9.5", "2", ""} << -1 << "";
     }
     void invalidFieldIsMarkedAndResultsStayEmpty()

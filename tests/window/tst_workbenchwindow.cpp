@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(Control<QLineEdit>(*W->Datasheet(), "ResultN")->text(), QStringLiteral("1.21"));
         QVERIFY(!Control<TLazyPage>(*F->Main, "LoadTab")->IsBuilt());
         TLoadPage* Load = W->Load();
-        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.21"));
         QCOMPARE(Control<QComboBox>(*Load, "NSource")->currentText(), QStringLiteral("From a datasheet"));
         TTestsPage* Tests = W->Tests();
         Control<QLineEdit>(*Tests, "EditI1")->setText(QStringLiteral("10"));
@@ -207,9 +207,9 @@ private slots:
         Control<QLineEdit>(*Tests, "EditI2")->setText(QStringLiteral("2"));
         Control<QLineEdit>(*Tests, "EditT2")->setText(QStringLiteral("60"));
         // The datasheet is the chosen source: the tests' n waits to be chosen.
-        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.21"));
         Control<QComboBox>(*Load, "NSource")->setCurrentIndex(int(Voltmere::TExponentSource::Tests));
-        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.1452"));
+        QCOMPARE(Control<QLineEdit>(*Load, "EditN")->text(), QStringLiteral("1.15"));
     }
 
     // The day's load page takes the exponent as the load page does.
@@ -219,14 +219,14 @@ private slots:
         W->Datasheet()->PasteText(QStringLiteral("1\t60\n5\t85\n10\t92\n20\t100\n"));
         QVERIFY(!Control<TLazyPage>(*F->Main, "DayTab")->IsBuilt());
         TDayPage* Day = W->Day();
-        QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.2076"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.21"));
         QCOMPARE(Control<QLabel>(*Day, "NSource")->text(), QStringLiteral("from the datasheet"));
         TTestsPage* Tests = W->Tests();
         Control<QLineEdit>(*Tests, "EditI1")->setText(QStringLiteral("10"));
         Control<QLineEdit>(*Tests, "EditT1")->setText(QStringLiteral("9.5"));
         Control<QLineEdit>(*Tests, "EditI2")->setText(QStringLiteral("2"));
         Control<QLineEdit>(*Tests, "EditT2")->setText(QStringLiteral("60"));
-        QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.1452"));
+        QCOMPARE(Control<QLineEdit>(*Day, "EditN")->text(), QStringLiteral("1.15"));
     }
 
     // n from three logs brings the kinetic model to the day page, as a
