@@ -75,7 +75,7 @@ if [ "$(id -u)" = 0 ]; then
         cp "$Work/old.voltmere" "$Folder/bank.voltmere"
         mount -o remount,ro "$Folder"
         ExpectFailedSave "a read-only file system" "$Folder" \
-            "peukert: cannot save 'bank.voltmere': Read-only file system" :
+            "peukert: Cannot save 'bank.voltmere': Read-only file system." :
     else
         echo "skipped a read-only folder: running as root, and no tmpfs could be mounted"
     fi
@@ -83,7 +83,7 @@ else
     mkdir -p "$Folder"
     cp "$Work/old.voltmere" "$Folder/bank.voltmere"
     chmod a-w "$Folder"
-    ExpectFailedSave "a read-only folder" "$Folder" "peukert: cannot save 'bank.voltmere': Permission denied" :
+    ExpectFailedSave "a read-only folder" "$Folder" "peukert: Cannot save 'bank.voltmere': Permission denied." :
 fi
 
 # ---- A full disk
@@ -91,7 +91,7 @@ Folder="$Work/full"
 if [ "$(id -u)" = 0 ] && MountSmall "$Folder" 64K; then
     cp "$Work/old.voltmere" "$Folder/bank.voltmere"
     ExpectFailedSave "a full disk (a tmpfs of 64 KiB)" "$Folder" \
-        "peukert: cannot save 'bank.voltmere': No space left on device" :
+        "peukert: Cannot save 'bank.voltmere': No space left on device." :
 else
     echo "skipped a full disk: it needs a tmpfs mount, which needs root"
 fi
@@ -101,12 +101,12 @@ Folder="$Work/limited"
 mkdir -p "$Folder"
 cp "$Work/old.voltmere" "$Folder/bank.voltmere"
 ExpectFailedSave "a file size limit of one block" "$Folder" \
-    "peukert: cannot save 'bank.voltmere': File too large" "ulimit -f 1"
+    "peukert: Cannot save 'bank.voltmere': File too large." "ulimit -f 1"
 
 # ---- A device where the file would be: never replaced
 Status=0
 "$Peukert" --tests 10 9.5 2 60 --save /dev/full >"$Work/out" 2>"$Work/err" || Status=$?
-if [ "$Status" = 1 ] && [ "$(cat "$Work/err")" = "peukert: cannot save '/dev/full': not a regular file" ] \
+if [ "$Status" = 1 ] && [ "$(cat "$Work/err")" = "peukert: Cannot save '/dev/full': not a regular file." ] \
     && [ -c /dev/full ] && [ -z "$(ls -A /dev | grep '^\.full\.')" ] && [ ! -s "$Work/out" ]; then
     Pass "/dev/full: 'not a regular file', the device as it was"
 else

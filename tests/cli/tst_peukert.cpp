@@ -273,7 +273,7 @@ void TstPeukert::CsvKeepsOrderOverManyBatches()
     }
     const TRun R = Run({"--csv"}, Input, OneCore);
     QCOMPARE(R.Status, 1);
-    QCOMPARE(R.Err, QByteArray("peukert: 10000 of 60001 records failed, the first on line 7; the n column says why\n"));
+    QCOMPARE(R.Err, QByteArray("peukert: 10000 of 60001 records failed, the first on line 7; the n column says why.\n"));
     QCOMPARE(R.Out.count('\n'), Rows + 1);
     QVERIFY(R.Out == Expected);
 }

@@ -233,15 +233,15 @@ private slots:
         QTest::newRow("the battery at the bank's voltage")
             << "240" << "" << "24" << "" << "" << "" << "Runtime to 50 % depth: 4.2 h" << "5 of 100 Ah";
         QTest::newRow("a bank that is no whole number of batteries")
-            << "240" << "" << "24" << "36" << "" << "the system's 24 V is not a whole multiple of the battery's 36 V: "
-               "batteries of 36 V in series make 36 V, 72 V, 108 V and so on" << "" << "";
+            << "240" << "" << "24" << "36" << "" << "The system's 24 V is not a whole multiple of the battery's 36 V: "
+               "batteries of 36 V in series make 36 V, 72 V, 108 V and so on." << "" << "";
         QTest::newRow("an AC load through 90 %")
             << "108" << "AC" << "12" << "" << "" << "" << "Runtime to 50 % depth: 4.2 h" << "5 of 100 Ah";
         QTest::newRow("an AC load through 80 %")
             << "108" << "AC" << "12" << "" << "80" << "" << "Runtime to 50 % depth: 3.63 h" << "5 of 100 Ah";
         QTest::newRow("an inverter beyond any")
             << "108" << "AC" << "12" << "" << "40"
-            << "the inverter's efficiency '40' is out of range: an inverter's efficiency is from 50 to 100 %" << "" << "";
+            << "The inverter's efficiency '40' is out of range: an inverter's efficiency is from 50 to 100 %." << "" << "";
     }
     void TheBankAndTheInverterFromTheFields()
     {

@@ -1107,7 +1107,9 @@ private slots:
             QTRY_VERIFY(QApplication::focusWidget() && TestsTab->isAncestorOf(QApplication::focusWidget()));
             Focus = QApplication::focusWidget();
         }
-        QVERIFY(File->isVisible());
+        // "File" shows on a workbench page; the first page shows its own
+        // controls only, and the keys work there all the same.
+        QCOMPARE(File->isVisible(), !FirstPage);
         QCOMPARE(Contents(Path), Bank);
         QVERIFY(Actions()->IsModified());
         QTest::keyClick(Focus, Qt::Key_S, Qt::ControlModifier);

@@ -369,8 +369,8 @@ private slots:
         QTest::newRow("the battery at the bank's voltage") << "" << "5 of 100 Ah" << "";
         QTest::newRow("no whole number in series")
             << "36" << ""
-            << "the system's 24 V is not a whole multiple of the battery's 36 V: batteries of 36 V in series make "
-               "36 V, 72 V, 108 V and so on";
+            << "The system's 24 V is not a whole multiple of the battery's 36 V: batteries of 36 V in series make "
+               "36 V, 72 V, 108 V and so on.";
     }
     void batteryVoltageCountsTheSeries()
     {
@@ -476,9 +476,10 @@ private slots:
         QTest::mouseClick(Control<QPushButton>(*Control<TAuditEditor>(*Page, "Audit"), "RemoveButton"), Qt::LeftButton);
         QCOMPARE(Table->rowCount(), 1);
         QCOMPARE(Cell(0, TAuditEditor::NameColumn), QStringLiteral("lights"));
-        // 2 A for the first 6 h of each day, 12 Ah a day: linear, eight days
-        // draw 96 Ah in 192 h and the last 4 Ah take 2 h more.
-        QCOMPARE(Control<QLineEdit>(*Page, "ResultLinear")->text().left(5), QStringLiteral("194 h"));
+        // 2 A for 6 h a day, spread over the day (15 min at the start of each
+        // hour), 12 Ah a day: linear, eight days draw 96 Ah in 192 h and the
+        // last 4 Ah take 7 hours' shares and the eighth's 15 minutes, 7.25 h more.
+        QCOMPARE(Control<QLineEdit>(*Page, "ResultLinear")->text().left(8), QStringLiteral("199.25 h"));
 
         Table->setFocus();
         QTest::keySequence(Table, QKeySequence::Undo);
@@ -524,7 +525,7 @@ private slots:
         const QString Copied = QApplication::clipboard()->text();
         QVERIFY(Copied.startsWith(QStringLiteral("n = 1.25, as published\n")));
         QVERIFY(Copied.contains(QStringLiteral("\nRuntime = 11.11 h\n")));
-        QVERIFY(Copied.contains(QStringLiteral("  pump: 8 A, 24 h from 00:00: 24 h on, 192 Ah a day\n")));
+        QVERIFY(Copied.contains(QStringLiteral("  pump: 8 A, 24 h spread over the day: 24 h on, 192 Ah a day\n")));
     }
 };
 

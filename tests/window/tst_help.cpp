@@ -146,7 +146,7 @@ private slots:
             {"EditI1", " A"}, {"EditT1", " h"}, {"EditI2", " A"}, {"EditT2", " h"},
             {"EditRC", " minutes"}, {"EditC20", " Ah"}, {"EditN", "exponents from 0.5 to 5"},
             {"EditHours", " h"}, {"EditCapacity", " Ah"}, {"EditLoad", " A or W"}, {"EditVolts", " V"},
-            {"EditDepth", " %"}, {"EditDays", " days"}, {"EditBatteryC20", " Ah"}, {"EditTemperature", " °C"},
+            {"EditDepth", " %"}, {"EditDays", " days"}, {"EditBatteryC20", " Ah"}, {"EditBatteryVolts", " V"}, {"EditStart", "hh:mm"}, {"EditTemperature", " °C"},
             {"EditCoefficient", " %/°C"}, {"EditReference", " °C"}, {"EditTable", "°C and %"},
             {"EditBand", "°C"}, {"EditEndVoltage", " V"}, {"EditColumns", "units s, min, h"},
         };

@@ -274,10 +274,8 @@ private slots:
         QTRY_COMPARE(F->TabbedNotebook1->pos(), At);
         QCOMPARE(F->TabbedNotebook1->size(), QSize(321, 361));
         QCOMPARE(F->Button2->pos(), At + QPoint(240, 376));
-        auto* File = Control<QToolButton>(*F->Main, "FileButton");
-        QVERIFY(File->isVisible());
-        QCOMPARE(File->y(), F->Button2->y());
-        QVERIFY(File->x() >= At.x() && File->geometry().right() < F->Button2->x());
+        // The first page shows its own controls only.
+        QVERIFY(!Control<QToolButton>(*F->Main, "FileButton")->isVisible());
     }
 
     // The logs page's row of settings keeps each caption beside its field

@@ -368,8 +368,9 @@ private slots:
                     QVERIFY2(!AccessKey(Button->text()).isNull(),
                              qPrintable(Button->objectName() + QStringLiteral(" on ") + QLatin1String(View.Name)));
         }
-        // "File" and "Close" on every page, the first too.
-        QCOMPARE(SeenOn.value(QStringLiteral("FileButton")).size(), int(PageViews().size()));
+        // "Close" on every page, the first too; "File" on every page but the
+        // first, which shows the calculator's own controls only.
+        QCOMPARE(SeenOn.value(QStringLiteral("FileButton")).size(), int(PageViews().size()) - 1);
         QCOMPARE(SeenOn.value(QStringLiteral("Button2")).size(), int(PageViews().size()));
         // Add on the datasheet, the logs and the typed audit.
         QCOMPARE(SeenOn.value(QStringLiteral("AddButton")),
