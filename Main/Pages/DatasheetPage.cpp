@@ -212,12 +212,20 @@ QLayout* TDatasheetPage::CreateResults()
     W.ModelsTable->verticalHeader()->hide();
     W.ModelsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     W.ModelsTable->setTabKeyNavigation(false);
-    W.ModelsTable->setWordWrap(false);
+    // The figures wrap in their column rather than run off the table's
+    // side: the three rows are read whole, without scrolling.
+    W.ModelsTable->setWordWrap(true);
+    W.ModelsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    W.ModelsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     W.ModelsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    W.ModelsTable->horizontalHeader()->setStretchLastSection(true);
+    W.ModelsTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    W.ModelsTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     W.ModelsTable->verticalHeader()->setDefaultSectionSize(W.ModelsTable->fontMetrics().height() + 6);
-    W.ModelsTable->setFixedHeight(W.ModelsTable->horizontalHeader()->sizeHint().height()
-                                  + 3 * W.ModelsTable->verticalHeader()->defaultSectionSize() + 4);
+    // A row that wraps anew when the page's width changes takes the table's
+    // height with it.
+    connect(W.ModelsTable->verticalHeader(), &QHeaderView::sectionResized, this, [this] { FitModelsTable(); },
+            Qt::QueuedConnection);
+    FitModelsTable();
     W.ModelsNotes = MakeNoteLine(this, "ModelsNotes", false, 2);
     W.ModelsNotes->setAccessibleName(tr("Where Peukert's law and the models part"));
     return Results;
@@ -486,6 +494,17 @@ void TDatasheetPage::ShowModels(const Voltmere::TDatasheetResults& Results)
         }
     }
     W.ModelsNotes->setText(LinesText(Results.ModelNotes));
+    FitModelsTable();
+}
+
+// The models' table as tall as its header and its rows as they wrap.
+void TDatasheetPage::FitModelsTable()
+{
+    QTableWidget* Table = W.ModelsTable;
+    int Height = Table->horizontalHeader()->sizeHint().height() + 2 * Table->frameWidth();
+    for (int Row = 0; Row < Table->rowCount(); ++Row)
+        Height += std::max(Table->rowHeight(Row), Table->verticalHeader()->defaultSectionSize());
+    Table->setFixedHeight(Height);
 }
 
 void TDatasheetPage::ClearResults()

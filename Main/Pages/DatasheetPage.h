@@ -101,6 +101,7 @@ private:
     void DropTable(const QMimeData& Data);
     void ClearResults();
     void ShowModels(const Voltmere::TDatasheetResults& Results);
+    void FitModelsTable();
 
     // The page's controls, each named (objectName) as its member is.
     struct TControls {
