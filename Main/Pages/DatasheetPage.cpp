@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -212,19 +213,14 @@ QLayout* TDatasheetPage::CreateResults()
     W.ModelsTable->verticalHeader()->hide();
     W.ModelsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     W.ModelsTable->setTabKeyNavigation(false);
-    // The figures wrap in their column rather than run off the table's
-    // side: the three rows are read whole, without scrolling.
-    W.ModelsTable->setWordWrap(true);
-    W.ModelsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One line a law; a figure wider than its column scrolls sideways, the
+    // scroll bar's room kept below the three rows so that none is hidden.
+    W.ModelsTable->setWordWrap(false);
+    W.ModelsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     W.ModelsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     W.ModelsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    W.ModelsTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    W.ModelsTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    W.ModelsTable->horizontalHeader()->setStretchLastSection(true);
     W.ModelsTable->verticalHeader()->setDefaultSectionSize(W.ModelsTable->fontMetrics().height() + 6);
-    // A row that wraps anew when the page's width changes takes the table's
-    // height with it.
-    connect(W.ModelsTable->verticalHeader(), &QHeaderView::sectionResized, this, [this] { FitModelsTable(); },
-            Qt::QueuedConnection);
     FitModelsTable();
     W.ModelsNotes = MakeNoteLine(this, "ModelsNotes", false, 2);
     W.ModelsNotes->setAccessibleName(tr("Where Peukert's law and the models part"));
@@ -494,17 +490,16 @@ void TDatasheetPage::ShowModels(const Voltmere::TDatasheetResults& Results)
         }
     }
     W.ModelsNotes->setText(LinesText(Results.ModelNotes));
-    FitModelsTable();
 }
 
-// The models' table as tall as its header and its rows as they wrap.
+// The models' table as tall as its header, its three rows and the scroll
+// bar beneath them.
 void TDatasheetPage::FitModelsTable()
 {
     QTableWidget* Table = W.ModelsTable;
-    int Height = Table->horizontalHeader()->sizeHint().height() + 2 * Table->frameWidth();
-    for (int Row = 0; Row < Table->rowCount(); ++Row)
-        Height += std::max(Table->rowHeight(Row), Table->verticalHeader()->defaultSectionSize());
-    Table->setFixedHeight(Height);
+    Table->setFixedHeight(Table->horizontalHeader()->sizeHint().height()
+                          + Table->rowCount() * Table->verticalHeader()->defaultSectionSize()
+                          + Table->horizontalScrollBar()->sizeHint().height() + 2 * Table->frameWidth());
 }
 
 void TDatasheetPage::ClearResults()

@@ -163,8 +163,10 @@ private slots:
         auto* Tab = qobject_cast<TLazyPage*>(F->TabbedNotebook1->widget(Index));
         auto* Scroll = Tab->findChild<QScrollArea*>();
         QVERIFY(Scroll);
-        QVERIFY(!Scroll->horizontalScrollBar()->isVisible());
-        QVERIFY(!Scroll->verticalScrollBar()->isVisible());
+        // The window grows when the page's layout asks for more, which can
+        // come a turn of the event loop after the page is shown.
+        QTRY_VERIFY(!Scroll->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!Scroll->verticalScrollBar()->isVisible());
         const QRect Window = F->Main->rect();
         const QRect Viewport(Scroll->viewport()->mapTo(F->Main.get(), QPoint(0, 0)), Scroll->viewport()->size());
         for (QWidget* Control : Tab->Content()->findChildren<QWidget*>()) {
