@@ -93,8 +93,6 @@ void ReadAuditFile(TProfileRequest& R)
         Refuse(In.Name(), "nothing is worked out while a load cannot be read");
     if (AuditNeedsVolts(Audit.Loads) && !(R.Volts > 0))
         Refuse(In.Name(), "a load in watts needs the bank's nominal voltage: give it with --volts");
-    if (R.Start)
-        R.AuditSettings.DayStartHours = *R.Start / 3600;
     TAuditDay Day = AuditDay(Audit.Loads, static_cast<double>(R.Volts), R.AuditSettings);
     R.Source.Name = In.Name();
     R.Source.Described = AuditLines(Audit.Loads, Day, R.AuditSettings);
@@ -165,9 +163,11 @@ std::string ReadProfileUse(const TOptions& Options, TLawUses& Uses)
     if (Options.HasDischarge)
         if (std::string Problem = ReadDischargeSign("--discharge", Options.Discharge, Request->Sign); !Problem.empty())
             return Problem;
-    if (Options.HasStart)
+    if (Options.HasStart) {
         if (std::string Problem = ReadDayStart("--start", Options.Start, Request->Start); !Problem.empty())
             return Problem;
+        Request->AuditSettings.DayStartHours = *Request->Start / 3600;
+    }
     if (Options.HasBatteryC20) {
         if (std::string Problem = ReadInRange("--battery-c20", Options.BatteryC20, BatteryC20Range, Value);
             !Problem.empty())

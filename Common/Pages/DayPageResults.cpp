@@ -55,12 +55,8 @@ TDayPageResults SolveDayPage(const TDayPageInput& Input)
         // The logged profile is turned in a copy, and only where the day
         // starts elsewhere than at its first sample.
         TAuditProfile Day;
-        if (Input.FromAudit) {
-            TAuditSettings Settings = Page.Reading.AuditSettings;
-            if (Page.Reading.Start)
-                Settings.DayStartHours = *Page.Reading.Start / 3600;
-            Day = AuditProfile(Table.Loads, static_cast<double>(Bank.Volts), "the audit", Settings);
-        }
+        if (Input.FromAudit)
+            Day = AuditProfile(Table.Loads, static_cast<double>(Bank.Volts), "the audit", Page.Reading.AuditSettings);
         else
             Day.Source = LoggedSource(*Input.Logged);
         const TProfile& Read = Input.FromAudit ? Day.Profile : Input.Logged->Profile;

@@ -52,6 +52,7 @@ TDayReading ReadDayTexts(const TDayTexts& T)
         R.Status = R.Table.Problem;
     R.DischargeProblem = ReadDischargeSign("the direction", T.Discharge, R.Discharge);
     R.StartProblem = ReadDayStart("the start", T.Start, R.Start);
+    R.AuditSettings.DayStartHours = R.Start.value_or(0) / 3600;
     for (const std::string* Problem : {&R.DischargeProblem, &R.StartProblem})
         if (R.Status.empty() && !Problem->empty())
             R.Status = CapitalSentence(*Problem);
